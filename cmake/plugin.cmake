@@ -1,0 +1,25 @@
+# The plug-in: one set of objects built twice over, as the loadable module
+# kova.p (which exports _mod_descrip and nothing else) and as a static library
+# that unit tests link directly.
+set(KOVA_PLUGIN_DIRS host model handler deform persist panel mixer_ui)
+set(KOVA_PLUGIN_SOURCES)
+foreach(dir ${KOVA_PLUGIN_DIRS})
+  file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND KOVA_PLUGIN_SOURCES ${dir_sources})
+endforeach()
+
+add_library(kova_objects OBJECT ${KOVA_PLUGIN_SOURCES})
+target_include_directories(kova_objects PUBLIC ${PROJECT_SOURCE_DIR})
+target_compile_options(kova_objects PRIVATE ${KOVA_WARNINGS} -fno-exceptions -fno-rtti
+  -fvisibility=hidden -fvisibility-inlines-hidden)
+set_target_properties(kova_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+add_library(kova_core STATIC $<TARGET_OBJECTS:kova_objects>)
+target_include_directories(kova_core PUBLIC ${PROJECT_SOURCE_DIR})
+
+add_library(kova MODULE $<TARGET_OBJECTS:kova_objects>)
+set_target_properties(kova PROPERTIES PREFIX "" SUFFIX ".p" OUTPUT_NAME kova
+  LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+target_link_options(kova PRIVATE
+  -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/kova.map -Wl,--no-undefined)
+set_target_properties(kova PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/kova.map)

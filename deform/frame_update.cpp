@@ -1,0 +1,3 @@
+#include "host/callbacks.h"
+
+LWError kovaNewTime(LWInstance, LWFrame, LWTime) { return nullptr; }

@@ -1,0 +1,3 @@
+#include "host/callbacks.h"
+
+void kovaEvaluate(LWInstance, LWDisplacementAccess *) {}

@@ -1,0 +1,3 @@
+#include "host/callbacks.h"
+
+LWError kovaOptions(LWInstance) { return nullptr; }

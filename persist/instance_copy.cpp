@@ -1,0 +1,3 @@
+#include "host/callbacks.h"
+
+LWError kovaCopy(LWInstance, LWInstance) { return nullptr; }
