@@ -1,0 +1,67 @@
+// A mesh as the simulated host keeps it: points, polygons and sparse vertex
+// maps of any type and dimension.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace simhost {
+
+using Point = std::array<float, 3>;
+
+// Four-character code, big-endian packed as in the object files ('MORF').
+using MapType = std::uint32_t;
+
+constexpr MapType mapType(const char (&code)[5]) {
+  return (MapType(std::uint8_t(code[0])) << 24) | (MapType(std::uint8_t(code[1])) << 16) |
+         (MapType(std::uint8_t(code[2])) << 8) | MapType(std::uint8_t(code[3]));
+}
+
+std::string mapTypeText(MapType type);
+
+// A vertex map holds a value (dim floats) for some of the mesh's points.
+class VertexMap {
+public:
+  VertexMap(MapType type, std::string name, int dim, std::size_t pointCount);
+
+  MapType type() const { return type_; }
+  const std::string &name() const { return name_; }
+  int dim() const { return dim_; }
+
+  // Stores the point's value (dim floats; a later value replaces an earlier).
+  void set(std::size_t point, const float *values);
+  // The point's values, or null when the point has none.
+  const float *get(std::size_t point) const {
+    if (point >= entryOf_.size() || entryOf_[point] < 0)
+      return nullptr;
+    return values_.data() + std::size_t(entryOf_[point]) * std::size_t(dim_);
+  }
+  std::size_t entryCount() const { return entryCount_; }
+  // Points that have a value, in the order they were first set.
+  const std::vector<std::uint32_t> &points() const { return pointOf_; }
+
+private:
+  MapType type_;
+  std::string name_;
+  int dim_;
+  std::vector<std::int32_t> entryOf_; // per point: entry index or -1
+  std::vector<std::uint32_t> pointOf_;
+  std::vector<float> values_;
+  std::size_t entryCount_ = 0;
+};
+
+struct Mesh {
+  std::vector<Point> points;
+  std::vector<std::vector<std::uint32_t>> polygons;
+  std::vector<VertexMap> vmaps;
+
+  // The map of that type and name, or null.
+  const VertexMap *findMap(MapType type, const std::string &name) const;
+  VertexMap *findMap(MapType type, const std::string &name);
+  // Adds a map sized for the current points (or returns the existing one).
+  VertexMap &addMap(MapType type, const std::string &name, int dim);
+};
+
+} // namespace simhost
