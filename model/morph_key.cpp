@@ -1,0 +1,121 @@
+#include "model/morph_key.h"
+
+#include "model/clamp_unit.h"
+
+MorphKey::MorphKey()
+    : value_(1.0), offsetCount_(1), frame_(kHeadFrame), interpolation_(3), offsets_(new Vec3[1]) {}
+
+MorphKey::~MorphKey() {
+  delete[] offsets_;
+}
+
+double MorphKey::value() const {
+  return value_;
+}
+
+void MorphKey::setValue(double amount) {
+  value_ = amount;
+}
+
+const Vec3 &MorphKey::tcb() const {
+  return tcb_;
+}
+
+void MorphKey::setTcb(double tension, double continuity, double bias) {
+  tcb_ = Vec3(clampUnit(tension), clampUnit(continuity), clampUnit(bias));
+}
+
+const char *MorphKey::morphName() const {
+  return morphName_.c_str();
+}
+
+void MorphKey::setMorphName(const char *text) {
+  morphName_ = text;
+}
+
+double MorphKey::frame() const {
+  return frame_;
+}
+
+void MorphKey::setFrame(double keyFrame) {
+  frame_ = keyFrame;
+}
+
+int MorphKey::interpolation() const {
+  return interpolation_;
+}
+
+void MorphKey::setInterpolation(int code) {
+  interpolation_ = code;
+}
+
+int MorphKey::offsetCount() const {
+  return offsetCount_;
+}
+
+Vec3 MorphKey::scaledOffset(int index) const {
+  if (index < 0 || index >= offsetCount_)
+    return Vec3();
+  const Vec3 &offset = offsets_[index];
+  return Vec3(offset.x * value_, offset.y * value_, offset.z * value_);
+}
+
+bool MorphKey::setOffset(int index, const Vec3 &offset) {
+  if (index < 0 || index >= offsetCount_)
+    return false;
+  offsets_[index] = offset;
+  return true;
+}
+
+bool MorphKey::isGroupRef() const {
+  const char *name = morphName_.c_str();
+  return name && name[0] == 'G' && name[1] == ':';
+}
+
+MorphKey *MorphKey::nextKey() const {
+  return static_cast<MorphKey *>(nextNode());
+}
+
+MorphKey *MorphKey::append() {
+  MorphKey *key = new MorphKey;
+  appendNode(key);
+  return key;
+}
+
+MorphKey *MorphKey::cloneKey(const MorphKey *source) {
+  if (!source)
+    return nullptr;
+  MorphKey *key = append();
+  key->frame_ = source->frame_;
+  key->interpolation_ = source->interpolation_;
+  key->morphName_ = source->morphName_;
+  key->value_ = source->value_;
+  key->setTcb(source->tcb_.x, source->tcb_.y, source->tcb_.z);
+  return key;
+}
+
+int MorphKey::count() const {
+  return countInList();
+}
+
+// Selection sort by swapping nodes, as the list offers no random access. The
+// head itself is left out, so even a key below the head's frame cannot move
+// the head away from the front (its owner keeps pointing at it).
+void MorphKey::sortByFrame() {
+  MorphKey *current = static_cast<MorphKey *>(firstNode()->nextNode());
+  while (current) {
+    MorphKey *following = current->nextKey();
+    MorphKey *lowest = current;
+    for (MorphKey *key = following; key; key = key->nextKey())
+      if (key->frame_ < lowest->frame_)
+        lowest = key;
+    if (lowest != current)
+      current->swapWith(lowest);
+    current = following;
+  }
+}
+
+void MorphKey::shiftFrames(double delta) {
+  for (MorphKey *key = static_cast<MorphKey *>(firstNode()); key; key = key->nextKey())
+    key->frame_ += delta;
+}

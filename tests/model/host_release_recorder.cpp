@@ -1,0 +1,45 @@
+#include "host_release_recorder.h"
+
+std::vector<std::string> HostReleaseTest::released;
+
+namespace {
+
+void recordEnvelope(LWEnvelopeID envelope) {
+  HostReleaseTest::released.push_back("E" +
+                                      std::to_string(reinterpret_cast<std::uintptr_t>(envelope)));
+}
+
+void recordTexture(LWTextureID texture) {
+  HostReleaseTest::released.push_back("T" +
+                                      std::to_string(reinterpret_cast<std::uintptr_t>(texture)));
+}
+
+LWEnvelopeFuncs recordingEnvelopes() {
+  LWEnvelopeFuncs table{};
+  table.destroy = recordEnvelope;
+  return table;
+}
+
+LWTextureFuncs recordingTextures() {
+  LWTextureFuncs table{};
+  table.destroy = recordTexture;
+  return table;
+}
+
+LWEnvelopeFuncs g_recordingEnvelopes = recordingEnvelopes();
+LWTextureFuncs g_recordingTextures = recordingTextures();
+
+} // namespace
+
+void HostReleaseTest::SetUp() {
+  released.clear();
+  savedEnvelopes_ = g_host.envelopeFuncs;
+  savedTextures_ = g_host.textureFuncs;
+  g_host.envelopeFuncs = &g_recordingEnvelopes;
+  g_host.textureFuncs = &g_recordingTextures;
+}
+
+void HostReleaseTest::TearDown() {
+  g_host.envelopeFuncs = savedEnvelopes_;
+  g_host.textureFuncs = savedTextures_;
+}
