@@ -10,9 +10,9 @@
 namespace simhost {
 
 // Malformed or short data; offset is the byte position in the whole buffer.
-class DataError : public std::runtime_error {
+class BinaryDataError : public std::runtime_error {
 public:
-  DataError(const std::string &what, std::size_t offset)
+  BinaryDataError(const std::string &what, std::size_t offset)
       : std::runtime_error(what), offset_(offset) {}
   std::size_t offset() const { return offset_; }
 
@@ -40,7 +40,7 @@ public:
   // A reader over the next count bytes; this reader moves past them.
   ByteReader take(std::size_t count);
 
-  [[noreturn]] void fail(const std::string &what) const { throw DataError(what, offset()); }
+  [[noreturn]] void fail(const std::string &what) const { throw BinaryDataError(what, offset()); }
 
 private:
   void need(std::size_t count) const;

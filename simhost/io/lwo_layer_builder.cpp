@@ -52,8 +52,8 @@ void LwoLayerBuilder::addPolygons(ByteReader chunk) {
     std::size_t recordOffset = chunk.offset();
     std::size_t count = polygonVertexCount(chunk.u2(), curve);
     if (count * 2 > chunk.remaining())
-      throw DataError("polygon of " + std::to_string(count) + " points runs past the chunk end",
-                      recordOffset);
+      throw BinaryDataError(
+          "polygon of " + std::to_string(count) + " points runs past the chunk end", recordOffset);
     std::vector<std::uint32_t> polygon;
     polygon.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -86,10 +86,10 @@ std::uint32_t LwoLayerBuilder::readPointIndex(ByteReader &in) const {
   std::size_t index = latestPointsStart_ + readVx(in);
   std::size_t pointCount = layer_.mesh.points.size();
   if (index >= pointCount)
-    throw DataError("point index " + std::to_string(index - latestPointsStart_) +
-                        " is outside the points chunk's " +
-                        std::to_string(pointCount - latestPointsStart_) + " points",
-                    offset);
+    throw BinaryDataError("point index " + std::to_string(index - latestPointsStart_) +
+                              " is outside the points chunk's " +
+                              std::to_string(pointCount - latestPointsStart_) + " points",
+                          offset);
   return std::uint32_t(index);
 }
 
@@ -102,10 +102,10 @@ LwoLayerBuilder::PendingMap &LwoLayerBuilder::pendingMap(MapType type, const std
   }
   PendingMap &map = maps_[found->second];
   if (map.dim != dim)
-    throw DataError(mapTypeText(type) + " map " + quoted(name) + " has dimension " +
-                        std::to_string(dim) + " here but " + std::to_string(map.dim) +
-                        " earlier in the layer",
-                    offset);
+    throw BinaryDataError(mapTypeText(type) + " map " + quoted(name) + " has dimension " +
+                              std::to_string(dim) + " here but " + std::to_string(map.dim) +
+                              " earlier in the layer",
+                          offset);
   return map;
 }
 
@@ -113,11 +113,11 @@ LwoLayer LwoLayerBuilder::finish(std::size_t &indexBudget) {
   Mesh &mesh = layer_.mesh;
   std::size_t indexSlots = maps_.size() * mesh.points.size();
   if (indexSlots > indexBudget)
-    throw DataError("layer " + std::to_string(layer_.number) + " has " +
-                        std::to_string(maps_.size()) + " vertex maps over " +
-                        std::to_string(mesh.points.size()) +
-                        " points, more than a file of this size can hold",
-                    startOffset_);
+    throw BinaryDataError("layer " + std::to_string(layer_.number) + " has " +
+                              std::to_string(maps_.size()) + " vertex maps over " +
+                              std::to_string(mesh.points.size()) +
+                              " points, more than a file of this size can hold",
+                          startOffset_);
   indexBudget -= indexSlots;
   // Keys are unique already; Mesh::addMap's linear look-up would make many
   // maps cost quadratic time.

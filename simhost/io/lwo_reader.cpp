@@ -1,5 +1,6 @@
 #include "io/lwo_reader.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -50,8 +51,8 @@ void LayerAssembler::addChunk(std::uint32_t id, ByteReader content, std::size_t 
     }
     // Everything else (VMAD, TAGS, PTAG, SURF, CLIP, ENVL, nested FORMs, ...)
     // plays no part in the meshes and is skipped whole by its size.
-  } catch (const DataError &error) {
-    throw DataError(mapTypeText(id) + " chunk: " + error.what(), error.offset());
+  } catch (const BinaryDataError &error) {
+    throw BinaryDataError(mapTypeText(id) + " chunk: " + error.what(), error.offset());
   }
 }
 
@@ -84,10 +85,10 @@ void walkChunks(ByteReader form, LayerAssembler &assembler) {
     std::uint32_t id = form.u4();
     std::uint32_t size = form.u4();
     if (size > form.remaining())
-      throw DataError(mapTypeText(id) + " chunk of " + std::to_string(size) +
-                          " bytes runs past the end of the form (" +
-                          std::to_string(form.remaining()) + " bytes left)",
-                      chunkOffset);
+      throw BinaryDataError(mapTypeText(id) + " chunk of " + std::to_string(size) +
+                                " bytes runs past the end of the form (" +
+                                std::to_string(form.remaining()) + " bytes left)",
+                            chunkOffset);
     assembler.addChunk(id, form.take(size), chunkOffset);
     bool padded = (size & 1) != 0;
     if (padded && !form.atEnd())
@@ -117,9 +118,9 @@ LwoObject parseForm(ByteReader file, const std::string &name) {
   checkFormType(formType, name);
   // The form size counts the form type and everything after it.
   if (formSize < 4 || formSize - 4 > file.remaining())
-    throw DataError("form size " + std::to_string(formSize) + " does not fit the file's " +
-                        std::to_string(fileSize) + " bytes",
-                    4);
+    throw BinaryDataError("form size " + std::to_string(formSize) + " does not fit the file's " +
+                              std::to_string(fileSize) + " bytes",
+                          4);
 
   LayerAssembler assembler(fileSize);
   walkChunks(file.take(formSize - 4), assembler);
@@ -137,12 +138,15 @@ LwoError::LwoError(const std::string &file, const std::string &what, std::size_t
 LwoObject parseLwo(const std::uint8_t *data, std::size_t size, const std::string &nameForMessages) {
   try {
     return parseForm(ByteReader(data, size), nameForMessages);
-  } catch (const DataError &error) {
+  } catch (const BinaryDataError &error) {
     throw LwoError(nameForMessages, error.what(), error.offset());
   }
 }
 
 LwoObject readLwo(const std::string &path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored))
+    throw LwoError(path, "is a directory, not an object file");
   std::ifstream in(path, std::ios::binary);
   if (!in)
     throw LwoError(path, "cannot open the file");

@@ -84,6 +84,23 @@ void setFormSize(std::vector<std::uint8_t> &bytes) {
     bytes[std::size_t(4 + i)] = std::uint8_t(size >> (24 - 8 * i));
 }
 
+// Rewrites the size of the chunk that the cut runs through, so that the chunk
+// itself looks whole and its contents end early.
+void setCutChunkSize(std::vector<std::uint8_t> &bytes) {
+  std::size_t at = 12;
+  while (at + 8 <= bytes.size()) {
+    std::size_t size = (std::size_t(bytes[at + 4]) << 24) | (std::size_t(bytes[at + 5]) << 16) |
+                       (std::size_t(bytes[at + 6]) << 8) | std::size_t(bytes[at + 7]);
+    std::size_t left = bytes.size() - at - 8;
+    if (size > left) {
+      for (int i = 0; i < 4; ++i)
+        bytes[at + 4 + std::size_t(i)] = std::uint8_t(left >> (24 - 8 * i));
+      return;
+    }
+    at += 8 + size + (size & 1);
+  }
+}
+
 TEST(LwoDamagedFiles, EveryPrefixIsRefusedOrReadSoundly) {
   for (const char *file : kObjects) {
     std::string path = testing_paths::testdata(file);
@@ -96,6 +113,8 @@ TEST(LwoDamagedFiles, EveryPrefixIsRefusedOrReadSoundly) {
       // With the form size matching the cut, the chunks themselves are cut.
       setFormSize(prefix);
       EXPECT_EQ(readFault(prefix), "") << file << " cut at " << cut << ", form size adjusted";
+      setCutChunkSize(prefix);
+      EXPECT_EQ(readFault(prefix), "") << file << " cut at " << cut << ", chunk size adjusted";
     }
   }
 }

@@ -130,6 +130,23 @@ TEST(LwoStructure, EveryPolygonTypeIsKept) {
               ElementsAre(ElementsAre(0u, 1u, 2u, 3u), ElementsAre(0u, 3u)));
 }
 
+// The count word's top six bits are flags; curves use four of them as
+// further count bits.
+TEST(LwoStructure, PolygonCountWordFlagBits) {
+  Bytes face, curve;
+  face.id("FACE").u2(0xFC03).u2(0).u2(1).u2(2);
+  // Bit 12 adds 1024 to the count of 2; bits 10 and 11 stay flags.
+  curve.id("CURV").u2(0x1C02);
+  for (int i = 0; i < 1026; ++i)
+    curve.u2(1);
+  LwoObject object =
+      parse(form("LWO2", {pointsChunk(3), chunk("POLS", face), chunk("POLS", curve)}));
+  const auto &polygons = object.layers[0].mesh.polygons;
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_THAT(polygons[0], ElementsAre(0u, 1u, 2u));
+  EXPECT_EQ(polygons[1].size(), 1026u);
+}
+
 TEST(LwoStructure, RepeatedMapChunksMergeAndLaterValuesWin) {
   LwoObject object = parse(form("LWO2", {pointsChunk(3), morphChunk("m", {{0, 1.0f}, {1, 2.0f}}),
                                          morphChunk("m", {{1, 5.0f}, {2, 6.0f}})}));
