@@ -38,9 +38,10 @@ private:
 };
 
 void LayerAssembler::addChunk(std::uint32_t id, ByteReader content, std::size_t chunkOffset) {
+  if (id == mapType("LAYR"))
+    closeLayer(); // outside the try: its faults belong to the layer it closes
   try {
     if (id == mapType("LAYR")) {
-      closeLayer();
       building_.emplace(readLayerHeader(content), chunkOffset);
     } else if (id == mapType("PNTS")) {
       current(chunkOffset).addPoints(content);
