@@ -1,8 +1,65 @@
 #include "host/callbacks.h"
 
-LWInstance kovaCreate(void *, void *, LWError *) { return nullptr; }
-void kovaDestroy(LWInstance) {}
-const char *kovaDescln(LWInstance) { return "Kova"; }
-unsigned int kovaFlags(LWInstance) { return 0; }
-const LWItemID *kovaUseItems(LWInstance) { return nullptr; }
-void kovaChangeID(LWInstance, const LWItemID *) {}
+#include "handler/map_scan.h"
+#include "host/services.h"
+#include "model/mixer_instance.h"
+
+namespace {
+
+int instanceCounter = 0;
+
+MixerInstance *asInstance(LWInstance instance) {
+  return static_cast<MixerInstance *>(instance);
+}
+
+void closePanel(LWPanelID panel) {
+  if (panel && g_host.panelFuncs)
+    g_host.panelFuncs->close(panel);
+}
+
+} // namespace
+
+LWInstance kovaCreate(void *, void *context, LWError *) {
+  LWItemID object = static_cast<LWItemID>(context);
+  if (!g_host.objectInfo || g_host.objectInfo->numPoints(object) < 1)
+    return nullptr;
+  MixerInstance *instance = new MixerInstance();
+  instance->keys = new MorphKey();
+  instance->slots = new MixerSlot();
+  instance->effectors = new Effector();
+  instance->groups = new MorphGroup();
+  instance->objectItem = object;
+  rescanObjectMaps(instance);
+  instance->objectName = g_host.itemInfo ? g_host.itemInfo->name(object) : nullptr;
+  instance->serial = ++instanceCounter;
+  return instance;
+}
+
+void kovaDestroy(LWInstance handle) {
+  MixerInstance *instance = asInstance(handle);
+  if (!instance)
+    return;
+  closePanel(instance->panel);
+  closePanel(instance->sheetPanel);
+  closePanel(instance->groupPanel);
+  delete instance;
+  --instanceCounter;
+}
+
+const char *kovaDescln(LWInstance handle) {
+  MixerInstance *instance = asInstance(handle);
+  if (!instance)
+    return "Kova";
+  if (instance->name.length() >= 1) {
+    instance->descLine = "KV: ";
+    instance->descLine.append(instance->name);
+  } else {
+    instance->descLine = "Kova";
+  }
+  return instance->descLine.c_str();
+}
+
+unsigned int kovaFlags(LWInstance handle) {
+  MixerInstance *instance = asInstance(handle);
+  return instance && instance->beforeBones ? LWDMF_BEFOREBONES : 0u;
+}

@@ -1,14 +1,84 @@
+// kova-host: runs the Kova plug-in in the simulated host from the command line.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
+#include <string>
 
-#include "loader/module_loader.h"
+#include "commands/map_listing.h"
+#include "host.h"
+#include "io/scene_source.h"
+#include "plugin/displacement_server.h"
+
+namespace {
+
+std::string defaultPlugin(const char *argv0) {
+  std::error_code error;
+  auto self = std::filesystem::canonical("/proc/self/exe", error);
+  if (error)
+    self = std::filesystem::path(argv0);
+  return (self.parent_path() / "kova.p").string();
+}
+
+int runMaps(const std::string &input, int layer, const std::string &plugin) {
+  simhost::Host host;
+  host.messages().echo = true;
+  auto scene = simhost::openSceneOrObject(input, host.scene(), layer);
+  simhost::DisplacementServer server(host, plugin);
+  auto lists = simhost::listMaps(host, server, scene.displaced);
+  if (lists.empty())
+    throw std::runtime_error(input + ": no object carries the displacement");
+  for (const auto &object : lists) {
+    if (lists.size() > 1)
+      std::printf("Object %s\n", object.objectName.c_str());
+    if (!object.applied) {
+      std::printf("(not applied: the object has no points)\n");
+      continue;
+    }
+    std::printf("Morph maps\n");
+    for (const auto &name : object.morphMaps)
+      std::printf("%s\n", name.c_str());
+    std::printf("Weight maps\n");
+    for (const auto &name : object.weightMaps)
+      std::printf("%s\n", name.c_str());
+  }
+  return 0;
+}
+
+int runServers(const std::string &plugin) {
+  auto module = simhost::LoadedModule::open(plugin);
+  for (const ServerRecord *s = module->descriptor().serverDefs; s && s->className; ++s)
+    std::printf("%s \"%s\"\n", s->className, s->name);
+  return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv) {
-  const char *path = argc > 1 ? argv[1] : "kova.p";
+  CLI::App app{"kova-host: the Kova morph mixer in a simulated LightWave host"};
+  app.require_subcommand(1);
+  std::string plugin = defaultPlugin(argv[0]);
+  app.add_option("--plugin", plugin, "the plug-in module (default: kova.p beside kova-host)");
+
+  std::string input;
+  int layer = -1;
+  auto *maps = app.add_subcommand("maps", "list the morph and weight maps the plug-in offers");
+  maps->add_option("input", input, "an object file (.lwo) or a scene (.json)")->required();
+  maps->add_option("--layer", layer, "the object layer to use (default: the first with maps)");
+
+  auto *servers = app.add_subcommand("servers", "list the servers of the plug-in module");
+
   try {
-    auto module = simhost::LoadedModule::open(path);
-    for (const ServerRecord *s = module->descriptor().serverDefs; s && s->className; ++s)
-      std::printf("%s \"%s\"\n", s->className, s->name);
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError &e) {
+    return app.exit(e);
+  }
+  try {
+    if (*maps)
+      return runMaps(input, layer, plugin);
+    if (*servers)
+      return runServers(plugin);
   } catch (const std::exception &e) {
     std::fprintf(stderr, "kova-host: %s\n", e.what());
     return 1;

@@ -17,18 +17,19 @@ std::string hex(unsigned int value) {
 
 } // namespace
 
-LoadedModule::LoadedModule(std::string path, void *handle, ModuleDescriptor *descriptor)
-    : path_(std::move(path)), handle_(handle), descriptor_(descriptor) {}
+LoadedModule::LoadedModule(std::string path, ModuleDescriptor *descriptor)
+    : path_(std::move(path)), descriptor_(descriptor) {}
 
+// The module stays mapped after Shutdown, as a host keeps its plug-ins: what
+// the module still holds (its module-wide slots) must stay valid, and the
+// same file opened again finds the same module.
 LoadedModule::~LoadedModule() {
   if (descriptor_ && descriptor_->shutdown)
     descriptor_->shutdown(serverData_);
-  if (handle_)
-    dlclose(handle_);
 }
 
 std::unique_ptr<LoadedModule> LoadedModule::open(const std::string &path) {
-  struct stat info{};
+  struct stat info {};
   if (stat(path.c_str(), &info) != 0)
     throw LoadError(path + ": no such file");
   if (!S_ISREG(info.st_mode))
@@ -44,12 +45,12 @@ std::unique_ptr<LoadedModule> LoadedModule::open(const std::string &path) {
     dlclose(handle);
     throw LoadError(path + ": no module descriptor (_mod_descrip is not defined)");
   }
-  if (descriptor->sysSync != MOD_SYSSYNC) {
+  if (unsigned int sync = descriptor->sysSync; sync != MOD_SYSSYNC) {
     dlclose(handle);
-    throw LoadError(path + ": wrong synchronisation word " + hex(descriptor->sysSync) +
-                    " (expected " + hex(MOD_SYSSYNC) + ")");
+    throw LoadError(path + ": wrong synchronisation word " + hex(sync) + " (expected " +
+                    hex(MOD_SYSSYNC) + ")");
   }
-  std::unique_ptr<LoadedModule> module(new LoadedModule(path, handle, descriptor));
+  std::unique_ptr<LoadedModule> module(new LoadedModule(path, descriptor));
   if (descriptor->startup) {
     module->serverData_ = descriptor->startup();
     if (!module->serverData_)

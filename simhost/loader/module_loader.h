@@ -37,10 +37,9 @@ public:
                 GlobalFunc *global, void *local) const;
 
 private:
-  LoadedModule(std::string path, void *handle, ModuleDescriptor *descriptor);
+  LoadedModule(std::string path, ModuleDescriptor *descriptor);
 
   std::string path_;
-  void *handle_;
   ModuleDescriptor *descriptor_;
   void *serverData_ = nullptr;
 };

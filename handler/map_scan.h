@@ -1,0 +1,21 @@
+// The lists of the object's vertex-map names that the panels offer.
+#pragma once
+
+#include "host/host_services.h"
+
+class MixerInstance;
+
+// Module-wide: the mesh whose maps are being scanned. Null: no scan.
+extern LWMeshInfo *currentMesh;
+
+// Builds a null-terminated name list of the maps of that type that hold at
+// least one point of currentMesh: for "MORF", "<base>", the MORF maps, the
+// SPOT maps and the groups' names (setting morphMapCount); for another type,
+// "<none>" and the maps of that type. Null without a current mesh.
+const char **scanMaps(MixerInstance *instance, LWID type);
+
+// Frees both lists and builds them anew from the object's mesh.
+void rescanObjectMaps(MixerInstance *instance);
+
+// The scan callback: non-zero when the point has a value in the named map.
+int pointHasValue(void *mapName, LWPntID point);

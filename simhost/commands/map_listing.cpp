@@ -1,0 +1,44 @@
+#include "commands/map_listing.h"
+
+namespace simhost {
+
+namespace {
+
+PanelRecord *panelOf(Host &host, LWInstance instance) {
+  for (const auto &panel : host.panels().live())
+    if (panel->userData == instance && panel->open)
+      return panel.get();
+  return nullptr;
+}
+
+std::vector<std::string> itemsOf(const PanelRecord &panel, const std::string &label) {
+  for (const auto &control : panel.controls)
+    if (control->label == label)
+      return control->items;
+  return {};
+}
+
+} // namespace
+
+std::vector<MapLists> listMaps(Host &host, DisplacementServer &server,
+                               const std::vector<DisplacedObject> &objects) {
+  std::vector<MapLists> result;
+  for (const DisplacedObject &displaced : objects) {
+    MapLists lists;
+    lists.objectName = displaced.object->name;
+    AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
+    if (applied && server.interfaceRecord().options) {
+      lists.applied = true;
+      server.interfaceRecord().options(applied->instance);
+      if (PanelRecord *panel = panelOf(host, applied->instance)) {
+        lists.morphMaps = itemsOf(*panel, "Add Morph");
+        lists.weightMaps = itemsOf(*panel, "time weight");
+        host.panels().userClose(panel);
+      }
+    }
+    result.push_back(std::move(lists));
+  }
+  return result;
+}
+
+} // namespace simhost

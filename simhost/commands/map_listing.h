@@ -1,0 +1,25 @@
+// The map lists a displacement offers its user, read from its own panel.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "io/scene_file.h"
+#include "plugin/displacement_server.h"
+
+namespace simhost {
+
+struct MapLists {
+  std::string objectName;
+  bool applied = false; // false: the plug-in declined the object (no points)
+  std::vector<std::string> morphMaps;
+  std::vector<std::string> weightMaps;
+};
+
+// Applies the server to each object, opens the instance's panel and reads
+// the morph-map and weight-map pickers, then closes the panel again.
+std::vector<MapLists> listMaps(Host &host, DisplacementServer &server,
+                               const std::vector<DisplacedObject> &objects);
+
+} // namespace simhost

@@ -1,0 +1,38 @@
+#include "io/mesh_loader.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "io/lwo_reader.h"
+
+namespace simhost {
+
+namespace {
+
+std::string lowerExtension(const std::string &path) {
+  auto dot = path.find_last_of('.');
+  auto slash = path.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+    return "";
+  std::string ext = path.substr(dot + 1);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  return ext;
+}
+
+} // namespace
+
+LoadedMesh loadMeshFile(const std::string &path, int layer) {
+  std::string ext = lowerExtension(path);
+  if (ext == "lwo") {
+    LwoObject object = readLwo(path);
+    const LwoLayer &chosen = chooseLayer(object, layer);
+    LoadedMesh loaded;
+    loaded.mesh = std::make_shared<Mesh>(chosen.mesh);
+    loaded.pivot = std::array<double, 3>{chosen.pivot[0], chosen.pivot[1], chosen.pivot[2]};
+    return loaded;
+  }
+  throw std::runtime_error(path + ": unknown object format (expected .lwo)");
+}
+
+} // namespace simhost

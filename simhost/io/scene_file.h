@@ -1,0 +1,41 @@
+// Scene files (JSON): items, their motion, meshes and applied displacements.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "scene/scene.h"
+
+namespace simhost {
+
+// A scene file error: "<file>: <JSON pointer or line>: <what>".
+class SceneError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// An object that carries a displacement in the file.
+struct DisplacedObject {
+  Item *object = nullptr;
+  std::string server;
+  nlohmann::json state; // null: a freshly created instance
+};
+
+struct SceneFile {
+  std::string path;
+  std::vector<DisplacedObject> displaced;
+  nlohmann::json document; // as read, for writing back
+};
+
+// Reads the file into the (empty) scene. Throws SceneError.
+SceneFile readSceneFile(const std::string &path, Scene &scene);
+// The same from a document already parsed; files named in it are relative to
+// baseDir.
+SceneFile readSceneDocument(const nlohmann::json &document, const std::string &pathForMessages,
+                            const std::filesystem::path &baseDir, Scene &scene);
+
+} // namespace simhost

@@ -1,0 +1,32 @@
+#include "io/scene_source.h"
+
+#include <filesystem>
+
+#include "io/mesh_loader.h"
+
+namespace simhost {
+
+namespace {
+
+bool isSceneFile(const std::string &path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  return ext == ".json" || ext == ".JSON";
+}
+
+} // namespace
+
+SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer) {
+  if (isSceneFile(path))
+    return readSceneFile(path, scene);
+  LoadedMesh loaded = loadMeshFile(path, layer);
+  Item &object = scene.addItem(ItemKind::Object, std::filesystem::path(path).stem().string());
+  object.mesh = loaded.mesh;
+  if (loaded.pivot)
+    object.pivot = *loaded.pivot;
+  SceneFile result;
+  result.path = path;
+  result.displaced.push_back({&object, "Kova", nullptr});
+  return result;
+}
+
+} // namespace simhost

@@ -1,0 +1,40 @@
+#include "host.h"
+#include "services/handles.h"
+#include "services/mesh_info.h"
+#include "services/service_tables.h"
+
+namespace simhost {
+
+namespace {
+
+const Mesh *meshOf(LWItemID id) {
+  Host *host = Host::current();
+  Item *item = host ? host->scene().find(fromItemId(id)) : nullptr;
+  return item && item->kind == ItemKind::Object ? item->mesh.get() : nullptr;
+}
+
+const char *filename(LWItemID) {
+  return "";
+}
+int numPoints(LWItemID id) {
+  const Mesh *mesh = meshOf(id);
+  return mesh ? int(mesh->points.size()) : 0;
+}
+int numPolygons(LWItemID id) {
+  const Mesh *mesh = meshOf(id);
+  return mesh ? int(mesh->polygons.size()) : 0;
+}
+LWMeshInfo *meshInfo(LWItemID id, int) {
+  const Mesh *mesh = meshOf(id);
+  return mesh ? newMeshInfo(mesh) : nullptr;
+}
+
+LWObjectInfo table = {filename, numPoints, numPolygons, meshInfo};
+
+} // namespace
+
+LWObjectInfo *objectInfoService() {
+  return &table;
+}
+
+} // namespace simhost

@@ -1,0 +1,27 @@
+// The service tables the simulated host hands out, one per file. Each serves
+// the current host (Host::current()).
+#pragma once
+
+#include <cstddef>
+
+#include "host/host_services.h"
+
+namespace simhost {
+
+LWItemInfo *itemInfoService();
+LWObjectInfo *objectInfoService();
+LWObjectFuncs *objectFuncsService();
+LWChannelInfo *channelInfoService();
+LWEnvelopeFuncs *envelopeService();
+LWTextureFuncs *textureService();
+LWTxtrEdFuncs *textureEditorService();
+LWPanelFuncs *panelService();
+void *xpanelService();
+LWMessageFuncs *messageService();
+LWSceneInfo *sceneInfoService();
+LWInstUpdate *instanceUpdateService();
+
+// Textures created and not yet destroyed, across all hosts.
+std::size_t liveTextureCount();
+
+} // namespace simhost

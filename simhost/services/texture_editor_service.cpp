@@ -1,0 +1,64 @@
+// The texture editor, headless: clients and the texture each has open.
+#include "host.h"
+#include "services/service_tables.h"
+
+namespace simhost {
+
+namespace {
+
+struct EditorClient {
+  std::string title;
+  void *userData = nullptr;
+  LWTxtrEdRemoveFunc *remove = nullptr;
+  LWTxtrEdEventFunc *event = nullptr;
+  LWTextureID open = nullptr;
+};
+
+std::vector<std::unique_ptr<EditorClient>> clients;
+
+EditorClient *live(LWTECltID id) {
+  for (auto &client : clients)
+    if (reinterpret_cast<LWTECltID>(client.get()) == id)
+      return client.get();
+  return nullptr;
+}
+
+LWTECltID subscribe(const char *title, int, void *userData, LWTxtrEdRemoveFunc *remove,
+                    LWTxtrEdAutoSizeFunc *, LWTxtrEdEventFunc *event) {
+  clients.push_back(std::make_unique<EditorClient>());
+  EditorClient &client = *clients.back();
+  client.title = title ? title : "";
+  client.userData = userData;
+  client.remove = remove;
+  client.event = event;
+  return reinterpret_cast<LWTECltID>(&client);
+}
+
+void unsubscribe(LWTECltID id) {
+  std::erase_if(clients, [&](const auto &c) { return reinterpret_cast<LWTECltID>(c.get()) == id; });
+}
+
+void open(LWTECltID id, LWTextureID texture, const char *) {
+  if (EditorClient *client = live(id))
+    client->open = texture;
+}
+
+void close(LWTECltID id) {
+  if (EditorClient *client = live(id))
+    client->open = nullptr;
+}
+
+int isOpen(LWTECltID id) {
+  EditorClient *client = live(id);
+  return client && client->open ? 1 : 0;
+}
+
+LWTxtrEdFuncs table = {subscribe, unsubscribe, open, close, isOpen};
+
+} // namespace
+
+LWTxtrEdFuncs *textureEditorService() {
+  return &table;
+}
+
+} // namespace simhost

@@ -1,0 +1,120 @@
+// Instance callbacks driven directly, on records filled in by hand.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host.h"
+#include "host/activation.h"
+#include "host/callbacks.h"
+#include "model/mixer_instance.h"
+
+namespace {
+
+LWItemID id(std::uintptr_t value) {
+  return reinterpret_cast<LWItemID>(value);
+}
+
+std::vector<LWItemID> listUntilNull(const LWItemID *list) {
+  std::vector<LWItemID> items;
+  while (list && *list)
+    items.push_back(*list++);
+  return items;
+}
+
+class InstanceCallbacks : public ::testing::Test {
+protected:
+  void SetUp() override {
+    host.messages().echo = false;
+    simhost::Item &face = host.scene().addItem(simhost::ItemKind::Object, "face");
+    face.mesh = std::make_shared<simhost::Mesh>();
+    face.mesh->points = {{0, 0, 0}, {1, 0, 0}};
+    LWInstanceFuncs inst{};
+    LWItemFuncs item{};
+    LWRenderFuncs rend{};
+    LWDisplacementHandler handler{&inst, &item, &rend, nullptr, nullptr};
+    ASSERT_EQ(activateHandler(5, simhost::Host::globalFunc, &handler, nullptr), AFUNC_OK);
+  }
+
+  MixerInstance *create() {
+    return static_cast<MixerInstance *>(kovaCreate(nullptr, objectId, nullptr));
+  }
+
+  simhost::Host host;
+  LWItemID objectId = id(0x10000000);
+};
+
+TEST_F(InstanceCallbacks, SerialCountsLiveInstances) {
+  MixerInstance *first = create();
+  MixerInstance *second = create();
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first->serial, 1);
+  EXPECT_EQ(second->serial, 2);
+  EXPECT_EQ(first->objectItem, objectId);
+  EXPECT_STREQ(first->objectName, "face");
+  kovaDestroy(first);
+  MixerInstance *third = create();
+  EXPECT_EQ(third->serial, 2); // the number of a live instance, as counted
+  kovaDestroy(second);
+  kovaDestroy(third);
+  kovaDestroy(nullptr);
+}
+
+TEST_F(InstanceCallbacks, DescriptionLineFollowsTheName) {
+  MixerInstance *instance = create();
+  EXPECT_STREQ(kovaDescln(instance), "Kova");
+  instance->name = "x";
+  EXPECT_STREQ(kovaDescln(instance), "KV: x");
+  instance->name = "legs";
+  EXPECT_STREQ(kovaDescln(instance), "KV: legs");
+  kovaDestroy(instance);
+}
+
+TEST_F(InstanceCallbacks, FlagsReportBeforeBones) {
+  MixerInstance *instance = create();
+  EXPECT_EQ(kovaFlags(instance), 0u);
+  instance->beforeBones = 1;
+  EXPECT_EQ(kovaFlags(instance), LWDMF_BEFOREBONES);
+  kovaDestroy(instance);
+}
+
+class ItemDependencies : public InstanceCallbacks {
+protected:
+  void SetUp() override {
+    InstanceCallbacks::SetUp();
+    instance = create();
+    instance->effectors->append()->setItem(id(0x10000001));
+    instance->effectors->append()->setItem(id(0x10000002));
+    instance->slots->append()->setMorphName("smile");
+    instance->slots->append()->setDriver(nullptr, id(0x20000000));
+    MorphGroup *group = instance->groups->append();
+    group->setName("G:legs");
+    MixerSlot *member = new MixerSlot();
+    member->setDriver(nullptr, id(0x30000000));
+    group->addSlot(new MixerSlot());
+    group->addSlot(member);
+  }
+  void TearDown() override { kovaDestroy(instance); }
+
+  MixerInstance *instance = nullptr;
+};
+
+TEST_F(ItemDependencies, UseItemsListsEffectorsDriversAndTheObject) {
+  EXPECT_EQ(listUntilNull(kovaUseItems(instance)),
+            (std::vector<LWItemID>{id(0x10000001), id(0x10000002), id(0x20000000), id(0x30000000),
+                                   objectId}));
+}
+
+TEST_F(ItemDependencies, RenumberingToNullRemovesEffectorsAndClearsDrivers) {
+  LWItemID pairs[] = {id(0x10000001), nullptr,  id(0x20000000), nullptr, id(0x30000000),
+                      id(0x30000001), objectId, id(0x10000005), nullptr, nullptr};
+  kovaChangeID(instance, pairs);
+  EXPECT_EQ(instance->effectors->count(), 1);
+  EXPECT_EQ(instance->effectors->nextEffector()->item(), id(0x10000002));
+  EXPECT_EQ(instance->slots->nextSlot()->nextSlot()->driverItem(), nullptr);
+  EXPECT_EQ(instance->objectItem, id(0x10000005));
+  EXPECT_EQ(listUntilNull(kovaUseItems(instance)),
+            (std::vector<LWItemID>{id(0x10000002), id(0x30000001), id(0x10000005)}));
+}
+
+} // namespace
