@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host_release_recorder.h"
 #include "model/selection_node.h"
 #include "tagged_list.h"
@@ -44,6 +46,10 @@ struct SwapCase {
   int b;
   Tags expected;
 };
+
+void PrintTo(const SwapCase &swap, std::ostream *out) {
+  *out << "swap " << swap.a << " with " << swap.b;
+}
 
 class ListNodeSwap : public ::testing::TestWithParam<SwapCase> {};
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "host_release_recorder.h"
 #include "model/selection_node.h"
 #include "tagged_list.h"
@@ -82,6 +84,10 @@ struct RangeCase {
   int to;
   Tags expected;
 };
+
+void PrintTo(const RangeCase &range, std::ostream *out) {
+  *out << "range " << range.from << " to " << range.to;
+}
 
 class SelectionRange : public Selection, public ::testing::WithParamInterface<RangeCase> {};
 

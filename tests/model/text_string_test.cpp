@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 #include <string>
 
@@ -49,6 +51,10 @@ struct IntCase {
   int expected;
 };
 
+void PrintTo(const IntCase &c, std::ostream *out) {
+  *out << '"' << c.text << '"';
+}
+
 class TextStringToInt : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(TextStringToInt, ReadsDecimal) {
@@ -75,6 +81,10 @@ struct SubstringCase {
   int to;
   const char *expected;
 };
+
+void PrintTo(const SubstringCase &c, std::ostream *out) {
+  *out << "substring " << c.from << ", " << c.to;
+}
 
 class TextStringSubstring : public ::testing::TestWithParam<SubstringCase> {};
 
