@@ -1,0 +1,23 @@
+// A progress bar on standard error, shown only when that is a terminal.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+
+namespace simhost {
+
+class ProgressBar {
+public:
+  ProgressBar(int total, bool enabled);
+  ~ProgressBar();
+  void step(int done);
+
+private:
+  int total_;
+  bool enabled_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point lastDraw_;
+};
+
+} // namespace simhost

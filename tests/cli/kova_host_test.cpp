@@ -1,0 +1,94 @@
+// kova-host as a user runs it: its output, its messages and its exit codes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "test_paths.h"
+
+namespace {
+
+struct HostRun {
+  int status;
+  std::string out;
+};
+
+// Runs kova-host with the arguments; standard error joins the output.
+HostRun kovaHost(const std::string &arguments) {
+  std::string command = "'" + testing_paths::hostPath() + "' " + arguments + " 2>&1";
+  FILE *pipe = popen(command.c_str(), "r");
+  HostRun run{-1, ""};
+  if (!pipe)
+    return run;
+  std::array<char, 4096> buffer{};
+  std::size_t read;
+  while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), read);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    result.push_back(line);
+  return result;
+}
+
+TEST(KovaHostMaps, ListsTheFaceGenMorphs) {
+  std::string face = testing_paths::testdata("lwo/facegen/meshExportLwo.lwo");
+  if (face.empty())
+    GTEST_SKIP() << "test data not found";
+  HostRun run = kovaHost("maps '" + face + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto out = lines(run.out);
+  ASSERT_EQ(out.size(), 1u + 54u + 1u + 1u);
+  EXPECT_EQ(out[0], "Morph maps");
+  EXPECT_EQ(out[1], "<base>");
+  EXPECT_EQ(out[2], "Expression.Anger");
+  EXPECT_EQ(out[55], "Weight maps");
+  EXPECT_EQ(out[56], "<none>");
+}
+
+TEST(KovaHostMaps, ListsTheWeightMapsOfTheLayerThatHoldsThem) {
+  std::string hierarchy = testing_paths::testdata("lwo/assimp/LWO2/hierarchy.lwo");
+  if (hierarchy.empty())
+    GTEST_SKIP() << "test data not found";
+  HostRun run = kovaHost("maps '" + hierarchy + "'");
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(lines(run.out), (std::vector<std::string>{"Morph maps", "<base>", "Weight maps",
+                                                      "<none>", "Weight=", "Weight0"}));
+  HostRun other = kovaHost("maps --layer 1 '" + hierarchy + "'");
+  EXPECT_EQ(lines(other.out),
+            (std::vector<std::string>{"Morph maps", "<base>", "Weight maps", "<none>"}));
+}
+
+TEST(KovaHostMaps, BadInputGivesOneClearMessage) {
+  struct Case {
+    std::string arguments;
+    std::string says;
+  };
+  std::string lwob = testing_paths::testdata("lwo/nangtani/LWOB/box0.5.lwo");
+  std::vector<Case> cases = {
+      {"maps /nonexistent/face.lwo", "/nonexistent/face.lwo: cannot open"},
+      {"maps '" + testing_paths::sourcePath("README.md") + "'", "README.md"},
+      {"--plugin /nonexistent/kova.p maps '" + testing_paths::sourcePath("examples/example.json") +
+           "'",
+       "/nonexistent/kova.p: no such file"},
+  };
+  if (!lwob.empty())
+    cases.push_back({"maps '" + lwob + "'", "LWOB objects (LightWave 5) are not supported"});
+  for (const Case &c : cases) {
+    HostRun run = kovaHost(c.arguments);
+    EXPECT_NE(run.status, 0) << c.arguments;
+    EXPECT_EQ(lines(run.out).size(), 1u) << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  }
+}
+
+} // namespace
