@@ -1,0 +1,61 @@
+#include "deform/slot_envelopes.h"
+
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "model/mixer_slot.h"
+#include "model/text_string.h"
+
+namespace {
+
+// KV<serial>:<K: or D:><morph name>:<running number>
+TextString envelopeName(const MixerInstance *instance, int kind, const char *morphName) {
+  TextString name("KV");
+  name.append(TextString(instance->serial));
+  name.append(kind == keyframeEnvelope ? ":K:" : ":D:");
+  name.append(morphName ? morphName : "");
+  name.append(":");
+  name.append(TextString(instance->envelopeSerial));
+  return name;
+}
+
+LWChanGroupID objectChannelGroup(MixerInstance *instance) {
+  if (!instance->channelGroup && g_host.itemInfo)
+    instance->channelGroup = g_host.itemInfo->chanGroup(instance->objectItem);
+  return instance->channelGroup;
+}
+
+} // namespace
+
+LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphName) {
+  if (!instance || !g_host.envelopeFuncs)
+    return nullptr;
+  LWChanGroupID group = objectChannelGroup(instance);
+  TextString name = envelopeName(instance, kind, morphName);
+  ++instance->envelopeSerial;
+  LWEnvelopeID envelope = g_host.envelopeFuncs->create(group, name.c_str(), LWET_KOVA_VALUE);
+  if (envelope)
+    g_host.envelopeFuncs->setEnvEvent(envelope, onEnvelopeEvent, instance);
+  return envelope;
+}
+
+void renameEnvelopes(MixerInstance *instance, MixerSlot *slot) {
+  if (!instance || !slot || !g_host.envelopeFuncs)
+    return;
+  for (int kind = keyframeEnvelope; kind <= drivenEnvelope; ++kind) {
+    LWEnvelopeID old = slot->envelope(kind);
+    if (!old)
+      continue;
+    LWEnvelopeID renamed = makeEnvelope(instance, kind, slot->morphName());
+    if (!renamed)
+      continue; // keeping the old name is better than losing the curve
+    g_host.envelopeFuncs->copy(renamed, old);
+    g_host.envelopeFuncs->destroy(old);
+    slot->setEnvelope(renamed, kind);
+  }
+}
+
+int onEnvelopeEvent(void *instance, LWEnvelopeID, int, void *) {
+  if (instance)
+    requestInstanceUpdate(instance);
+  return 1;
+}

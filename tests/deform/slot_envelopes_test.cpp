@@ -1,0 +1,82 @@
+// The envelopes behind slot values: their names, their group and their events.
+#include "deform/slot_envelopes.h"
+
+#include "deform_fixture.h"
+#include "host/services.h"
+#include "model/mixer_records.h"
+#include "scene/envelope.h"
+#include "services/handles.h"
+
+namespace {
+
+simhost::Channel *channelOf(LWEnvelopeID envelope) {
+  return simhost::fromEnvelopeHandle(envelope);
+}
+
+using SlotEnvelopes = DeformTest;
+
+TEST_F(SlotEnvelopes, NamesCarryInstanceKindMorphAndRunningNumber) {
+  instance->serial = 2;
+  instance->envelopeSerial = 2;
+  LWEnvelopeID keyed = makeEnvelope(instance, keyframeEnvelope, "jaw");
+  LWEnvelopeID driven = makeEnvelope(instance, drivenEnvelope, "brow");
+  LWEnvelopeID unnamed = makeEnvelope(instance, 7, nullptr);
+  ASSERT_TRUE(keyed && driven && unnamed);
+  EXPECT_EQ(channelOf(keyed)->name, "KV2:K:jaw:2");
+  EXPECT_EQ(channelOf(driven)->name, "KV2:D:brow:3");
+  EXPECT_EQ(channelOf(unnamed)->name, "KV2:D::4");
+  EXPECT_EQ(instance->envelopeSerial, 5);
+  for (LWEnvelopeID envelope : {keyed, driven, unnamed})
+    g_host.envelopeFuncs->destroy(envelope);
+}
+
+TEST_F(SlotEnvelopes, LiveInTheObjectsChannelGroupFetchedOnce) {
+  LWEnvelopeID first = makeEnvelope(instance, keyframeEnvelope, "jaw");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(channelOf(first)->group, face->group);
+  EXPECT_EQ(instance->channelGroup, simhost::toHandle(face->group));
+
+  // Once fetched, the group is kept even if the object's group would differ.
+  simhost::ChannelGroup &elsewhere = host.scene().rootGroup().addGroup("elsewhere");
+  instance->channelGroup = simhost::toHandle(&elsewhere);
+  LWEnvelopeID second = makeEnvelope(instance, keyframeEnvelope, "jaw");
+  EXPECT_EQ(channelOf(second)->group, &elsewhere);
+  g_host.envelopeFuncs->destroy(first);
+  g_host.envelopeFuncs->destroy(second);
+}
+
+TEST_F(SlotEnvelopes, ChangesAskTheHostToReevaluateTheInstance) {
+  LWEnvelopeID envelope = makeEnvelope(instance, keyframeEnvelope, "jaw");
+  int before = host.instanceUpdates(instance);
+  g_host.envelopeFuncs->createKey(envelope, 0.0, 0.5);
+  EXPECT_EQ(host.instanceUpdates(instance), before + 1);
+  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_CHANGED, nullptr), 1);
+  EXPECT_EQ(host.instanceUpdates(instance), before + 2);
+
+  LWInstUpdate *saved = g_host.instanceUpdate;
+  g_host.instanceUpdate = nullptr;
+  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_CHANGED, nullptr), 1);
+  g_host.instanceUpdate = saved;
+  EXPECT_EQ(host.instanceUpdates(instance), before + 2);
+  g_host.envelopeFuncs->destroy(envelope);
+}
+
+TEST_F(SlotEnvelopes, RenamingKeepsTheCurveUnderTheNewMorphName) {
+  MixerSlot *slot = addSlot("jaw", 1.0);
+  LWEnvelopeID oldKeyed = makeEnvelope(instance, keyframeEnvelope, "jaw");
+  g_host.envelopeFuncs->createKey(oldKeyed, 1.0, 0.25);
+  slot->setEnvelope(oldKeyed, keyframeEnvelope);
+  slot->setMorphName("smile");
+
+  renameEnvelopes(instance, slot);
+
+  LWEnvelopeID renamed = slot->envelope(keyframeEnvelope);
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_NE(renamed, oldKeyed);
+  EXPECT_EQ(channelOf(renamed)->name, "KV1:K:smile:1");
+  EXPECT_DOUBLE_EQ(g_host.envelopeFuncs->evaluate(renamed, 1.0), 0.25);
+  EXPECT_EQ(slot->envelope(drivenEnvelope), nullptr); // none before, none made
+  EXPECT_EQ(face->group->channels.size(), 10u);       // nine motion channels and the renamed curve
+}
+
+} // namespace
