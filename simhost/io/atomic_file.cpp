@@ -1,0 +1,89 @@
+#include "io/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace simhost {
+namespace {
+
+// A hidden name in the target's directory: rename is atomic only within one
+// file system, and a hidden name keeps directory listings of outputs clean.
+std::string temporaryName(const std::string &path, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+  static const unsigned seed = std::random_device{}();
+  std::filesystem::path target(path);
+  std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" +
+                       std::to_string(seed ^ counter.fetch_add(1)) + "-" + std::to_string(attempt);
+  return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+}
+
+} // namespace
+
+AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+  if (path_.empty() || std::filesystem::path(path_).filename().empty())
+    throw std::runtime_error(path_ + ": not a file name");
+  constexpr unsigned kAttempts = 100;
+  for (unsigned attempt = 0; attempt < kAttempts; ++attempt) {
+    tempPath_ = temporaryName(path_, attempt);
+    // 0666 so that the finished file gets the permissions the umask allows,
+    // as any other new file would.
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0)
+      return;
+    if (errno != EEXIST)
+      fail("cannot create", errno);
+  }
+  fail("cannot create", EEXIST);
+}
+
+AtomicFile::~AtomicFile() {
+  if (!committed_)
+    discard();
+}
+
+void AtomicFile::write(const void *data, std::size_t size) {
+  const char *bytes = static_cast<const char *>(data);
+  while (size > 0) {
+    ssize_t written = ::write(fd_, bytes, size);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      fail("cannot write", written < 0 ? errno : ENOSPC);
+    bytes += written;
+    size -= std::size_t(written);
+  }
+}
+
+void AtomicFile::commit() {
+  if (committed_ || fd_ < 0)
+    throw std::logic_error(path_ + ": committed twice");
+  // close() can report a failed delayed write; only a clean close may replace
+  // the target.
+  int closed = ::close(fd_);
+  fd_ = -1;
+  if (closed != 0)
+    fail("cannot write", errno);
+  if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    fail("cannot replace", errno);
+  committed_ = true;
+}
+
+void AtomicFile::fail(const std::string &what, int error) const {
+  throw std::runtime_error(path_ + ": " + what + ": " + std::strerror(error));
+}
+
+void AtomicFile::discard() noexcept {
+  if (fd_ >= 0)
+    ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty())
+    ::unlink(tempPath_.c_str());
+}
+
+} // namespace simhost

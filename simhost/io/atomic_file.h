@@ -1,0 +1,36 @@
+// An output file that appears under its name only when it is complete.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace simhost {
+
+// Writes go to a fresh temporary file beside the target; commit() renames it
+// to the target. Destroying an uncommitted file removes the temporary, so a
+// failed or abandoned write leaves nothing behind and an older file of that
+// name untouched. Errors are std::runtime_error naming the target.
+class AtomicFile {
+public:
+  explicit AtomicFile(std::string path);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile &) = delete;
+  AtomicFile &operator=(const AtomicFile &) = delete;
+
+  void write(const void *data, std::size_t size);
+  void write(const std::string &text) { write(text.data(), text.size()); }
+  void commit();
+
+  const std::string &path() const { return path_; }
+
+private:
+  [[noreturn]] void fail(const std::string &what, int error) const;
+  void discard() noexcept;
+
+  std::string path_;
+  std::string tempPath_;
+  int fd_ = -1;
+  bool committed_ = false;
+};
+
+} // namespace simhost

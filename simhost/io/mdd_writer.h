@@ -1,0 +1,47 @@
+// Writes MDD point caches: the deformed points of every frame.
+//
+// Layout, all big-endian: int32 frame count, int32 point count, one float32
+// time in seconds per frame, then per frame every point's x, y, z as float32.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "io/atomic_file.h"
+#include "scene/mesh.h"
+
+namespace simhost {
+
+// Streams a cache frame by frame, so that a long run never holds all frames.
+// The frame times are given up front (the frame range is known before the
+// first frame is deformed), so the header and time table are written first
+// and each frame goes straight to the file. Nothing appears under the name
+// until commit(); an abandoned writer leaves no file.
+class MddWriter {
+public:
+  // Throws std::invalid_argument when the counts do not fit the format,
+  // std::runtime_error naming the file when it cannot be created.
+  MddWriter(const std::string &path, const std::vector<double> &times, std::size_t pointCount);
+
+  // The next frame's points, in the mesh's point order. Throws
+  // std::invalid_argument for a wrong point count or a frame too many.
+  void addFrame(const std::vector<Point> &points);
+  // Throws std::logic_error when frames are missing.
+  void commit();
+
+  std::size_t framesWritten() const { return framesWritten_; }
+
+private:
+  AtomicFile file_;
+  std::size_t frameCount_;
+  std::size_t pointCount_;
+  std::size_t framesWritten_ = 0;
+  std::vector<unsigned char> buffer_;
+};
+
+// The whole cache at once: frames[i] holds the points at times[i].
+void writeMdd(const std::string &path, const std::vector<double> &times,
+              const std::vector<std::vector<Point>> &frames);
+
+} // namespace simhost
