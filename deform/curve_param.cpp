@@ -1,0 +1,153 @@
+#include "deform/curve_param.h"
+
+#include <cmath>
+
+#include "deform/vec3_math.h"
+
+namespace {
+
+const double pi = 3.1415926535898;
+const double halfPi = pi / 2.0;
+
+// a p0 + b p1 + c p2 + d p3
+Vec3 weighted(double a, const Vec3 &p0, double b, const Vec3 &p1, double c, const Vec3 &p2,
+              double d, const Vec3 &p3) {
+  return vec3::add(vec3::combine(a, p0, b, p1), vec3::combine(c, p2, d, p3));
+}
+
+// Shared by both timing ratios: an empty outer interval means no outer slope.
+double ratio(double span, double outer) {
+  return outer == 0.0 ? 0.0 : span / outer;
+}
+
+double easeInPart(double e, double u) {
+  if (e >= 0.0)
+    return e * (std::cos(pi + u * halfPi) + 1.0) + (1.0 - e) * u;
+  double m = -e;
+  return m * (std::asin(u - 1.0) + halfPi) / halfPi + (1.0 - m) * u;
+}
+
+double easeOutPart(double e, double u) {
+  if (e >= 0.0)
+    return e * (2.0 * std::asin(u) / pi) + (1.0 - e) * u;
+  double m = -e;
+  return m * std::cos(u * halfPi - halfPi) + (1.0 - m) * u;
+}
+
+Vec3 keyDisplacement(const MorphKey *key, int offsetIndex) {
+  return key->scaledOffset(offsetIndex);
+}
+
+MorphKey *previousKey(const MorphKey *key) {
+  return static_cast<MorphKey *>(key->prevNode());
+}
+
+} // namespace
+
+double CurveParam::setSpan(double t1, double t2, double t) {
+  double u = 0.0;
+  if (t <= t1)
+    u = 0.0;
+  else if (t >= t2)
+    u = 1.0;
+  else if (t2 - t1 != 0.0)
+    u = (t - t1) / (t2 - t1);
+  if (u != u_) {
+    u_ = u;
+    u2_ = u * u;
+    u3_ = u2_ * u;
+  }
+  return u_;
+}
+
+Vec3 CurveParam::linear(const Vec3 &p1, const Vec3 &p2) const {
+  return vec3::add(p1, vec3::scale(vec3::subtract(p2, p1), u_));
+}
+
+Vec3 CurveParam::catmullRom(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const {
+  Vec3 cubic = weighted(-0.5, p0, 1.5, p1, -1.5, p2, 0.5, p3);
+  Vec3 square = weighted(1.0, p0, -2.5, p1, 2.0, p2, -0.5, p3);
+  Vec3 slope = vec3::combine(-0.5, p0, 0.5, p2);
+  return weighted(u3_, cubic, u2_, square, u_, slope, 1.0, p1);
+}
+
+Vec3 CurveParam::bSpline(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const {
+  Vec3 cubic = weighted(-1.0, p0, 3.0, p1, -3.0, p2, 1.0, p3);
+  Vec3 square = weighted(3.0, p0, -6.0, p1, 3.0, p2, 0.0, p3);
+  Vec3 slope = vec3::combine(-3.0, p0, 3.0, p2);
+  Vec3 base = weighted(1.0, p0, 4.0, p1, 1.0, p2, 0.0, p3);
+  return vec3::scale(weighted(u3_, cubic, u2_, square, u_, slope, 1.0, base), 1.0 / 6.0);
+}
+
+Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0,
+                     double t1, double t2, double t3, const Vec3 &tcb1, const Vec3 &tcb2) const {
+  double a = ratio(t2 - t1, t2 - t0);
+  double b = ratio(t2 - t1, t3 - t1);
+  double t1In = (1.0 - tcb1.x) * (1.0 + tcb1.y) * (1.0 + tcb1.z);
+  double t1Out = (1.0 - tcb1.x) * (1.0 - tcb1.y) * (1.0 - tcb1.z);
+  double t2In = (1.0 - tcb2.x) * (1.0 + tcb2.y) * (1.0 - tcb2.z);
+  double t2Out = (1.0 - tcb2.x) * (1.0 - tcb2.y) * (1.0 + tcb2.z);
+  Vec3 inside = vec3::subtract(p2, p1);
+  Vec3 m1 = vec3::combine(a * t1In, vec3::subtract(p1, p0), t1Out, inside);
+  Vec3 m2 = vec3::combine(t2In, inside, b * t2Out, vec3::subtract(p3, p2));
+  double h1 = 2.0 * u3_ - 3.0 * u2_ + 1.0;
+  double h2 = -2.0 * u3_ + 3.0 * u2_;
+  double h3 = u3_ - 2.0 * u2_ + u_;
+  double h4 = u3_ - u2_;
+  return weighted(h1, p1, h2, p2, h3, m1, h4, m2);
+}
+
+double CurveParam::ease(double easeIn, double easeOut) const {
+  return (1.0 - u_) * easeInPart(easeIn, u_) + u_ * easeOutPart(easeOut, u_);
+}
+
+MorphKey *findSpan(MorphKey *start, double t) {
+  if (!start)
+    return nullptr;
+  MorphKey *k = start;
+  if (t >= start->frame()) {
+    while (k->nextKey() && k->nextKey()->frame() < t)
+      k = k->nextKey();
+  } else {
+    while (previousKey(k) && previousKey(k)->frame() > t)
+      k = previousKey(k);
+  }
+  return k;
+}
+
+Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code) {
+  MorphKey *k = findSpan(head, t);
+  if (!k)
+    return Vec3();
+  MorphKey *n = k->nextKey();
+  if (!n)
+    return keyDisplacement(k, offsetIndex);
+  MorphKey *before = previousKey(k);
+  if (!before && k->frame() >= t)
+    return Vec3();
+  MorphKey *after = n->nextKey();
+  Vec3 p1 = keyDisplacement(k, offsetIndex);
+  Vec3 p2 = keyDisplacement(n, offsetIndex);
+  Vec3 p0 = before ? keyDisplacement(before, offsetIndex) : p1;
+  Vec3 p3 = after ? keyDisplacement(after, offsetIndex) : p2;
+  double t1 = k->frame();
+  double t2 = n->frame();
+  double t0 = before ? before->frame() : t1;
+  double t3 = after ? after->frame() : t2;
+  if (code == interpolationNone)
+    code = n->interpolation();
+  CurveParam curve;
+  curve.setSpan(t1, t2, t);
+  switch (code) {
+  case interpolationLinear:
+    return curve.linear(p1, p2);
+  case interpolationCatmullRom:
+    return curve.catmullRom(p0, p1, p2, p3);
+  case interpolationBSpline:
+    return curve.bSpline(p0, p1, p2, p3);
+  case interpolationTcb:
+    return curve.tcb(p0, p1, p2, p3, t0, t1, t2, t3, k->tcb(), n->tcb());
+  default:
+    return Vec3();
+  }
+}

@@ -1,0 +1,59 @@
+// The curves of the deformation: a span position u with its square and cube,
+// the sequence's interpolation formulas and the effectors' ease shape, the
+// search for the span that holds a frame, and the sequence's displacement.
+#pragma once
+
+#include "model/morph_key.h"
+#include "model/vec3.h"
+
+// Interpolation codes of the sequence and of each key.
+const int interpolationNone = 0; // the code of the key that ends the span
+const int interpolationLinear = 1;
+const int interpolationNoCurve = 2; // never offered; gives no displacement
+const int interpolationCatmullRom = 3;
+const int interpolationBSpline = 4;
+const int interpolationTcb = 5;
+
+// Short-lived: one per evaluation. Formulas apply to each component alone.
+class CurveParam {
+public:
+  CurveParam() = default;
+  virtual ~CurveParam() = default;
+
+  double u() const { return u_; }
+  double u2() const { return u2_; }
+  double u3() const { return u3_; }
+
+  // u of t in the span t1..t2, held at 0 before it and 1 after it (0 for an
+  // empty span); stores u, its square and cube and answers u.
+  double setSpan(double t1, double t2, double t);
+
+  Vec3 linear(const Vec3 &p1, const Vec3 &p2) const;
+  // Passes through p1 at u = 0 and p2 at u = 1.
+  Vec3 catmullRom(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const;
+  // Approximates: at u = 0 it gives (p0 + 4 p1 + p2) / 6.
+  Vec3 bSpline(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const;
+  // Hermite curve with tangents shaped by tension, continuity and bias
+  // (tcb1 of the key starting the span, tcb2 of the key ending it). An outer
+  // interval of zero length (t2 = t0 or t3 = t1) adds nothing to its tangent.
+  Vec3 tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0, double t1,
+           double t2, double t3, const Vec3 &tcb1, const Vec3 &tcb2) const;
+  // 0 at u = 0, 1 at u = 1, u itself when both shapes are 0.
+  double ease(double easeIn, double easeOut) const;
+
+private:
+  double u3_ = 0.0;
+  double u2_ = 0.0;
+  double u_ = 0.0;
+};
+
+// On a list sorted by frame: the last key whose frame is below t, or start
+// when the key after it is already at or beyond t.
+MorphKey *findSpan(MorphKey *start, double t);
+
+// The sequence's interpolated displacement at frame t from the keys' offset
+// number offsetIndex scaled by their values. The head counts as a key with no
+// displacement; after the last key its shape holds. Code 0 takes the code of
+// the key that ends the span. A delay of the whole sequence by s frames is
+// the displacement at t - s.
+Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code);
