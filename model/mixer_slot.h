@@ -75,6 +75,10 @@ public:
   double drivenValue() const;
   void setDrivenValue(double amount);
 
+  // Recomputes keyValue, drivenValue and value for the time (seconds) unless
+  // s_suspendUpdate is 1. Defined with the per-frame update.
+  void updateValue(double time);
+
   MixerSlot *nextSlot() const;
 
   // Appends a default slot after the last node.

@@ -1,0 +1,54 @@
+// The per-frame recomputation of a slot's value.
+#include <cstring>
+
+#include "deform/slot_envelopes.h"
+#include "host/services.h"
+#include "model/mixer_slot.h"
+
+namespace {
+
+// Index of a rotation channel's axis letter: "Rotation.H".
+const int axisLetterIndex = 9;
+
+// The rotation component the channel stands for when a controller other than
+// keyframes drives it ('H', 'P' or 'B'), else 0.
+char controlledAxis(const char *channelName, LWItemID item) {
+  if (!channelName || channelName[0] != 'R' || std::strlen(channelName) <= axisLetterIndex)
+    return 0;
+  int codes[3] = {0, 0, 0};
+  if (item && g_host.itemInfo)
+    g_host.itemInfo->controller(item, LWIP_ROTATION, codes);
+  const char axes[3] = {'H', 'P', 'B'};
+  for (int i = 0; i < 3; ++i)
+    if (channelName[axisLetterIndex] == axes[i] && codes[i] != 0)
+      return axes[i];
+  return 0;
+}
+
+double evaluateEnvelope(LWEnvelopeID envelope, double x) {
+  return g_host.envelopeFuncs ? g_host.envelopeFuncs->evaluate(envelope, x) : 0.0;
+}
+
+} // namespace
+
+void MixerSlot::updateValue(double time) {
+  if (s_suspendUpdate == 1)
+    return;
+  if (keyEnvelope_ && g_host.envelopeFuncs)
+    keyValue_ = evaluateEnvelope(keyEnvelope_, time);
+  if (drivenEnvelope_ && driverChannel_ && g_host.envelopeFuncs && g_host.channelInfo) {
+    // The host's own rotation counts when a controller (targeting, path
+    // alignment, IK) overrides the channel's curve.
+    char axis = controlledAxis(g_host.channelInfo->channelName(driverChannel_), driverItem_);
+    double x = axis ? rotationOf(axis) : g_host.channelInfo->channelEvaluate(driverChannel_, time);
+    drivenValue_ = evaluateEnvelope(drivenEnvelope_, x);
+  }
+  if (blend_ != kBlendOff)
+    setValue(keyValue_ * blend_ + (1.0 - blend_) * drivenValue_);
+  else if (mode_ == keyframeEnvelope)
+    setValue(keyValue_);
+  else if (mode_ == drivenEnvelope)
+    setValue(drivenValue_);
+  else
+    setValue(1.0);
+}
