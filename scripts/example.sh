@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Sets everything up and runs the main job on the bundled example.
+# Sets everything up and runs the main job on the bundled example: the grid of
+# examples/example.json deformed by Kova over frames 0 to 60.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" "$root/build"
-"$root/build/kova-host" "$root/build/kova.p"
+mkdir -p "$root/out"
+"$root/build/kova-host" run "$root/examples/example.json" --frames 0-60 \
+  --mdd "$root/out/example.mdd" --preview "$root/out/example.png"
+echo "Wrote the point cache $root/out/example.mdd (61 frames) and the preview $root/out/example.png"

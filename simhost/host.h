@@ -43,6 +43,7 @@ public:
   void withhold(const std::string &serviceName) { withheld_.insert(serviceName); }
 
   Scene &scene() { return scene_; }
+  const Scene &scene() const { return scene_; }
   MessageLog &messages() { return messages_; }
   PanelModel &panels() { return panels_; }
 

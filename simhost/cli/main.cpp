@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <string>
+#include <unistd.h>
 
 #include "commands/map_listing.h"
+#include "commands/run_command.h"
 #include "host.h"
 #include "io/scene_source.h"
 #include "plugin/displacement_server.h"
@@ -69,6 +72,18 @@ int main(int argc, char **argv) {
 
   auto *servers = app.add_subcommand("servers", "list the servers of the plug-in module");
 
+  simhost::RunOptions run;
+  std::string frames;
+  auto *runCommand = app.add_subcommand("run", "deform an object over a frame range");
+  runCommand->add_option("scene", run.input, "a scene (.json) or an object file")->required();
+  runCommand->add_option("--frames", frames, "the frames, FIRST-LAST (default: the scene's)");
+  runCommand->add_option("--object", run.objectName, "the object to write (default: the first)");
+  runCommand->add_option("--mdd", run.mddPath, "write an MDD point cache");
+  runCommand->add_option("--obj", run.objDirectory, "write one OBJ file per frame into DIR");
+  runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
+  runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
+  runCommand->add_option("--layer", run.layer, "the object layer to use");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -79,6 +94,13 @@ int main(int argc, char **argv) {
       return runMaps(input, layer, plugin);
     if (*servers)
       return runServers(plugin);
+    if (*runCommand) {
+      run.plugin = plugin;
+      run.progress = isatty(STDERR_FILENO) != 0;
+      if (!frames.empty())
+        run.frames = simhost::parseFrameRange(frames);
+      simhost::runScene(run, std::cout, std::cerr);
+    }
   } catch (const std::exception &e) {
     std::fprintf(stderr, "kova-host: %s\n", e.what());
     return 1;

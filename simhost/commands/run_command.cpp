@@ -1,0 +1,179 @@
+#include "commands/run_command.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "commands/instance_state.h"
+#include "commands/progress_bar.h"
+#include "commands/scene_writer.h"
+#include "host.h"
+#include "io/mdd_writer.h"
+#include "io/obj_writer.h"
+#include "io/preview_png.h"
+#include "io/scene_source.h"
+#include "plugin/displacement_server.h"
+#include "plugin/frame_loop.h"
+
+namespace simhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// OBJ frames go to a fresh directory beside the target, moved into place
+// when the run has succeeded, so a failed run leaves no frames behind.
+class ObjFrames {
+public:
+  explicit ObjFrames(const std::string &directory) : target_(directory) {
+    if (directory.empty())
+      return;
+    fs::path parent = fs::absolute(target_).parent_path();
+    if (!fs::is_directory(parent))
+      throw std::runtime_error(directory + ": its folder " + parent.string() + " does not exist");
+    staging_ = parent / (target_.filename().string() + ".partial");
+    fs::remove_all(staging_);
+    fs::create_directory(staging_);
+  }
+  ~ObjFrames() {
+    std::error_code ignored;
+    if (!staging_.empty())
+      fs::remove_all(staging_, ignored);
+  }
+  void add(int frame, const Mesh &mesh, const std::vector<Point> &points) {
+    if (!staging_.empty())
+      writeObjFrame(staging_.string(), frame, mesh, points);
+  }
+  void commit() {
+    if (staging_.empty())
+      return;
+    fs::create_directories(target_);
+    for (const auto &entry : fs::directory_iterator(staging_))
+      fs::rename(entry.path(), target_ / entry.path().filename());
+    fs::remove_all(staging_);
+    staging_.clear();
+  }
+
+private:
+  fs::path target_;
+  fs::path staging_;
+};
+
+struct FrameSummary {
+  int moved = 0;
+  double largest = 0.0;
+};
+
+FrameSummary summarise(const Mesh &mesh, const std::vector<Point> &points) {
+  FrameSummary summary;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    double squared = 0.0;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      double d = double(points[i][axis]) - double(mesh.points[i][axis]);
+      squared += d * d;
+    }
+    if (squared > 0.0)
+      ++summary.moved;
+    summary.largest = std::max(summary.largest, std::sqrt(squared));
+  }
+  return summary;
+}
+
+const AppliedDisplacement &chooseObject(const Host &host, const RunOptions &options) {
+  for (const auto &applied : host.displacements())
+    if (options.objectName.empty() || applied->object->name == options.objectName)
+      return *applied;
+  if (!options.objectName.empty()) {
+    bool exists = host.scene().findByName(options.objectName) != nullptr;
+    throw std::runtime_error(options.input + ": --object \"" + options.objectName + "\": " +
+                             (exists ? "that object carries no Kova displacement (or has no points)"
+                                     : "no item of that name"));
+  }
+  throw std::runtime_error(options.input + ": no object carries the Kova displacement");
+}
+
+void applyAll(Host &host, DisplacementServer &server, const SceneFile &scene) {
+  for (const DisplacedObject &displaced : scene.displaced) {
+    if (displaced.server != server.name())
+      continue;
+    AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
+    if (applied && !displaced.state.is_null())
+      loadInstanceState(*applied, displaced.state,
+                        scene.path + ": item \"" + displaced.object->name + "\" state");
+  }
+}
+
+std::vector<double> frameTimes(const FrameRange &range, double fps) {
+  std::vector<double> times;
+  for (int frame = range.first; frame <= range.last; ++frame)
+    times.push_back(frame / fps);
+  return times;
+}
+
+void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> elapsed) {
+  char line[128];
+  double seconds = elapsed.count();
+  std::snprintf(line, sizeof line, "%d frames in %.3f s (%.1f frames per second)\n", frames,
+                seconds, seconds > 0 ? frames / seconds : 0.0);
+  err << line;
+}
+
+} // namespace
+
+void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
+  Host host;
+  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
+  DisplacementServer server(host, options.plugin);
+  applyAll(host, server, scene);
+  const AppliedDisplacement &applied = chooseObject(host, options);
+  const Mesh &mesh = *applied.object->mesh;
+
+  FrameRange range =
+      options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
+  std::vector<double> times = frameTimes(range, host.scene().framesPerSecond);
+  std::unique_ptr<MddWriter> mdd;
+  if (!options.mddPath.empty())
+    mdd = std::make_unique<MddWriter>(options.mddPath, times, mesh.points.size());
+  ObjFrames obj(options.objDirectory);
+  std::vector<int> previewAt;
+  if (!options.previewPath.empty())
+    previewAt = previewFrames(range.first, range.last);
+  std::vector<std::pair<int, std::vector<Point>>> previews;
+  bool summaryOnly = !mdd && options.objDirectory.empty() && options.previewPath.empty() &&
+                     options.savePath.empty();
+
+  ProgressBar progress(range.count(), options.progress);
+  auto start = std::chrono::steady_clock::now();
+  for (int frame = range.first; frame <= range.last; ++frame) {
+    std::vector<Point> points = deformFrame(host, applied, frame);
+    if (mdd)
+      mdd->addFrame(points);
+    obj.add(frame, mesh, points);
+    if (std::find(previewAt.begin(), previewAt.end(), frame) != previewAt.end())
+      previews.emplace_back(frame, points);
+    if (summaryOnly) {
+      FrameSummary summary = summarise(mesh, points);
+      char line[128];
+      std::snprintf(line, sizeof line,
+                    "frame %d: %d of %zu points moved, largest displacement %.6g\n", frame,
+                    summary.moved, points.size(), summary.largest);
+      out << line;
+    }
+    progress.step(frame - range.first + 1);
+  }
+  auto elapsed = std::chrono::steady_clock::now() - start;
+
+  if (!options.previewPath.empty())
+    writePreviewPng(options.previewPath, mesh, previews);
+  if (!options.savePath.empty())
+    writeSceneFile(options.savePath, sceneWithSavedStates(scene, host));
+  if (mdd)
+    mdd->commit();
+  obj.commit();
+  out.flush();
+  printSpeed(err, range.count(), elapsed);
+}
+
+} // namespace simhost

@@ -1,0 +1,30 @@
+// kova-host run: deform an object over a frame range and write it out.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "commands/frame_range.h"
+
+namespace simhost {
+
+struct RunOptions {
+  std::string input; // a scene (.json) or an object file
+  std::string plugin;
+  std::optional<FrameRange> frames;
+  std::string objectName;
+  std::string mddPath;
+  std::string objDirectory;
+  std::string previewPath;
+  std::string savePath;
+  int layer = -1;
+  bool progress = false;
+};
+
+// Runs the frames; the summary goes to out, the progress and the speed to
+// err. Throws std::runtime_error (or a loader or scene error) with one
+// message naming the file and the place; nothing is written then.
+void runScene(const RunOptions &options, std::ostream &out, std::ostream &err);
+
+} // namespace simhost
