@@ -50,9 +50,8 @@ float floatFromJson(const json &value, const std::string &where) {
 int intFromJson(const json &value, const std::string &where) {
   if (!value.is_number_integer())
     fail(where, "expected an integer");
-  bool inRange = value.is_number_unsigned()
-                     ? value.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
-                     : value.get<std::int64_t>() >= INT32_MIN;
+  bool inRange = value.is_number_unsigned() ? value.get<std::uint64_t>() <= std::uint64_t(INT32_MAX)
+                                            : value.get<std::int64_t>() >= INT32_MIN;
   if (!inRange)
     fail(where, "integer beyond 32 bits");
   return int(value.get<std::int64_t>());
@@ -72,8 +71,7 @@ std::vector<T> valuesFromJson(const json &value, const std::string &where, Conve
   return values;
 }
 
-template <class T, class Convert>
-json valuesToJson(const T *values, int count, Convert convert) {
+template <class T, class Convert> json valuesToJson(const T *values, int count, Convert convert) {
   if (count == 1)
     return convert(values[0]);
   json list = json::array();

@@ -1,13 +1,27 @@
 #include "services/envelope_state.h"
 
+#include "io/state_store.h"
+
 namespace simhost {
 
-// The saved-state encoding carries envelopes as items of their own; until it
-// does, envelope data is neither written nor read.
-LWError loadEnvelopeState(Envelope &, const LWLoadState *) {
-  return "envelope data not supported";
+// The curve comes from the block; the envelope keeps its own name and change
+// hook, which reports the load as a change.
+LWError loadEnvelopeState(Envelope &envelope, const LWLoadState *state) {
+  StateReader *reader = StateReader::of(state);
+  if (!reader)
+    return "not a saved state of this host";
+  const Envelope *saved = reader->readEnvelope();
+  if (!saved)
+    return "no envelope data at this place of the saved state";
+  envelope.copyCurveFrom(*saved);
+  return nullptr;
 }
-LWError saveEnvelopeState(const Envelope &, const LWSaveState *) {
+
+LWError saveEnvelopeState(const Envelope &envelope, const LWSaveState *state) {
+  StateWriter *writer = StateWriter::of(state);
+  if (!writer)
+    return "not a saved state of this host";
+  writer->writeEnvelope(envelope);
   return nullptr;
 }
 
