@@ -1,0 +1,82 @@
+#include "persist/block_reader.h"
+
+#include <stdint.h>
+
+BlockReader::BlockReader(const LWLoadState *state) : state_(state), remaining_(0) {}
+
+BlockReader::~BlockReader() {}
+
+bool BlockReader::readRawInt(int *value) {
+  *value = 0;
+  if (!state_ || !state_->readI4 || state_->readI4(state_->readData, value, 1) != 1) {
+    *value = 0;
+    return false;
+  }
+  return true;
+}
+
+bool BlockReader::beginRecord() {
+  int count = 0;
+  bool read = readRawInt(&count);
+  beginRecordOf(count);
+  return read;
+}
+
+void BlockReader::beginRecordOf(int count) {
+  remaining_ = count > 0 ? count : 0;
+}
+
+bool BlockReader::takeItem() {
+  if (remaining_ < 1)
+    return false;
+  --remaining_;
+  return true;
+}
+
+int BlockReader::readInt() {
+  int value = 0;
+  if (takeItem())
+    readRawInt(&value);
+  return value;
+}
+
+double BlockReader::readFloat() {
+  float value = 0.0f;
+  if (!takeItem() || !state_ || !state_->readFP || state_->readFP(state_->readData, &value, 1) != 1)
+    return 0.0;
+  return value;
+}
+
+Vec3 BlockReader::readVector() {
+  float values[3] = {0.0f, 0.0f, 0.0f};
+  if (!takeItem() || !state_ || !state_->readFP || state_->readFP(state_->readData, values, 3) != 3)
+    return Vec3();
+  return Vec3(values[0], values[1], values[2]);
+}
+
+void BlockReader::readText(TextString &text) {
+  char buffer[kTextLimit + 1];
+  int length = -1;
+  if (takeItem() && state_ && state_->readStr)
+    length = state_->readStr(state_->readData, buffer, kTextLimit);
+  if (length < 0) {
+    text.assignInt(0);
+    return;
+  }
+  buffer[length < kTextLimit ? length : kTextLimit] = '\0';
+  text = buffer;
+}
+
+LWItemID BlockReader::readItem() {
+  return reinterpret_cast<LWItemID>(static_cast<uintptr_t>(static_cast<unsigned int>(readInt())));
+}
+
+int BlockReader::readListCount() {
+  int count = 0;
+  readRawInt(&count);
+  return count > 0 ? count : 0;
+}
+
+const LWLoadState *BlockReader::state() const {
+  return state_;
+}

@@ -1,0 +1,54 @@
+#include "persist/slot_attachments.h"
+
+#include "deform/slot_envelopes.h"
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "model/mixer_slot.h"
+#include "persist/block_reader.h"
+#include "persist/block_writer.h"
+#include "persist/mask_texture.h"
+
+void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot, int kind) {
+  if (!in.readInt() || !g_host.envelopeFuncs)
+    return;
+  LWEnvelopeID envelope = makeEnvelope(instance, kind, slot->morphName());
+  if (!envelope)
+    return;
+  if (g_host.envelopeFuncs->load(envelope, in.state())) {
+    g_host.envelopeFuncs->destroy(envelope);
+    return;
+  }
+  slot->setEnvelope(envelope, kind);
+}
+
+// Without the host's envelope functions the data cannot be written, so the
+// flag says there is none.
+void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, int kind) {
+  LWEnvelopeID envelope = slot->envelope(kind);
+  if (!envelope || !g_host.envelopeFuncs) {
+    out.writeInt(0);
+    return;
+  }
+  out.writeInt(1);
+  g_host.envelopeFuncs->save(envelope, out.state());
+}
+
+void readSlotTexture(BlockReader &in, MixerInstance *instance, MixerSlot *slot) {
+  if (!in.readInt() || !g_host.textureFuncs)
+    return;
+  LWTextureID texture = newMaskTexture(instance);
+  if (!texture)
+    return;
+  g_host.textureFuncs->load(texture, in.state());
+  slot->setMaskTexture(texture);
+}
+
+void writeSlotTexture(BlockWriter &out, const MixerSlot *slot) {
+  LWTextureID texture = slot->maskTexture();
+  if (!texture || !g_host.textureFuncs) {
+    out.writeInt(0);
+    return;
+  }
+  out.writeInt(1);
+  g_host.textureFuncs->save(texture, out.state());
+}
