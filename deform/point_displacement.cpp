@@ -1,3 +1,120 @@
-#include "host/callbacks.h"
+// evaluate: one point's displacement by the sequence and the mixer, weighted
+// by the effectors.
+#include "deform/point_displacement.h"
 
-void kovaEvaluate(LWInstance, LWDisplacementAccess *) {}
+#include "deform/curve_param.h"
+#include "deform/drivers.h"
+#include "deform/effector_weight.h"
+#include "deform/sequence_time.h"
+#include "deform/vec3_math.h"
+#include "host/callbacks.h"
+#include "host/services.h"
+#include "model/mixer_instance.h"
+
+namespace {
+
+MixerSlot *firstSlot(const MixerSlot *head) {
+  return head ? head->nextSlot() : nullptr;
+}
+
+MorphGroup *firstGroup(const MixerInstance *instance) {
+  return instance->groups ? instance->groups->nextGroup() : nullptr;
+}
+
+// After a load the driver handles are stale until found again by name.
+void rebindDriversOnce(MixerInstance *instance) {
+  if (!instance->needsRebuild)
+    return;
+  instance->needsRebuild = 0;
+  resolveDrivers(firstSlot(instance->slots));
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
+    resolveDrivers(firstSlot(group->slots()));
+}
+
+void fetchSlotOffsets(MixerSlot *first, const LWDisplacementAccess *access) {
+  for (MixerSlot *slot = first; slot; slot = slot->nextSlot())
+    fetchPointOffset(slot, access);
+}
+
+void fetchAllOffsets(const MixerInstance *instance, const LWDisplacementAccess *access) {
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey())
+    fetchPointOffset(key, access);
+  fetchSlotOffsets(firstSlot(instance->slots), access);
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
+    fetchSlotOffsets(firstSlot(group->slots()), access);
+}
+
+// A key or slot standing for a group takes the group's summed displacement.
+void takeGroupDisplacement(const MixerInstance *instance, MorphKey *key) {
+  if (!key->isGroupRef())
+    return;
+  MorphGroup *group =
+      firstGroup(instance) ? firstGroup(instance)->findGroup(key->morphName()) : nullptr;
+  if (group)
+    key->setOffset(0, group->displacement());
+}
+
+void sumGroups(const MixerInstance *instance, const Vec3 &p) {
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
+    computeDisplacement(group, 0, p);
+  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot())
+    takeGroupDisplacement(instance, slot);
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey())
+    takeGroupDisplacement(instance, key);
+}
+
+double effectorWeight(const MixerInstance *instance, const Vec3 &p) {
+  double weight = totalEffectorWeight(instance->effectors, p);
+  return weight > instance->clipping ? instance->clipping : weight;
+}
+
+// The current frame, looped over the delayed sequence when asked to.
+double sequenceFrame(const MixerInstance *instance, double delay) {
+  double fps = g_host.sceneInfo ? g_host.sceneInfo->framesPerSecond : 0.0;
+  double t = fps * instance->currentTime;
+  if (instance->loopSequence == 1 && instance->keyCount > 1) {
+    const MorphKey *last = static_cast<const MorphKey *>(instance->keys->lastNode());
+    t = loopedFrame(t, last->frame() + delay);
+  }
+  return t;
+}
+
+Vec3 sequencePart(const MixerInstance *instance, double delay) {
+  if (instance->keyCount <= 0)
+    return Vec3();
+  double t = sequenceFrame(instance, delay);
+  // Every key (head included) later by delay is the same as reading earlier.
+  return sequenceDisplacement(instance->keys, t - delay, 0, instance->interpolation);
+}
+
+Vec3 mixerPart(const MixerInstance *instance, const Vec3 &p) {
+  if (instance->slotCount <= 0)
+    return Vec3();
+  return mixerDisplacement(firstSlot(instance->slots), 0, p);
+}
+
+} // namespace
+
+void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
+  MixerInstance *instance = static_cast<MixerInstance *>(handle);
+  if (!instance || !access)
+    return;
+  rebindDriversOnce(instance);
+  if (!instance->keys || !instance->slots)
+    return;
+  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  double weight = effectorWeight(instance, p);
+  double delay = sequenceDelay(instance, access);
+  fetchAllOffsets(instance, access);
+  sumGroups(instance, p);
+  Vec3 sequence = sequencePart(instance, delay);
+  Vec3 mix = mixerPart(instance, p);
+  if (instance->affectSequence)
+    sequence = vec3::scale(sequence, weight);
+  if (instance->affectMixer)
+    mix = vec3::scale(mix, weight);
+  Vec3 moved = vec3::add(vec3::add(sequence, p), mix);
+  access->source[0] = moved.x;
+  access->source[1] = moved.y;
+  access->source[2] = moved.z;
+}

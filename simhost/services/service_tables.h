@@ -8,6 +8,8 @@
 
 namespace simhost {
 
+struct Texture;
+
 LWItemInfo *itemInfoService();
 LWObjectInfo *objectInfoService();
 LWObjectFuncs *objectFuncsService();
@@ -23,5 +25,8 @@ LWInstUpdate *instanceUpdateService();
 
 // Textures created and not yet destroyed, across all hosts.
 std::size_t liveTextureCount();
+
+// The layers behind a live texture handle, for tests to set; null otherwise.
+Texture *textureOf(LWTextureID texture);
 
 } // namespace simhost

@@ -94,4 +94,9 @@ std::size_t liveTextureCount() {
   return liveTextures().size();
 }
 
+Texture *textureOf(LWTextureID id) {
+  HostTexture *texture = live(id);
+  return texture ? &texture->texture : nullptr;
+}
+
 } // namespace simhost

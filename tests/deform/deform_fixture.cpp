@@ -20,6 +20,8 @@ simhost::MapType mapTypeOf(const char *type) {
 
 void DeformTest::SetUp() {
   host.messages().echo = false;
+  // A power of two keeps frame = fps × (frame / fps) exact.
+  host.scene().framesPerSecond = framesPerSecond;
   face = &host.scene().addItem(simhost::ItemKind::Object, "face");
   face->mesh = std::make_shared<simhost::Mesh>();
   face->mesh->points = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}};
@@ -80,7 +82,7 @@ MorphKey *DeformTest::addKey(const char *morphName, double frame, double value) 
 }
 
 void DeformTest::newFrame(int frame) {
-  kovaNewTime(instance, frame, frame / 30.0);
+  kovaNewTime(instance, frame, frame / framesPerSecond);
 }
 
 Vec3 DeformTest::displaced(std::size_t point) {
@@ -100,6 +102,16 @@ void DeformTest::setMapValue(const char *type, const char *name, std::size_t poi
   std::vector<float> copy(values);
   simhost::VertexMap &map = face->mesh->addMap(mapTypeOf(type), name, int(copy.size()));
   map.set(point, copy.data());
+}
+
+void DeformTest::useWeightMaps(std::initializer_list<const char *> names) {
+  delete[] instance->weightMapNames;
+  instance->weightMapNames = new const char *[names.size() + 2];
+  std::size_t i = 0;
+  instance->weightMapNames[i++] = "<none>";
+  for (const char *name : names)
+    instance->weightMapNames[i++] = name;
+  instance->weightMapNames[i] = nullptr;
 }
 
 void expectNear(const Vec3 &actual, const Vec3 &expected, double tolerance) {

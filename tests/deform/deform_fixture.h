@@ -30,7 +30,9 @@ protected:
   MixerSlot *addSlot(const char *morphName, double value);
   MorphKey *addKey(const char *morphName, double frame, double value);
 
-  // Runs kovaNewTime at the frame (time = frame / 30).
+  static constexpr double framesPerSecond = 32.0;
+
+  // Runs kovaNewTime at the frame (time = frame / framesPerSecond).
   void newFrame(int frame);
   // Runs kovaEvaluate for the face's point and answers the moved position.
   Vec3 displaced(std::size_t point);
@@ -38,6 +40,9 @@ protected:
   // Adds a vertex map value for one point of face.
   void setMapValue(const char *type, const char *name, std::size_t point,
                    std::initializer_list<float> values);
+
+  // Replaces the instance's weight-map list by "<none>" and these names.
+  void useWeightMaps(std::initializer_list<const char *> names);
 
   simhost::Host host;
   simhost::Item *face = nullptr;

@@ -71,7 +71,7 @@ TEST_F(SlotUpdate, ANewFrameLetsGoOnlyWhenASlotIsShown) {
 TEST_F(SlotUpdate, KeyframeEnvelopeIsReadAtTheTime) {
   MixerSlot *slot = addSlot("smile", 1.0);
   slot->setEnvelope(envelopeWithKeys({{0.0, 0.0}, {1.0, 0.5}}), keyframeEnvelope);
-  newFrame(15); // half a second
+  newFrame(16); // half a second
   EXPECT_DOUBLE_EQ(slot->keyValue(), 0.25);
   EXPECT_DOUBLE_EQ(slot->value(), 0.25);
 }

@@ -1,0 +1,46 @@
+#include "deform/sequence_time.h"
+
+#include <cmath>
+
+#include "deform/map_values.h"
+#include "model/mixer_instance.h"
+
+namespace {
+
+// The entry of weightMapNames that timeWeightMap names, or null when it lies
+// beyond the list or names "<none>".
+const char *timeWeightMapName(const MixerInstance *instance) {
+  if (instance->timeWeightMap <= 0 || !instance->weightMapNames)
+    return nullptr;
+  for (int i = 0; i <= instance->timeWeightMap; ++i)
+    if (!instance->weightMapNames[i])
+      return nullptr;
+  return instance->weightMapNames[instance->timeWeightMap];
+}
+
+} // namespace
+
+double loopedFrame(double t, double loopEnd) {
+  if (!(loopEnd > 0.0) || !(t > loopEnd) || !std::isfinite(t))
+    return t;
+  // fmod is exact, so this equals the repeated subtraction wherever each of
+  // its steps is exact, and takes no longer for a huge t.
+  double rest = std::fmod(t, loopEnd);
+  return rest == 0.0 ? loopEnd : rest;
+}
+
+double sequenceDelay(const MixerInstance *instance, const LWDisplacementAccess *access) {
+  const char *name = instance && access ? timeWeightMapName(instance) : nullptr;
+  if (!name || !access->info)
+    return 0.0;
+  float values[maxMapDimension];
+  void *map = access->info->pntVLookup(access->info, LWVMAP_WGHT, name);
+  if (!readMapPoint(access->info, map, access->point, values))
+    return 0.0;
+  float weight = values[0] > 0.0f ? values[0] : 0.0f; // a NaN weight counts as 0 too
+  if (instance->inverseMap)
+    weight = 1.0f - weight;
+  // Frames times the map's single-precision weight, kept as a double.
+  float frames = static_cast<float>(instance->timeOffset) * weight;
+  return static_cast<double>(frames);
+}

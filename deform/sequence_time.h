@@ -1,0 +1,17 @@
+// The frame at which the sequence is read for a point: looped, and delayed
+// by the point's time weight.
+#pragma once
+
+#include "host/host_services.h"
+
+class MixerInstance;
+
+// t brought back to at most loopEnd as if loopEnd were subtracted while t is
+// above it; no wrap at exactly loopEnd. A loopEnd of zero or below (which
+// would never bring t down) and a t that is not finite leave t unwrapped.
+double loopedFrame(double t, double loopEnd);
+
+// The point's sequence delay in frames: timeOffset times its value in the
+// time-weight map (negative counts as 0; one minus it with inverseMap). 0 for
+// a point without a value there, and without a (valid) map.
+double sequenceDelay(const MixerInstance *instance, const LWDisplacementAccess *access);
