@@ -1,44 +1,9 @@
 // kova-host as a user runs it: its output, its messages and its exit codes.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sstream>
-#include <string>
-#include <sys/wait.h>
-
-#include "test_paths.h"
+#include "host_runner.h"
 
 namespace {
-
-struct HostRun {
-  int status;
-  std::string out;
-};
-
-// Runs kova-host with the arguments; standard error joins the output.
-HostRun kovaHost(const std::string &arguments) {
-  std::string command = "'" + testing_paths::hostPath() + "' " + arguments + " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
-  HostRun run{-1, ""};
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer{};
-  std::size_t read;
-  while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.out.append(buffer.data(), read);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::vector<std::string> lines(const std::string &text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    result.push_back(line);
-  return result;
-}
 
 TEST(KovaHostMaps, ListsTheFaceGenMorphs) {
   std::string face = testing_paths::testdata("lwo/facegen/meshExportLwo.lwo");

@@ -1,0 +1,40 @@
+// Runs kova-host as a user does and collects what it prints.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "test_paths.h"
+
+struct HostRun {
+  int status;
+  std::string out;
+};
+
+// Standard error joins the output.
+inline HostRun kovaHost(const std::string &arguments) {
+  std::string command = "'" + testing_paths::hostPath() + "' " + arguments + " 2>&1";
+  FILE *pipe = popen(command.c_str(), "r");
+  HostRun run{-1, ""};
+  if (!pipe)
+    return run;
+  std::array<char, 4096> buffer{};
+  std::size_t read;
+  while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+    run.out.append(buffer.data(), read);
+  int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+inline std::vector<std::string> lines(const std::string &text) {
+  std::vector<std::string> result;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    result.push_back(line);
+  return result;
+}
