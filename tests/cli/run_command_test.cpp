@@ -6,6 +6,8 @@
 #include <fstream>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host_runner.h"
 
 namespace {
@@ -49,6 +51,22 @@ TEST_F(RunCommand, WritesEveryOutputOfTheExample) {
   EXPECT_TRUE(fs::exists(dir / "out/saved.json"));
   EXPECT_NE(run.out.find("5 frames in"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("frames per second"), std::string::npos) << run.out;
+}
+
+// Loading a saved scene and saving it again gives the same block.
+TEST_F(RunCommand, SavedScenesSaveAgainUnchanged) {
+  std::string example = testing_paths::sourcePath("examples/example.json");
+  std::string first = (dir / "first.json").string(), second = (dir / "second.json").string();
+  ASSERT_EQ(kovaHost("run '" + example + "' --frames 0-0 --save '" + first + "'").status, 0);
+  ASSERT_EQ(kovaHost("run '" + first + "' --frames 0-0 --save '" + second + "'").status, 0);
+  auto state = [](const std::string &path) {
+    return nlohmann::json::parse(std::ifstream(path))["items"][0]["displacement"]["state"];
+  };
+  auto saved = state(first);
+  ASSERT_TRUE(saved.is_array());
+  EXPECT_GT(saved.size(), 100u);
+  EXPECT_EQ(saved, state(second));
+  EXPECT_EQ(saved[0], nlohmann::json({{"s", "2257"}}));
 }
 
 TEST_F(RunCommand, SummarisesEachFrameWithoutOutputs) {
