@@ -80,6 +80,36 @@ template <class T, class Convert> json valuesToJson(const T *values, int count, 
   return list;
 }
 
+// JSON texts are UTF-8; names from object files need not be, and a text cut
+// to the plug-in's limit may end inside a character. Such texts are stored
+// as their byte values so that they read back byte for byte.
+json textToJson(const std::string &text) {
+  try {
+    (void)json(text).dump();
+    return text;
+  } catch (const json::type_error &) {
+    json bytes = json::array();
+    for (char byte : text)
+      bytes.push_back(int(static_cast<unsigned char>(byte)));
+    return bytes;
+  }
+}
+
+std::string textFromJson(const json &value, const std::string &where) {
+  if (value.is_string())
+    return value.get<std::string>();
+  if (!value.is_array())
+    fail(where, "expected a string or an array of byte values");
+  std::string text;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const json &byte = value[i];
+    if (!byte.is_number_unsigned() || byte.get<std::uint64_t>() > 255)
+      fail(where + "/" + std::to_string(i), "expected a byte value from 0 to 255");
+    text.push_back(char(byte.get<unsigned>()));
+  }
+  return text;
+}
+
 const char *kindName(std::size_t kind) {
   static const char *const names[] = {"int", "float", "text", "envelope", "texture"};
   return kind < 5 ? names[kind] : "unknown";
@@ -129,7 +159,7 @@ void StateWriter::writeFloats(const float *values, int count) {
 
 // A null text is written as the empty text, which is what it reads as.
 void StateWriter::writeText(const char *text) {
-  items_.push_back({{"s", text ? text : ""}});
+  items_.push_back({{"s", textToJson(text ? text : "")}});
 }
 
 void StateWriter::writeEnvelope(const Envelope &envelope) {
@@ -160,10 +190,8 @@ StateReader::StateReader(const json &state, std::string where)
       items_.emplace_back(valuesFromJson<int>(value, inner, intFromJson));
     else if (key == "f")
       items_.emplace_back(valuesFromJson<float>(value, inner, floatFromJson));
-    else if (key == "s" && value.is_string())
-      items_.emplace_back(value.get<std::string>());
     else if (key == "s")
-      fail(inner, "expected a string");
+      items_.emplace_back(textFromJson(value, inner));
     else if (key == "envelope")
       items_.emplace_back(envelopeFromJson(value, inner));
     else if (key == "texture")

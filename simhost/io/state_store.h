@@ -6,7 +6,9 @@
 //                                     that they read back as the same 32-bit
 //                                     float; "nan", "inf", "-inf" stand for
 //                                     the values JSON has no number for
-//   {"s": "text"}                     one writeStr call
+//   {"s": "text"}                     one writeStr call; a text that is not
+//                                     UTF-8 is stored as its byte values,
+//                                     {"s": [99, 97, 102, 233]}
 //   {"envelope": ENVELOPE}            an envelope saved by the envelope service
 //   {"texture": TEXTURE}              a texture saved by the texture service
 //

@@ -138,6 +138,23 @@ TEST(StateReader, RefusesNullBuffersAndCountsBelowOne) {
   EXPECT_TRUE(reader.atEnd());
 }
 
+TEST(StateWriter, StoresTextsThatAreNotUtf8AsBytes) {
+  const char *latin1 = "caf\xe9";
+  const char *cut = "\xc3"; // the first byte of a two-byte character
+  StateWriter writer;
+  writer.writeText(latin1);
+  writer.writeText(cut);
+  writer.writeText("caf\xc3\xa9");
+  std::string dumped = writer.items().dump(); // scene files are written this way
+  EXPECT_EQ(dumped, R"([{"s":[99,97,102,233]},{"s":[195]},{"s":"café"}])");
+  StateReader reader(json::parse(dumped));
+  char text[8];
+  for (const char *expected : {latin1, cut, "caf\xc3\xa9"}) {
+    ASSERT_GE(reader.readText(text, 7), 0);
+    EXPECT_STREQ(text, expected);
+  }
+}
+
 TEST(StateReader, TextsEndAtAnEmbeddedNul) {
   StateReader reader(json::parse(R"([{"s": "ab\u0000cd"}])"));
   char text[8];
@@ -180,6 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{R"([{"f": "infinity"}])", "/items/0/displacement/state/0/f: expected a number"},
         Malformed{R"([{"f": 1e39}])", "/items/0/displacement/state/0/f: number beyond"},
         Malformed{R"([{"s": 5}])", "/items/0/displacement/state/0/s: expected a string"},
+        Malformed{R"([{"s": [65, 256]}])", "/items/0/displacement/state/0/s/1: expected a byte"},
+        Malformed{R"([{"s": [-1]}])", "/items/0/displacement/state/0/s/0: expected a byte"},
         Malformed{R"([{"envelope": 5}])", "/items/0/displacement/state/0/envelope: expected"},
         Malformed{R"([{"envelope": {"keys": [{"time": "x"}]}}])",
                   "/items/0/displacement/state/0/envelope/keys/0/time: expected a number"},
