@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "io/atomic_file.h"
+#include "io/segment_digits.h"
 
 namespace simhost {
 namespace {
@@ -17,7 +18,7 @@ namespace {
 using Frames = std::vector<std::pair<int, std::vector<Point>>>;
 
 constexpr double kMargin = 10;
-constexpr double kLabelHeight = 22;
+constexpr double kLabelHeight = kPreviewLabelHeight;
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t *surface) const { cairo_surface_destroy(surface); }
@@ -92,10 +93,9 @@ bool drawable(const std::vector<std::uint32_t> &polygon, const std::vector<Point
 
 void drawLabel(cairo_t *cr, double left, double top, int frame) {
   cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, 14);
-  cairo_move_to(cr, left + 6, top + 16);
-  cairo_show_text(cr, ("frame " + std::to_string(frame)).c_str());
+  cairo_set_line_width(cr, 1.5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  drawSegmentNumber(cr, left + 7, top + 6, kLabelHeight - 12, frame);
 }
 
 void drawWireframe(cairo_t *cr, const FrontView &view, double left, double top, const Mesh &mesh,

@@ -17,6 +17,8 @@ namespace simhost {
 // i / kPreviewColumns. The sheet is exactly as wide as its columns.
 constexpr int kPreviewCellSize = 240;
 constexpr int kPreviewColumns = 3;
+// Each cell's top band holds its label; the drawing is centred below it.
+constexpr int kPreviewLabelHeight = 26;
 
 // Up to maxCells frames spread evenly over first..last, both ends included.
 std::vector<int> previewFrames(int first, int last, std::size_t maxCells = 6);

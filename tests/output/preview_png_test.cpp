@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cairo.h>
 #include <climits>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 using output_test::readBytes;
 using output_test::ScratchDir;
 using simhost::kPreviewCellSize;
+using simhost::kPreviewLabelHeight;
 using simhost::Mesh;
 using simhost::Point;
 using simhost::previewFrames;
@@ -68,7 +70,7 @@ double meanInkRow(cairo_surface_t *surface, int cell, int *inkCount) {
   const int top = (cell / simhost::kPreviewColumns) * kPreviewCellSize;
   double rowSum = 0;
   int count = 0;
-  for (int y = top + 30; y < top + kPreviewCellSize - 2; ++y)
+  for (int y = top + kPreviewLabelHeight + 2; y < top + kPreviewCellSize - 2; ++y)
     for (int x = left + 2; x < left + kPreviewCellSize - 2; ++x)
       if (pixel(surface, x, y) != 0xFFFFFFu) {
         rowSum += y - top;
@@ -133,6 +135,37 @@ TEST(PreviewPng, SheetWrapsAfterThreeColumns) {
   EXPECT_GT(ink, 50) << "the fourth frame starts the second row";
 }
 
+// Pixels of one band of rows of a cell, for comparing cells.
+std::vector<std::uint32_t> cellBand(cairo_surface_t *surface, int cell, int fromRow, int toRow) {
+  const int left = (cell % simhost::kPreviewColumns) * kPreviewCellSize;
+  const int top = (cell / simhost::kPreviewColumns) * kPreviewCellSize;
+  std::vector<std::uint32_t> pixels;
+  for (int y = top + fromRow; y < top + toRow; ++y)
+    for (int x = left + 1; x < left + kPreviewCellSize - 1; ++x)
+      pixels.push_back(pixel(surface, x, y));
+  return pixels;
+}
+
+std::size_t inkIn(const std::vector<std::uint32_t> &pixels) {
+  return std::size_t(
+      std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0xFFFFFFu; }));
+}
+
+// Same points, different frame numbers: only the labels differ, and the
+// label with more segments ("-8" against "1") has more ink.
+TEST(PreviewPng, CellsAreLabelledWithTheirFrameNumbers) {
+  Mesh mesh = unitQuad();
+  ScratchDir dir;
+  writePreviewPng(dir.file("labels.png"), mesh, {{1, mesh.points}, {-8, mesh.points}});
+  Surface image = readPng(dir.file("labels.png"));
+  std::vector<std::uint32_t> label1 = cellBand(image.get(), 0, 1, kPreviewLabelHeight);
+  std::vector<std::uint32_t> label8 = cellBand(image.get(), 1, 1, kPreviewLabelHeight);
+  EXPECT_GT(inkIn(label1), 5u);
+  EXPECT_GT(inkIn(label8), 2 * inkIn(label1));
+  EXPECT_EQ(cellBand(image.get(), 0, kPreviewLabelHeight, kPreviewCellSize - 1),
+            cellBand(image.get(), 1, kPreviewLabelHeight, kPreviewCellSize - 1));
+}
+
 // Without polygons the points are dots; nothing is drawn for points that are
 // not finite, and they do not spoil the scale of the others.
 TEST(PreviewPng, PointsOnlyMeshShowsDots) {
@@ -147,7 +180,8 @@ TEST(PreviewPng, PointsOnlyMeshShowsDots) {
   double row = meanInkRow(image.get(), 0, &ink);
   EXPECT_GT(ink, 4);
   EXPECT_LT(ink, 200) << "two dots, not a filled cell";
-  EXPECT_NEAR(row, 22 + (kPreviewCellSize - 22) / 2.0, 4) << "dots centred below the label";
+  EXPECT_NEAR(row, kPreviewLabelHeight + (kPreviewCellSize - kPreviewLabelHeight) / 2.0, 4)
+      << "dots centred below the label";
 }
 
 TEST(PreviewPng, FailuresLeaveNoFile) {
