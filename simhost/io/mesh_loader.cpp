@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "io/gltf_reader.h"
 #include "io/lwo_reader.h"
 
 namespace simhost {
@@ -32,7 +33,13 @@ LoadedMesh loadMeshFile(const std::string &path, int layer) {
     loaded.pivot = std::array<double, 3>{chosen.pivot[0], chosen.pivot[1], chosen.pivot[2]};
     return loaded;
   }
-  throw std::runtime_error(path + ": unknown object format (expected .lwo)");
+  if (ext == "gltf" || ext == "glb") {
+    GltfMeshChoice choice;
+    if (layer >= 0)
+      choice.index = layer;
+    return loadGltf(path, choice);
+  }
+  throw std::runtime_error(path + ": unknown object format (expected .lwo, .gltf or .glb)");
 }
 
 } // namespace simhost

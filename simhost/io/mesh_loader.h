@@ -16,8 +16,9 @@ struct LoadedMesh {
   std::optional<std::array<double, 3>> pivot;
 };
 
-// Reads a .lwo (layer -1: the default choice) file. Throws std::runtime_error
-// naming the file.
+// Reads a .lwo file (layer: the layer number) or a .gltf / .glb file (layer:
+// the mesh index); -1 makes the format's default choice. Throws
+// std::runtime_error naming the file.
 LoadedMesh loadMeshFile(const std::string &path, int layer = -1);
 
 } // namespace simhost
