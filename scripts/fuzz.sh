@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for a bounded time, from
+# its seed corpus (fuzz/corpus/NAME) and dictionary (fuzz/NAME.dict) if any.
+# New inputs go to BUILD_DIR/fuzz-work, findings to BUILD_DIR/fuzz-findings;
+# the script fails when a target finds something.
+# Usage: scripts/fuzz.sh [SECONDS_PER_TARGET (default 60)] [BUILD_DIR]
+set -euo pipefail
+shopt -s nullglob
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+build=${2:-$root/build-fuzz}
+
+CC=clang CXX=clang++ "$root/scripts/setup.sh" "$build" -DKOVA_FUZZ=ON -DKOVA_TESTS=OFF
+
+findings="$build/fuzz-findings"
+mkdir -p "$findings"
+status=0
+targets=("$build"/fuzz/*_fuzzer)
+if ((${#targets[@]} == 0)); then
+  echo "no fuzz targets were built" >&2
+  exit 1
+fi
+for target in "${targets[@]}"; do
+  name=$(basename "$target" _fuzzer)
+  work="$build/fuzz-work/$name"
+  mkdir -p "$work"
+  inputs=("$work")
+  [ -d "$root/fuzz/corpus/$name" ] && inputs+=("$root/fuzz/corpus/$name")
+  options=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
+    -artifact_prefix="$findings/$name-")
+  [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  echo "fuzzing $name for $seconds s" >&2
+  # The outer limit catches a target that does not stop by itself.
+  if ! timeout $((seconds + 300)) "$target" "${options[@]}" "${inputs[@]}" >"$build/fuzz-$name.log" 2>&1; then
+    echo "fuzz target $name found a problem; see $build/fuzz-$name.log and $findings" >&2
+    status=1
+  fi
+  grep -E '^stat::number_of_executed_units' "$build/fuzz-$name.log" >&2 || true
+done
+exit $status
