@@ -115,6 +115,11 @@ const char *kindName(std::size_t kind) {
   return kind < 5 ? names[kind] : "unknown";
 }
 
+std::string withArticle(std::size_t kind) {
+  std::string name = kindName(kind);
+  return (name[0] == 'i' || name[0] == 'e' || name[0] == 'u' ? "an " : "a ") + name;
+}
+
 void writeI4(void *data, const int *values, int count) {
   static_cast<StateWriter *>(data)->writeInts(values, count);
 }
@@ -219,13 +224,13 @@ void StateReader::note(const std::string &problem) {
 
 StateReader::Item *StateReader::next(Kind kind) {
   if (atEnd()) {
-    note(where_ + ": no " + kindName(kind) + " item left, the data ends");
+    note(placeOf(next_) + ": no " + kindName(kind) + " item left, the data ends");
     return nullptr;
   }
   Item &item = items_[next_];
   if (item.index() != std::size_t(kind)) {
-    note(placeOf(next_) + ": expected a " + kindName(kind) + " item, found a " +
-         kindName(item.index()));
+    note(placeOf(next_) + ": expected " + withArticle(kind) + " item, found " +
+         withArticle(item.index()));
     return nullptr;
   }
   return &item;

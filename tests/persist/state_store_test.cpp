@@ -100,7 +100,7 @@ TEST_F(StateReading, AMismatchReadsNothingAndLeavesTheItem) {
   EXPECT_EQ(state->readFP(state->readData, &value, 1), 0); // three are stored
   EXPECT_EQ(reader.position(), 1u);
   ASSERT_EQ(reader.problemCount(), 3u);
-  EXPECT_EQ(reader.problems()[0], "/0: expected a float item, found a int");
+  EXPECT_EQ(reader.problems()[0], "/0: expected a float item, found an int");
   EXPECT_EQ(reader.problems()[2], "/1: holds 3 floats, 1 asked for");
 }
 
@@ -120,7 +120,7 @@ TEST(StateReader, ReadsNothingAtTheEndAndKeepsABoundedLog) {
   EXPECT_STREQ(text, "abc");
   EXPECT_EQ(reader.problemCount(), 2002u);
   EXPECT_EQ(reader.problems().size(), StateReader::kProblemsKept);
-  EXPECT_EQ(reader.problems()[0], ": no int item left, the data ends");
+  EXPECT_EQ(reader.problems()[0], "/1: no int item left, the data ends");
 }
 
 TEST(StateReader, RefusesNullBuffersAndCountsBelowOne) {
