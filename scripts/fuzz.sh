@@ -26,6 +26,11 @@ for target in "${targets[@]}"; do
   mkdir -p "$work"
   inputs=("$work")
   [ -d "$root/fuzz/corpus/$name" ] && inputs+=("$root/fuzz/corpus/$name")
+  # Real objects beside the project seed the object readers (read, never copied).
+  case $name in
+  lwo) [ -d "$root/../shared/testdata/lwo" ] && inputs+=("$root/../shared/testdata/lwo") ;;
+  gltf) [ -d "$root/../shared/testdata/gltf" ] && inputs+=("$root/../shared/testdata/gltf") ;;
+  esac
   options=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
     -artifact_prefix="$findings/$name-")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")

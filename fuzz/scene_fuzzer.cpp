@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the scene reader as a scene file's text. Mesh
+// files are looked for in a folder that does not exist, so only inline
+// meshes load; everything else must be refused with a SceneError.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+#include "io/scene_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+  nlohmann::json document =
+      nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
+  if (document.is_discarded())
+    return 0;
+  simhost::Scene scene;
+  try {
+    simhost::readSceneDocument(document, "fuzz.json", "/nonexistent-fuzz-folder", scene);
+  } catch (const simhost::SceneError &) {
+  }
+  return 0;
+}
