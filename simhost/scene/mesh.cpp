@@ -27,14 +27,14 @@ void VertexMap::set(std::size_t point, const float *values) {
     values_[std::size_t(entry) * std::size_t(dim_) + std::size_t(i)] = values[i];
 }
 
-const VertexMap *Mesh::findMap(MapType type, const std::string &name) const {
+const VertexMap *Mesh::findMap(MapType type, std::string_view name) const {
   for (const auto &map : vmaps)
     if (map.type() == type && map.name() == name)
       return &map;
   return nullptr;
 }
 
-VertexMap *Mesh::findMap(MapType type, const std::string &name) {
+VertexMap *Mesh::findMap(MapType type, std::string_view name) {
   for (auto &map : vmaps)
     if (map.type() == type && map.name() == name)
       return &map;

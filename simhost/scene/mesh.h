@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace simhost {
@@ -39,6 +40,8 @@ public:
     return values_.data() + std::size_t(entryOf_[point]) * std::size_t(dim_);
   }
   std::size_t entryCount() const { return entryCount_; }
+  // Every entry's dim floats, one entry after another, in entry order.
+  const float *entryValues() const { return values_.data(); }
   // Points that have a value, in the order they were first set.
   const std::vector<std::uint32_t> &points() const { return pointOf_; }
 
@@ -58,8 +61,8 @@ struct Mesh {
   std::vector<VertexMap> vmaps;
 
   // The map of that type and name, or null.
-  const VertexMap *findMap(MapType type, const std::string &name) const;
-  VertexMap *findMap(MapType type, const std::string &name);
+  const VertexMap *findMap(MapType type, std::string_view name) const;
+  VertexMap *findMap(MapType type, std::string_view name);
   // Adds a map sized for the current points (or returns the existing one).
   VertexMap &addMap(MapType type, const std::string &name, int dim);
 };

@@ -1,6 +1,6 @@
 #include "services/mesh_info.h"
 
-#include <string>
+#include <cstring>
 
 #include "services/handles.h"
 
@@ -46,10 +46,9 @@ void pntBasePos(LWMeshInfo *info, LWPntID point, LWFVector pos) {
 }
 
 void *pntVLookup(LWMeshInfo *info, LWID type, const char *name) {
-  if (!info || !name || !self(info)->mesh)
+  if (!info)
     return nullptr;
-  const VertexMap *map = self(info)->mesh->findMap(type, name);
-  return const_cast<VertexMap *>(map);
+  return const_cast<VertexMap *>(self(info)->lookups.find(type, name));
 }
 
 int pntVSelect(LWMeshInfo *info, void *vmap) {
@@ -59,22 +58,37 @@ int pntVSelect(LWMeshInfo *info, void *vmap) {
   return self(info)->selected ? self(info)->selected->dim() : 0;
 }
 
+// Floats go out two to a store, the last one alone when the count is odd.
+// Callers read a point's values right after this writes them, commonly the
+// first two as one 8-byte unit (x and y widened to doubles together); the
+// processor hands such a load the data of one store straight away, but must
+// wait when it spans two single-float stores.
+void copyValues(float *to, const float *from, int count) {
+  if (count == 3) { // offsets and positions: the common case, kept short
+    std::memcpy(to, from, 2 * sizeof(float));
+    to[2] = from[2];
+    return;
+  }
+  int i = 0;
+  for (; i + 1 < count; i += 2)
+    std::memcpy(to + i, from + i, 2 * sizeof(float));
+  if (i < count)
+    to[i] = from[i];
+}
+
 int pntVGet(LWMeshInfo *info, LWPntID point, float *values) {
-  if (!info || !self(info)->selected)
-    return 0;
-  const VertexMap &map = *self(info)->selected;
-  const float *stored = map.get(fromPointId(point));
+  const VertexMap *map = info ? self(info)->selected : nullptr;
+  const float *stored = map ? map->get(fromPointId(point)) : nullptr;
   if (!stored)
     return 0;
   if (values)
-    for (int i = 0; i < map.dim(); ++i)
-      values[i] = stored[i];
+    copyValues(values, stored, map->dim());
   return 1;
 }
 
 } // namespace
 
-MeshInfo::MeshInfo(const Mesh *source) : LWMeshInfo{}, mesh(source) {
+MeshInfo::MeshInfo(const Mesh *source) : LWMeshInfo{}, mesh(source), lookups(source) {
   priv = this;
   LWMeshInfo::destroy = simhost::destroy;
   LWMeshInfo::numPoints = simhost::numPoints;

@@ -3,6 +3,7 @@
 
 #include "host/host_services.h"
 #include "scene/mesh.h"
+#include "services/map_lookup_cache.h"
 
 namespace simhost {
 
@@ -10,6 +11,7 @@ struct MeshInfo : LWMeshInfo {
   explicit MeshInfo(const Mesh *source);
   const Mesh *mesh;
   const VertexMap *selected = nullptr;
+  MapLookupCache lookups;
 };
 
 // A mesh info the caller releases with its destroy member.
