@@ -1,0 +1,83 @@
+#include "state_items.h"
+
+namespace bench {
+
+namespace {
+
+using nlohmann::json;
+
+json intItem(long value) {
+  return {{"i", value}};
+}
+json floatItem(double value) {
+  return {{"f", value}};
+}
+json textItem(const std::string &text) {
+  return {{"s", text}};
+}
+
+void append(json &items, std::initializer_list<json> more) {
+  for (const json &item : more)
+    items.push_back(item);
+}
+
+void appendOptional(json &items, const json &data, const char *kind) {
+  items.push_back(intItem(data.is_null() ? 0 : 1));
+  if (!data.is_null())
+    items.push_back({{kind, data}});
+}
+
+void appendHeader(json &items) {
+  append(items, {textItem("2257"), intItem(9), textItem("1.1"), textItem("kova bench"),
+                 textItem(""), textItem("bench"), intItem(0), intItem(60), intItem(-100),
+                 intItem(100), intItem(0), intItem(4)});
+}
+
+void appendSequence(json &items, const InstanceSpec &spec) {
+  append(items, {intItem(5), intItem(spec.interpolation), intItem(0), textItem("<none>"),
+                 intItem(0), intItem(0), intItem(long(spec.keys.size()))});
+  for (const KeySpec &key : spec.keys)
+    append(items, {intItem(5), floatItem(key.frame), intItem(key.interpolation),
+                   textItem(key.morph), floatItem(1.0), json{{"f", {0.0, 0.0, 0.0}}}});
+}
+
+void appendEffectors(json &items, const InstanceSpec &spec) {
+  append(items, {intItem(3), floatItem(2.0), intItem(1), intItem(1),
+                 intItem(long(spec.effectors.size()))});
+  for (const EffectorSpec &e : spec.effectors)
+    append(items, {intItem(5), intItem(long(e.item)), floatItem(e.easeIn), floatItem(e.easeOut),
+                   floatItem(e.falloff), floatItem(e.intensity)});
+}
+
+void appendSlot(json &items, const SlotSpec &slot) {
+  bool driven = !slot.drivenEnvelope.is_null();
+  append(items, {intItem(10), floatItem(0.0), textItem(slot.morph), intItem(driven ? 1 : 0),
+                 textItem(slot.driverGroup), textItem(slot.driverChannel), floatItem(-1.0)});
+  appendOptional(items, slot.keyEnvelope, "envelope");
+  appendOptional(items, slot.drivenEnvelope, "envelope");
+  appendOptional(items, json(), "texture");
+  items.push_back(intItem(long(slot.driverItem)));
+}
+
+} // namespace
+
+json envelopeThrough(const std::vector<std::pair<double, double>> &keys) {
+  json list = json::array();
+  for (auto [time, value] : keys)
+    list.push_back({{"time", time}, {"value", value}, {"shape", "tcb"}});
+  return {{"keys", list}, {"pre", "constant"}, {"post", "constant"}};
+}
+
+json instanceState(const InstanceSpec &spec) {
+  json items = json::array();
+  appendHeader(items);
+  appendSequence(items, spec);
+  appendEffectors(items, spec);
+  append(items, {intItem(0), intItem(long(spec.slots.size()))});
+  for (const SlotSpec &slot : spec.slots)
+    appendSlot(items, slot);
+  append(items, {intItem(0), intItem(0)}); // no groups
+  return items;
+}
+
+} // namespace bench

@@ -1,0 +1,50 @@
+// The instance block the benchmarks load, written as STATE items in the
+// order the plug-in reads them: header, sequence, effectors, slots, groups.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bench {
+
+struct KeySpec {
+  double frame = 0.0;
+  std::string morph;
+  int interpolation = 5;
+};
+
+struct EffectorSpec {
+  std::uint32_t item = 0;
+  double easeIn = 0.0;
+  double easeOut = 0.0;
+  double falloff = 0.5;
+  double intensity = 1.0;
+};
+
+// A slot keyed over time (keyframes), or driven by a channel of an item.
+struct SlotSpec {
+  std::string morph;
+  nlohmann::json keyEnvelope;    // null: none
+  nlohmann::json drivenEnvelope; // null: none
+  std::uint32_t driverItem = 0;
+  std::string driverGroup;
+  std::string driverChannel;
+};
+
+struct InstanceSpec {
+  int interpolation = 5;
+  std::vector<KeySpec> keys;
+  std::vector<EffectorSpec> effectors;
+  std::vector<SlotSpec> slots;
+};
+
+// An envelope through (time, value) pairs with TCB keys.
+nlohmann::json envelopeThrough(const std::vector<std::pair<double, double>> &keys);
+
+// The whole block, ready for loadInstanceState.
+nlohmann::json instanceState(const InstanceSpec &spec);
+
+} // namespace bench

@@ -1,0 +1,127 @@
+#include "summary_table.h"
+
+#include <cstdio>
+#include <ostream>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+constexpr double mapsPerPoint = 16.0;
+
+const std::vector<std::pair<const char *, double>> mixerCases = {
+    {"dense/1000", 1e3},  {"dense/100000", 1e5},  {"dense/1000000", 1e6},
+    {"sparse/1000", 1e3}, {"sparse/100000", 1e5}, {"sparse/1000000", 1e6},
+};
+
+std::string format(const char *pattern, double a, double b = 0.0, double c = 0.0, double d = 0.0,
+                   double e = 0.0) {
+  char text[256];
+  std::snprintf(text, sizeof text, pattern, a, b, c, d, e);
+  return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width)
+    text.append(width - text.size(), ' ');
+  return text;
+}
+
+const char *verdict(bool met) {
+  return met ? "met" : "NOT met";
+}
+
+} // namespace
+
+void SummaryTable::ReportRuns(const std::vector<Run> &runs) {
+  for (const Run &run : runs)
+    keep(run);
+  ConsoleReporter::ReportRuns(runs);
+}
+
+// With repetitions the median stands for the benchmark, else its one run.
+void SummaryTable::keep(const Run &run) {
+  if (run.error_occurred)
+    return;
+  bool median = run.run_type == Run::RT_Aggregate;
+  if (median && run.aggregate_name != "median")
+    return;
+  Figure &figure = figures_[run.run_name.function_name];
+  if (figure.median && !median)
+    return;
+  double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  figure = {seconds * 1e9, median};
+}
+
+const SummaryTable::Figure *SummaryTable::find(const std::string &name) const {
+  auto it = figures_.find(name);
+  return it == figures_.end() ? nullptr : &it->second;
+}
+
+void SummaryTable::Finalize() {
+  ConsoleReporter::Finalize();
+  std::ostream &out = GetOutputStream();
+  printMixerTable(out);
+  printGoals(out);
+  printOthers(out);
+}
+
+void SummaryTable::printMixerTable(std::ostream &out) const {
+  out << "\nOne frame: 16 keyframed slots on MORF maps, 4 TCB keys, 2 effectors\n";
+  out << "case             evaluate ms/frame   ns/point   ns/(point*map)   "
+         "limit ns/(point*map)   evaluate/limit\n";
+  for (auto [name, points] : mixerCases) {
+    const Figure *evaluate = find(std::string("evaluate/") + name);
+    const Figure *limit = find(std::string("limit/") + name);
+    if (!evaluate || !limit)
+      continue;
+    double perPointMap = evaluate->nsPerIteration / (points * mapsPerPoint);
+    double limitPerPointMap = limit->nsPerIteration / (points * mapsPerPoint);
+    out << padded(name, 16)
+        << format(" %17.3f %10.1f %16.3f %22.3f %16.1f\n", evaluate->nsPerIteration * 1e-6,
+                  evaluate->nsPerIteration / points, perPointMap, limitPerPointMap,
+                  perPointMap / limitPerPointMap);
+  }
+}
+
+void SummaryTable::printGoals(std::ostream &out) const {
+  const Figure *dense = find("evaluate/dense/100000");
+  const Figure *limit = find("limit/dense/100000");
+  const Figure *million = find("evaluate/dense/1000000");
+  out << "\nGoals\n";
+  if (dense && limit) {
+    double ratio = dense->nsPerIteration / limit->nsPerIteration;
+    out << format("  dense 100000: evaluate %.1f x the limit per point and map (goal <= 3): ",
+                  ratio)
+        << verdict(ratio <= 3.0) << "\n";
+  }
+  for (const char *points : {"1000", "100000", "1000000"}) {
+    const Figure *d = find(std::string("evaluate/dense/") + points);
+    const Figure *s = find(std::string("evaluate/sparse/") + points);
+    if (d && s)
+      out << "  sparse " << points
+          << format(": %.3f ms per frame against %.3f ms dense (goal: no slower): ",
+                    s->nsPerIteration * 1e-6, d->nsPerIteration * 1e-6)
+          << verdict(s->nsPerIteration <= d->nsPerIteration) << "\n";
+  }
+  if (dense && million) {
+    double bound = 1.2 * 10.0 * dense->nsPerIteration;
+    out << format("  linear: 1000000 points %.1f ms per frame, bound 1.2 x 10 x %.2f ms = %.1f "
+                  "ms: ",
+                  million->nsPerIteration * 1e-6, dense->nsPerIteration * 1e-6, bound * 1e-6)
+        << verdict(million->nsPerIteration <= bound) << "\n";
+  }
+}
+
+void SummaryTable::printOthers(std::ostream &out) const {
+  out << "\nOther\n";
+  for (const char *name : {"newTime/64_keyframed_16_driven", "state/save/200_keys_200_slots",
+                           "state/load/200_keys_200_slots", "readLwo/facegen"}) {
+    const Figure *figure = find(name);
+    out << "  " << padded(name, 34)
+        << (figure ? format("%12.1f us\n", figure->nsPerIteration * 1e-3) : "  (not run)\n");
+  }
+}
+
+} // namespace bench

@@ -1,0 +1,31 @@
+// After the usual console output, a table that sets each evaluate case
+// beside its limit loop, and the three goals checked against the figures.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace bench {
+
+class SummaryTable : public benchmark::ConsoleReporter {
+public:
+  void ReportRuns(const std::vector<Run> &runs) override;
+  void Finalize() override;
+
+private:
+  struct Figure {
+    double nsPerIteration = 0.0;
+    bool median = false;
+  };
+  void keep(const Run &run);
+  const Figure *find(const std::string &name) const;
+  void printMixerTable(std::ostream &out) const;
+  void printGoals(std::ostream &out) const;
+  void printOthers(std::ostream &out) const;
+
+  std::map<std::string, Figure> figures_;
+};
+
+} // namespace bench
