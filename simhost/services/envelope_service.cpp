@@ -78,7 +78,8 @@ int edit(LWChanGroupID, LWEnvelopeID id, int, void *) {
 
 LWEnvKeyframeID createKey(LWEnvelopeID id, LWTime x, double value) {
   Envelope *curve = curveOf(id);
-  if (!curve || !std::isfinite(x))
+  // A curve with a key that is not a number could not be saved as a scene.
+  if (!curve || !std::isfinite(x) || !std::isfinite(value))
     return nullptr;
   return toKeyHandle(curve->addKey(x, value));
 }

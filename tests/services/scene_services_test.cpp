@@ -1,6 +1,8 @@
 // The simulated host's item, channel and object services over a small scene.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "host.h"
 #include "plugin/displacement_server.h"
 #include "services/handles.h"
@@ -126,6 +128,25 @@ TEST(ItemDeletion, RenumbersTheInstancesObjectAndDropsTheDeleted) {
   EXPECT_EQ(used(), std::vector<LWItemID>{id(0x10000000)});
   host.deleteItem(face); // its displacement goes with it
   EXPECT_TRUE(host.displacements().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Keys that are not numbers would make a curve no scene file can hold.
+TEST(EnvelopeService, RefusesKeysThatAreNotNumbers) {
+  simhost::Host host;
+  LWEnvelopeFuncs *envelopes = simhost::envelopeService();
+  LWEnvelopeID curve = envelopes->create(nullptr, "curve", LWET_KOVA_VALUE);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(envelopes->createKey(curve, 0.0, std::nan("")), nullptr);
+  EXPECT_EQ(envelopes->createKey(curve, INFINITY, 1.0), nullptr);
+  LWEnvKeyframeID key = envelopes->createKey(curve, 1.0, 2.0);
+  ASSERT_NE(key, nullptr);
+  EXPECT_DOUBLE_EQ(envelopes->evaluate(curve, 1.0), 2.0);
+  EXPECT_EQ(envelopes->nextKey(curve, key), nullptr);
+  envelopes->destroy(curve);
 }
 
 } // namespace
