@@ -9,6 +9,7 @@
 #include "scene/envelope.h"
 #include "services/handles.h"
 #include "services/mesh_info.h"
+#include "static_plugin.h"
 
 namespace {
 
@@ -25,14 +26,7 @@ void DeformTest::SetUp() {
   face = &host.scene().addItem(simhost::ItemKind::Object, "face");
   face->mesh = std::make_shared<simhost::Mesh>();
   face->mesh->points = {{0, 0, 0}, {1, 0, 0}, {0, 2, 0}};
-  LWInstanceFuncs inst{};
-  LWItemFuncs item{};
-  LWRenderFuncs rend{};
-  LWDisplacementHandler handler{&inst, &item, &rend, nullptr, nullptr};
-  ASSERT_EQ(activateHandler(LWDISPLACEMENT_VERSION, simhost::Host::globalFunc, &handler, nullptr),
-            AFUNC_OK);
-  ASSERT_EQ(activateInterface(LWINTERFACE_VERSION, simhost::Host::globalFunc, nullptr, nullptr),
-            AFUNC_OK);
+  ASSERT_TRUE(activateStaticPlugin());
   instance = static_cast<MixerInstance *>(kovaCreate(nullptr, idOf(*face), nullptr));
   ASSERT_NE(instance, nullptr);
   MixerSlot::setSuspendUpdate(0);

@@ -8,6 +8,7 @@
 #include "host/activation.h"
 #include "host/callbacks.h"
 #include "model/mixer_instance.h"
+#include "static_plugin.h"
 
 namespace {
 
@@ -29,11 +30,7 @@ protected:
     simhost::Item &face = host.scene().addItem(simhost::ItemKind::Object, "face");
     face.mesh = std::make_shared<simhost::Mesh>();
     face.mesh->points = {{0, 0, 0}, {1, 0, 0}};
-    LWInstanceFuncs inst{};
-    LWItemFuncs item{};
-    LWRenderFuncs rend{};
-    LWDisplacementHandler handler{&inst, &item, &rend, nullptr, nullptr};
-    ASSERT_EQ(activateHandler(5, simhost::Host::globalFunc, &handler, nullptr), AFUNC_OK);
+    ASSERT_TRUE(activateStaticPlugin());
   }
 
   MixerInstance *create() {

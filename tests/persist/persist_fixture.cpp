@@ -9,21 +9,14 @@
 #include "host/services.h"
 #include "io/state_store.h"
 #include "services/handles.h"
+#include "static_plugin.h"
 
 void PersistTest::SetUp() {
   host.messages().echo = false;
   face = &addFace("face", {"wA", "wB"});
   driver = &host.scene().addItem(simhost::ItemKind::Object, "driver");
   lamp = &host.scene().addItem(simhost::ItemKind::Light, "lamp");
-  LWInstanceFuncs inst{};
-  LWItemFuncs item{};
-  LWRenderFuncs rend{};
-  LWDisplacementHandler handler{&inst, &item, &rend, nullptr, nullptr};
-  ASSERT_EQ(activateHandler(LWDISPLACEMENT_VERSION, simhost::Host::globalFunc, &handler, nullptr),
-            AFUNC_OK);
-  // The interface acquires "Instance Update", which envelope changes call.
-  ASSERT_EQ(activateInterface(LWINTERFACE_VERSION, simhost::Host::globalFunc, nullptr, nullptr),
-            AFUNC_OK);
+  ASSERT_TRUE(activateStaticPlugin());
 }
 
 void PersistTest::TearDown() {
