@@ -10,5 +10,15 @@ const int maxMapDimension = 16;
 
 // Selects the map (null selects none) and reads the point's values into
 // values, which holds maxMapDimension floats and is zeroed first. Answers
-// whether the point has a value in the map.
-bool readMapPoint(LWMeshInfo *info, void *map, LWPntID point, float *values);
+// whether the point has a value in the map. Inline: it runs for every key
+// and slot at every point.
+inline bool readMapPoint(LWMeshInfo *info, void *map, LWPntID point, float *values) {
+  if (!info || !values)
+    return false;
+  for (int i = 0; i < maxMapDimension; ++i)
+    values[i] = 0.0f;
+  int dimension = info->pntVSelect(info, map);
+  if (dimension > maxMapDimension)
+    return false;
+  return info->pntVGet(info, point, values) != 0;
+}

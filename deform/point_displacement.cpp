@@ -54,7 +54,11 @@ void takeGroupDisplacement(const MixerInstance *instance, MorphKey *key) {
     key->setOffset(0, group->displacement());
 }
 
+// Without groups there is nothing to sum and no key or slot can find the
+// group it names, so the walk over every key and slot is skipped.
 void sumGroups(const MixerInstance *instance, const Vec3 &p) {
+  if (!firstGroup(instance))
+    return;
   for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
     computeDisplacement(group, 0, p);
   for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot())
