@@ -149,6 +149,16 @@ TEST_F(PointDisplacement, MissingAndEmptyGroupsGiveNoDisplacement) {
   expectNear(empty->displacement(), Vec3(0, 0, 0), 0);
 }
 
+TEST_F(PointDisplacement, WithoutAnyGroupAGroupNameReadsItsOwnMap) {
+  setMapValue("MORF", "G:lost", 1, {0, 1, 0});
+  slotAt("G:lost", 0.5);
+  addKey("G:lost", 0, 2.0);
+  addKey("G:lost", 10, 2.0);
+  instance->interpolation = 1;
+  newFrame(5);
+  expectNear(displaced(1), Vec3(1, 2.5, 0));
+}
+
 TEST_F(PointDisplacement, MaskedSlotsAreScaledByTheTexturesMeanColour) {
   setMapValue("MORF", "smile", 1, {0, 1, 0});
   setMapValue("MORF", "smile", 0, {0, 1, 0});
