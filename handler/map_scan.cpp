@@ -33,9 +33,15 @@ bool mapHoldsPoints(const char *name) {
   return name && currentMesh->scanPoints(currentMesh, pointHasValue, const_cast<char *>(name));
 }
 
+// The host's count of maps of the type; a negative answer counts as none.
+int mapCount(LWID type) {
+  int maps = g_host.objectFuncs->numVMaps(type);
+  return maps > 0 ? maps : 0;
+}
+
 // Appends every map of the type that holds a point of the mesh.
 void appendMaps(const char **list, int &count, LWID type) {
-  int maps = g_host.objectFuncs->numVMaps(type);
+  int maps = mapCount(type);
   for (int i = 0; i < maps; ++i) {
     const char *name = g_host.objectFuncs->vmapName(type, i);
     if (mapHoldsPoints(name))
@@ -45,8 +51,7 @@ void appendMaps(const char **list, int &count, LWID type) {
 
 const char **scanMorphMaps(MixerInstance *instance) {
   int groupCount = instance->groups ? instance->groups->count() : 0;
-  int total = g_host.objectFuncs->numVMaps(LWVMAP_MORF) +
-              g_host.objectFuncs->numVMaps(LWVMAP_SPOT) + groupCount;
+  int total = mapCount(LWVMAP_MORF) + mapCount(LWVMAP_SPOT) + groupCount;
   const char **list = new const char *[total + spareEntries];
   int count = 0;
   list[count++] = baseName;
@@ -61,7 +66,7 @@ const char **scanMorphMaps(MixerInstance *instance) {
 }
 
 const char **scanOtherMaps(LWID type) {
-  int maps = g_host.objectFuncs->numVMaps(type);
+  int maps = mapCount(type);
   const char **list = new const char *[maps == 0 ? 2 : maps + 2];
   int count = 0;
   list[count++] = noneName;
