@@ -30,20 +30,20 @@ bool operator==(const Case &a, const Case &b) {
 
 // Keyframed slots on the maps; four TCB keys over the first maps; two
 // effectors with eased edges that cover parts of the grid.
-InstanceSpec mixerSpec(std::uint32_t left, std::uint32_t right) {
-  InstanceSpec spec;
+InstancePlan mixerPlan(std::uint32_t left, std::uint32_t right) {
+  InstancePlan plan;
   for (int k = 0; k < keyCount; ++k)
-    spec.keys.push_back({double(k * sequenceFrames / (keyCount - 1)), morphName(k), 5});
-  spec.effectors.push_back({left, 0.0, 0.0, 0.4, 1.0});
-  spec.effectors.push_back({right, 0.5, -0.5, 0.3, 0.8});
+    plan.keys.push_back({double(k * sequenceFrames / (keyCount - 1)), morphName(k), 5});
+  plan.effectors.push_back({left, 0.0, 0.0, 0.4, 1.0});
+  plan.effectors.push_back({right, 0.5, -0.5, 0.3, 0.8});
   for (int s = 0; s < slotCount; ++s) {
-    SlotSpec slot;
+    SlotPlan slot;
     slot.morph = morphName(s);
     double peak = 0.25 + 0.05 * s;
     slot.keyEnvelope = envelopeThrough({{0.0, 0.0}, {1.0, peak}, {2.0, 1.0 - peak}});
-    spec.slots.push_back(slot);
+    plan.slots.push_back(slot);
   }
-  return spec;
+  return plan;
 }
 
 // The scene of one case, kept while the benchmarks of that case run: only
@@ -68,7 +68,7 @@ private:
       : case_(wanted), scene_(morphMesh(wanted.points, slotCount, wanted.coverage)) {
     std::uint32_t left = scene_.addNull("EffectorLeft", {-0.5f, 0.0f, 0.0f}, 0.8);
     std::uint32_t right = scene_.addNull("EffectorRight", {0.5f, 0.3f, 0.0f}, 0.6);
-    scene_.load(instanceState(mixerSpec(left, right)));
+    scene_.load(instanceState(mixerPlan(left, right)));
   }
 
   Case case_;

@@ -13,10 +13,10 @@ namespace {
 constexpr int keyframedSlots = 64;
 constexpr int drivenSlots = 16;
 
-InstanceSpec updateSpec(std::uint32_t driver) {
-  InstanceSpec spec;
+InstancePlan updatePlan(std::uint32_t driver) {
+  InstancePlan plan;
   for (int s = 0; s < keyframedSlots + drivenSlots; ++s) {
-    SlotSpec slot;
+    SlotPlan slot;
     slot.morph = morphName(s % 16);
     if (s < keyframedSlots) {
       double peak = 0.2 + 0.01 * s;
@@ -27,16 +27,16 @@ InstanceSpec updateSpec(std::uint32_t driver) {
       slot.driverGroup = "Driver";
       slot.driverChannel = "Position.X";
     }
-    spec.slots.push_back(slot);
+    plan.slots.push_back(slot);
   }
-  return spec;
+  return plan;
 }
 
 void newTime(benchmark::State &state) {
   MixerScene scene(morphMesh(1000, 16, Coverage::Dense));
   std::uint32_t driver = scene.addNull("Driver", {0.0f, 0.0f, 0.0f});
   scene.animatePositionX(driver, envelopeThrough({{0.0, -1.0}, {2.0, 1.0}}));
-  scene.load(instanceState(updateSpec(driver)));
+  scene.load(instanceState(updatePlan(driver)));
   // The first frame finds the drivers again after the load.
   simhost::deformFrame(scene.host(), scene.applied(), 0);
 

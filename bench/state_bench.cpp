@@ -13,22 +13,22 @@ namespace {
 constexpr int keyCount = 200;
 constexpr int slotCount = 200;
 
-InstanceSpec largeSpec() {
-  InstanceSpec spec;
+InstancePlan largePlan() {
+  InstancePlan plan;
   for (int k = 0; k < keyCount; ++k)
-    spec.keys.push_back({double(k), morphName(k % 16), 5});
+    plan.keys.push_back({double(k), morphName(k % 16), 5});
   for (int s = 0; s < slotCount; ++s) {
-    SlotSpec slot;
+    SlotPlan slot;
     slot.morph = morphName(s % 16);
     slot.keyEnvelope = envelopeThrough({{0.0, 0.0}, {1.0, 0.01 * (s % 100)}, {2.0, 0.0}});
-    spec.slots.push_back(slot);
+    plan.slots.push_back(slot);
   }
-  return spec;
+  return plan;
 }
 
 void stateSave(benchmark::State &state) {
   MixerScene scene(morphMesh(1000, 16, Coverage::Dense));
-  scene.load(instanceState(largeSpec()));
+  scene.load(instanceState(largePlan()));
   for (auto _ : state) {
     nlohmann::json saved = simhost::saveInstanceState(scene.applied());
     benchmark::DoNotOptimize(saved);
@@ -39,7 +39,7 @@ void stateSave(benchmark::State &state) {
 // and destroying it is not timed.
 void stateLoad(benchmark::State &state) {
   MixerScene scene(morphMesh(1000, 16, Coverage::Dense));
-  nlohmann::json block = instanceState(largeSpec());
+  nlohmann::json block = instanceState(largePlan());
   for (auto _ : state) {
     state.PauseTiming();
     simhost::AppliedDisplacement &fresh = scene.applyFresh();

@@ -33,23 +33,23 @@ void appendHeader(json &items) {
                  intItem(100), intItem(0), intItem(4)});
 }
 
-void appendSequence(json &items, const InstanceSpec &spec) {
-  append(items, {intItem(5), intItem(spec.interpolation), intItem(0), textItem("<none>"),
-                 intItem(0), intItem(0), intItem(long(spec.keys.size()))});
-  for (const KeySpec &key : spec.keys)
+void appendSequence(json &items, const InstancePlan &plan) {
+  append(items, {intItem(5), intItem(plan.interpolation), intItem(0), textItem("<none>"),
+                 intItem(0), intItem(0), intItem(long(plan.keys.size()))});
+  for (const KeyPlan &key : plan.keys)
     append(items, {intItem(5), floatItem(key.frame), intItem(key.interpolation),
                    textItem(key.morph), floatItem(1.0), json{{"f", {0.0, 0.0, 0.0}}}});
 }
 
-void appendEffectors(json &items, const InstanceSpec &spec) {
+void appendEffectors(json &items, const InstancePlan &plan) {
   append(items, {intItem(3), floatItem(2.0), intItem(1), intItem(1),
-                 intItem(long(spec.effectors.size()))});
-  for (const EffectorSpec &e : spec.effectors)
+                 intItem(long(plan.effectors.size()))});
+  for (const EffectorPlan &e : plan.effectors)
     append(items, {intItem(5), intItem(long(e.item)), floatItem(e.easeIn), floatItem(e.easeOut),
                    floatItem(e.falloff), floatItem(e.intensity)});
 }
 
-void appendSlot(json &items, const SlotSpec &slot) {
+void appendSlot(json &items, const SlotPlan &slot) {
   bool driven = !slot.drivenEnvelope.is_null();
   append(items, {intItem(10), floatItem(0.0), textItem(slot.morph), intItem(driven ? 1 : 0),
                  textItem(slot.driverGroup), textItem(slot.driverChannel), floatItem(-1.0)});
@@ -68,13 +68,13 @@ json envelopeThrough(const std::vector<std::pair<double, double>> &keys) {
   return {{"keys", list}, {"pre", "constant"}, {"post", "constant"}};
 }
 
-json instanceState(const InstanceSpec &spec) {
+json instanceState(const InstancePlan &plan) {
   json items = json::array();
   appendHeader(items);
-  appendSequence(items, spec);
-  appendEffectors(items, spec);
-  append(items, {intItem(0), intItem(long(spec.slots.size()))});
-  for (const SlotSpec &slot : spec.slots)
+  appendSequence(items, plan);
+  appendEffectors(items, plan);
+  append(items, {intItem(0), intItem(long(plan.slots.size()))});
+  for (const SlotPlan &slot : plan.slots)
     appendSlot(items, slot);
   append(items, {intItem(0), intItem(0)}); // no groups
   return items;

@@ -10,13 +10,13 @@
 
 namespace bench {
 
-struct KeySpec {
+struct KeyPlan {
   double frame = 0.0;
   std::string morph;
   int interpolation = 5;
 };
 
-struct EffectorSpec {
+struct EffectorPlan {
   std::uint32_t item = 0;
   double easeIn = 0.0;
   double easeOut = 0.0;
@@ -25,7 +25,7 @@ struct EffectorSpec {
 };
 
 // A slot keyed over time (keyframes), or driven by a channel of an item.
-struct SlotSpec {
+struct SlotPlan {
   std::string morph;
   nlohmann::json keyEnvelope;    // null: none
   nlohmann::json drivenEnvelope; // null: none
@@ -34,17 +34,17 @@ struct SlotSpec {
   std::string driverChannel;
 };
 
-struct InstanceSpec {
+struct InstancePlan {
   int interpolation = 5;
-  std::vector<KeySpec> keys;
-  std::vector<EffectorSpec> effectors;
-  std::vector<SlotSpec> slots;
+  std::vector<KeyPlan> keys;
+  std::vector<EffectorPlan> effectors;
+  std::vector<SlotPlan> slots;
 };
 
 // An envelope through (time, value) pairs with TCB keys.
 nlohmann::json envelopeThrough(const std::vector<std::pair<double, double>> &keys);
 
 // The whole block, ready for loadInstanceState.
-nlohmann::json instanceState(const InstanceSpec &spec);
+nlohmann::json instanceState(const InstancePlan &plan);
 
 } // namespace bench
