@@ -61,6 +61,7 @@ int runServers(const std::string &plugin) {
 int main(int argc, char **argv) {
   CLI::App app{"kova-host: the Kova morph mixer in a simulated LightWave host"};
   app.require_subcommand(1);
+  app.fallthrough(); // --plugin may come before or after the command
   std::string plugin = defaultPlugin(argv[0]);
   app.add_option("--plugin", plugin, "the plug-in module (default: kova.p beside kova-host)");
 
