@@ -1,4 +1,5 @@
 #include "scene/envelope_json.h"
+#include "scene/json_values.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -21,19 +22,15 @@ constexpr std::pair<Behavior, const char *> kBehaviorNames[] = {
     {Behavior::OffsetRepeat, "offset"}, {Behavior::Linear, "linear"},
 };
 
-[[noreturn]] void fail(const std::string &where, const std::string &what) {
-  throw std::runtime_error((where.empty() ? std::string("top level") : where) + ": " + what);
-}
-
 template <class Enum, std::size_t N>
 Enum enumFromJson(const json &value, const std::pair<Enum, const char *> (&names)[N],
                   const char *kind, const std::string &where) {
   if (!value.is_string())
-    fail(where, std::string("expected a ") + kind + " name");
+    failAt(where, std::string("expected a ") + kind + " name");
   for (const auto &[code, name] : names)
     if (value.get_ref<const std::string &>() == name)
       return code;
-  fail(where, std::string("unknown ") + kind + " " + value.dump());
+  failAt(where, std::string("unknown ") + kind + " " + value.dump());
 }
 
 template <class Enum, std::size_t N>
@@ -44,33 +41,24 @@ const char *enumName(Enum code, const std::pair<Enum, const char *> (&names)[N])
   return names[0].second;
 }
 
-double numberFromJson(const json &value, const std::string &where) {
-  if (!value.is_number())
-    fail(where, "expected a number");
-  double number = value.get<double>();
-  if (!std::isfinite(number))
-    fail(where, "number out of range");
-  return number;
-}
-
 // The member's number, or zero when the member is absent.
 double memberNumber(const json &object, const char *member, const std::string &where) {
   auto found = object.find(member);
-  return found == object.end() ? 0.0 : numberFromJson(*found, where + "/" + member);
+  return found == object.end() ? 0.0 : numberAt(*found, where + "/" + member);
 }
 
 std::array<double, 4> paramsFromJson(const json &value, const std::string &where) {
   if (!value.is_array() || value.size() != 4)
-    fail(where, "expected an array of 4 numbers");
+    failAt(where, "expected an array of 4 numbers");
   std::array<double, 4> params{};
   for (std::size_t i = 0; i < 4; ++i)
-    params[i] = numberFromJson(value[i], where + "/" + std::to_string(i));
+    params[i] = numberAt(value[i], where + "/" + std::to_string(i));
   return params;
 }
 
 EnvelopeKey keyFromJson(const json &value, const std::string &where) {
   if (!value.is_object())
-    fail(where, "expected a key object");
+    failAt(where, "expected a key object");
   EnvelopeKey key;
   key.time = memberNumber(value, "time", where);
   key.value = memberNumber(value, "value", where);
@@ -93,13 +81,13 @@ Behavior behaviorFromJson(const json &object, const char *member, const std::str
 
 void addKeysFromJson(Envelope &envelope, const json &keys, const std::string &where) {
   if (!keys.is_array())
-    fail(where, "expected an array of keys");
+    failAt(where, "expected an array of keys");
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string place = where + "/" + std::to_string(i);
     EnvelopeKey key = keyFromJson(keys[i], place);
     // Two keys at one time would silently drop one of them.
     if (envelope.findKey(key.time))
-      fail(place + "/time", "a key at time " + json(key.time).dump() + " already exists");
+      failAt(place + "/time", "a key at time " + json(key.time).dump() + " already exists");
     envelope.addKey(key);
   }
 }
@@ -118,7 +106,7 @@ json keyToJson(const EnvelopeKey &key) {
 
 Envelope envelopeFromJson(const json &object, const std::string &where) {
   if (!object.is_object())
-    fail(where, "expected an envelope object");
+    failAt(where, "expected an envelope object");
   Envelope envelope;
   if (auto keys = object.find("keys"); keys != object.end())
     addKeysFromJson(envelope, *keys, where + "/keys");

@@ -1,4 +1,5 @@
 #include "scene/texture_json.h"
+#include "scene/json_values.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -12,32 +13,19 @@ using Color = Texture::Color;
 
 constexpr const char *kAxisNames[] = {"x", "y", "z"};
 
-[[noreturn]] void fail(const std::string &where, const std::string &what) {
-  throw std::runtime_error((where.empty() ? std::string("top level") : where) + ": " + what);
-}
-
-double numberFromJson(const json &value, const std::string &where) {
-  if (!value.is_number())
-    fail(where, "expected a number");
-  double number = value.get<double>();
-  if (!std::isfinite(number))
-    fail(where, "number out of range");
-  return number;
-}
-
 const json &member(const json &object, const char *name, const std::string &where) {
   auto found = object.find(name);
   if (found == object.end())
-    fail(where, std::string("missing \"") + name + "\"");
+    failAt(where, std::string("missing \"") + name + "\"");
   return *found;
 }
 
 Color colorFromJson(const json &value, const std::string &where) {
   if (!value.is_array() || value.size() != 3)
-    fail(where, "expected a colour of 3 numbers");
+    failAt(where, "expected a colour of 3 numbers");
   Color color;
   for (std::size_t i = 0; i < 3; ++i)
-    color[i] = numberFromJson(value[i], where + "/" + std::to_string(i));
+    color[i] = numberAt(value[i], where + "/" + std::to_string(i));
   return color;
 }
 
@@ -46,14 +34,14 @@ Color memberColor(const json &object, const char *name, const std::string &where
 }
 
 double memberNumber(const json &object, const char *name, const std::string &where) {
-  return numberFromJson(member(object, name, where), where + "/" + name);
+  return numberAt(member(object, name, where), where + "/" + name);
 }
 
 int axisFromJson(const json &value, const std::string &where) {
   for (int axis = 0; axis < 3; ++axis)
     if (value == kAxisNames[axis])
       return axis;
-  fail(where, "unknown axis " + value.dump() + " (x, y or z)");
+  failAt(where, "unknown axis " + value.dump() + " (x, y or z)");
 }
 
 Texture::Gradient gradientFromJson(const json &object, const std::string &where) {
@@ -71,7 +59,7 @@ Texture::Checker checkerFromJson(const json &object, const std::string &where) {
   checker.size = memberNumber(object, "size", where);
   const json &colors = member(object, "colors", where);
   if (!colors.is_array() || colors.size() != 2)
-    fail(where + "/colors", "expected 2 colours");
+    failAt(where + "/colors", "expected 2 colours");
   for (std::size_t i = 0; i < 2; ++i)
     checker.colors[i] = colorFromJson(colors[i], where + "/colors/" + std::to_string(i));
   return checker;
@@ -79,7 +67,7 @@ Texture::Checker checkerFromJson(const json &object, const std::string &where) {
 
 Texture::Layer layerFromJson(const json &object, const std::string &where) {
   if (!object.is_object())
-    fail(where, "expected a layer object");
+    failAt(where, "expected a layer object");
   Texture::Layer layer;
   const json &type = member(object, "type", where);
   if (type == "constant")
@@ -89,7 +77,7 @@ Texture::Layer layerFromJson(const json &object, const std::string &where) {
   else if (type == "checker")
     layer.pattern = checkerFromJson(object, where);
   else
-    fail(where + "/type", "unknown layer type " + type.dump());
+    failAt(where + "/type", "unknown layer type " + type.dump());
   if (object.contains("opacity"))
     layer.opacity = memberNumber(object, "opacity", where);
   return layer;
@@ -113,13 +101,13 @@ json patternToJson(const Texture::Checker &checker) {
 
 Texture textureFromJson(const json &object, const std::string &where) {
   if (!object.is_object())
-    fail(where, "expected a texture object");
+    failAt(where, "expected a texture object");
   Texture texture;
   auto layers = object.find("layers");
   if (layers == object.end())
     return texture;
   if (!layers->is_array())
-    fail(where + "/layers", "expected an array of layers");
+    failAt(where + "/layers", "expected an array of layers");
   for (std::size_t i = 0; i < layers->size(); ++i)
     texture.layers.push_back(layerFromJson((*layers)[i], where + "/layers/" + std::to_string(i)));
   return texture;
