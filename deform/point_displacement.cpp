@@ -75,7 +75,7 @@ double effectorWeight(const MixerInstance *instance, const Vec3 &p) {
 // The current frame, looped over the delayed sequence when asked to.
 double sequenceFrame(const MixerInstance *instance, double delay) {
   double fps = g_host.sceneInfo ? g_host.sceneInfo->framesPerSecond : 0.0;
-  double t = fps * instance->currentTime;
+  double t = frameAtTime(fps, instance->currentTime);
   if (instance->loopSequence == 1 && instance->keyCount > 1) {
     const MorphKey *last = static_cast<const MorphKey *>(instance->keys->lastNode());
     t = loopedFrame(t, last->frame() + delay);

@@ -1,5 +1,7 @@
 #include "deform/sequence_time.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "deform/map_values.h"
@@ -19,6 +21,14 @@ const char *timeWeightMapName(const MixerInstance *instance) {
 }
 
 } // namespace
+
+double frameAtTime(double fps, double time) {
+  double frame = fps * time;
+  double whole = std::round(frame);
+  // Far from zero the rounding step itself outgrows a millionth of a frame.
+  double tolerance = std::max(1e-6, 16.0 * DBL_EPSILON * std::abs(frame));
+  return std::abs(frame - whole) <= tolerance ? whole : frame;
+}
 
 double loopedFrame(double t, double loopEnd) {
   if (!(loopEnd > 0.0) || !(t > loopEnd) || !std::isfinite(t))

@@ -6,6 +6,13 @@
 
 class MixerInstance;
 
+// The frame at a time in seconds: fps × time, except that a time within a
+// millionth of a frame of a whole frame is that whole frame. The host passes
+// frame / fps, and multiplying back can miss the frame by a rounding step
+// (30 × (31 / 30) is above 31), which would put a key or the loop's end on the
+// wrong side of its own frame. Sub-frame times keep their fraction.
+double frameAtTime(double fps, double time);
+
 // t brought back to at most loopEnd as if loopEnd were subtracted while t is
 // above it; no wrap at exactly loopEnd. A loopEnd of zero or below (which
 // would never bring t down) and a t that is not finite leave t unwrapped.

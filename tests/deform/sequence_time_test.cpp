@@ -19,6 +19,22 @@ double subtractWhileAbove(double t, double loopEnd) {
   return t;
 }
 
+// The rates artists use; only 24 turns every whole frame back exactly.
+const double artistRates[] = {24, 25, 29.97, 30, 60};
+
+TEST(FrameAtTime, WholeFramesComeBackWholeAndSubFramesKeepTheirFraction) {
+  for (double fps : artistRates)
+    for (int frame = -100; frame <= 100000; ++frame) {
+      ASSERT_EQ(frameAtTime(fps, frame / fps), frame) << frame << " at " << fps << " fps";
+      for (double fraction : {0.001, 0.25, 0.5, 0.999}) {
+        double subFrame = frame + fraction;
+        ASSERT_NEAR(frameAtTime(fps, subFrame / fps), subFrame, 1e-9) << subFrame << " at " << fps;
+      }
+    }
+  EXPECT_TRUE(std::isnan(frameAtTime(30, NAN)));
+  EXPECT_EQ(frameAtTime(30, INFINITY), INFINITY);
+}
+
 TEST(LoopedFrame, MatchesRepeatedSubtractionForOrdinaryFrames) {
   const double delays[] = {0.0, 35.0, 35.0f * 0.3f, 17.5};
   const double lastKeys[] = {20.0, 10.0, 1.0, 0.5};
@@ -64,7 +80,40 @@ protected:
     newFrame(frame);
     return displaced(point).z;
   }
+
+  // The same at a scene rate, the time given as the host gives it.
+  double zAtRate(double fps, int frame) {
+    host.scene().framesPerSecond = fps;
+    kovaNewTime(instance, frame, frame / fps);
+    return displaced(1).z;
+  }
+
+  MorphKey *key(int index) { return static_cast<MorphKey *>(instance->keys->nextNode(index + 1)); }
 };
+
+TEST_F(SequenceAtPoint, ALoopEndingOnAWholeFrameDoesNotWrapThereAtAnyRate) {
+  instance->loopSequence = 1;
+  key(2)->setFrame(31);
+  for (double fps : artistRates) {
+    EXPECT_DOUBLE_EQ(zAtRate(fps, 31), 3.0) << fps << " fps";
+    EXPECT_DOUBLE_EQ(zAtRate(fps, 62), 3.0) << fps << " fps";
+    EXPECT_DOUBLE_EQ(zAtRate(fps, 41), 1.0) << fps << " fps";
+  }
+}
+
+// With interpolation "none" a span takes the code of its end key; the span
+// after the key uses code 2 (nothing), so a frame read a hair late shows 0.
+TEST_F(SequenceAtPoint, AKeyIsShownOnItsOwnFrameAtAnyRate) {
+  instance->interpolation = 0;
+  key(1)->setInterpolation(1);
+  key(2)->setInterpolation(2);
+  for (double fps : artistRates)
+    for (int frame : {7, 28, 31, 61}) {
+      key(1)->setFrame(frame);
+      key(2)->setFrame(frame + 12);
+      EXPECT_DOUBLE_EQ(zAtRate(fps, frame), 1.0) << "key at " << frame << ", " << fps << " fps";
+    }
+}
 
 TEST_F(SequenceAtPoint, LoopShowsTheSequenceAgainAfterTheLastKey) {
   EXPECT_DOUBLE_EQ(zAt(25), 3.0);
