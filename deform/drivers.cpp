@@ -75,8 +75,13 @@ void resolveDriver(MixerSlot *slot) {
     LWChannelID channel = findChannel(slot->channelName(), slot->channelGroupName(), start, 1);
     slot->setDriver(channel, slot->driverItem());
   } else if (!slot->driverChannel()) {
+    // An item's channel is bound through its item (saved as such). A slot
+    // without one either drove a channel that belongs to no item, or lost its
+    // item when the host deleted it: that one must not take over another
+    // item's channel of the same name, so it stays unbound, names kept.
     LWChannelID channel = findChannel(slot->channelName(), slot->channelGroupName(), nullptr, 0);
-    slot->setDriver(channel, findChannelOwner(channel));
+    if (channel && !findChannelOwner(channel))
+      slot->setDriver(channel, LWITEM_NULL);
   }
 }
 

@@ -15,8 +15,10 @@ int channelIndex(const MixerSlot *slot);
 // The world position in the object's coordinates at the time.
 Vec3 worldToObject(LWItemID object, double time, const Vec3 &world);
 
-// Re-binds the driver channel (and, where it had none, the item) of the slot
-// and every slot after it, from the stored channel and group names.
+// Re-binds the driver channel of the slot and every slot after it from the
+// stored channel and group names: in the driver item's own channel group, or,
+// for a slot without item or channel, anywhere in the scene but only to a
+// channel that belongs to no item.
 void resolveDrivers(MixerSlot *first);
 
 // Depth-first search of the channel tree for a channel of that name in a

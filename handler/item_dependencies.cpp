@@ -21,17 +21,40 @@ void appendSlotDrivers(const MixerSlot *head, LWItemID *list, int &count) {
       list[count++] = slot->driverItem();
 }
 
-void renameSlotDrivers(MixerSlot *head, LWItemID from, LWItemID to) {
-  for (MixerSlot *slot = head ? head->nextSlot() : nullptr; slot; slot = slot->nextSlot())
-    if (slot->driverItem() == from)
-      slot->setDriverItem(to);
+// Where the pairs move the item, by the numbering before the call: the first
+// pair naming it decides, so a chain (A to B, then B to C) moves a reference
+// to A only to B. False when no pair names it.
+bool movedTo(const LWItemID *pairs, LWItemID item, LWItemID &to) {
+  if (!item)
+    return false;
+  for (const LWItemID *pair = pairs; pair[0]; pair += 2)
+    if (pair[0] == item) {
+      to = pair[1];
+      return true;
+    }
+  return false;
 }
 
-void renameEffectors(Effector *head, LWItemID from, LWItemID to) {
+// A deleted driver item takes its channel with it; the stored names stay so
+// the user can see and choose the driver again.
+void moveSlotDrivers(MixerSlot *head, const LWItemID *pairs) {
+  for (MixerSlot *slot = head ? head->nextSlot() : nullptr; slot; slot = slot->nextSlot()) {
+    LWItemID to = LWITEM_NULL;
+    if (!movedTo(pairs, slot->driverItem(), to))
+      continue;
+    if (to)
+      slot->setDriverItem(to);
+    else
+      slot->setDriver(nullptr, LWITEM_NULL);
+  }
+}
+
+void moveEffectors(Effector *head, const LWItemID *pairs) {
   Effector *effector = head ? head->nextEffector() : nullptr;
   while (effector) {
     Effector *following = effector->nextEffector();
-    if (effector->item() == from) {
+    LWItemID to = LWITEM_NULL;
+    if (movedTo(pairs, effector->item(), to)) {
       if (to)
         effector->setItem(to);
       else
@@ -41,14 +64,15 @@ void renameEffectors(Effector *head, LWItemID from, LWItemID to) {
   }
 }
 
-void renameItem(MixerInstance *instance, LWItemID from, LWItemID to) {
-  if (instance->objectItem == from)
+void moveItems(MixerInstance *instance, const LWItemID *pairs) {
+  LWItemID to = LWITEM_NULL;
+  if (movedTo(pairs, instance->objectItem, to))
     instance->objectItem = to;
-  renameEffectors(instance->effectors, from, to);
-  renameSlotDrivers(instance->slots, from, to);
+  moveEffectors(instance->effectors, pairs);
+  moveSlotDrivers(instance->slots, pairs);
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
-    renameSlotDrivers(group->slots(), from, to);
+    moveSlotDrivers(group->slots(), pairs);
 }
 
 } // namespace
@@ -84,6 +108,5 @@ void kovaChangeID(LWInstance handle, const LWItemID *pairs) {
   auto *instance = static_cast<MixerInstance *>(handle);
   if (!instance || !pairs)
     return;
-  for (const LWItemID *pair = pairs; pair[0]; pair += 2)
-    renameItem(instance, pair[0], pair[1]);
+  moveItems(instance, pairs);
 }

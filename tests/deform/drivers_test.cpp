@@ -68,9 +68,11 @@ protected:
 };
 
 TEST_F(ResolveDrivers, BindsByItemFirstThenByTheWholeScene) {
+  simhost::Channel &loose = body->group->addGroup("extra").addChannel("twist");
   MixerSlot *byItem = slotFor("Position.Y", "arm");
   byItem->setDriver(nullptr, idOf(*arm));
-  MixerSlot *byScene = slotFor("Position.Y", "arm");
+  MixerSlot *byScene = slotFor("twist", "extra");
+  MixerSlot *itemLost = slotFor("Position.Y", "arm");
   MixerSlot *kept = slotFor("Position.Y", "arm");
   kept->setDriver(channel(*body, 0), LWITEM_NULL);
   MixerSlot *lost = slotFor("Position.W", "arm");
@@ -81,9 +83,14 @@ TEST_F(ResolveDrivers, BindsByItemFirstThenByTheWholeScene) {
   // The item's own group, although the bone's group named arm comes first.
   EXPECT_EQ(byItem->driverChannel(), channel(*arm, 1));
   EXPECT_EQ(byItem->driverItem(), idOf(*arm));
-  // Depth first over the scene: the bone inside body's group, and its owner.
-  EXPECT_EQ(byScene->driverChannel(), channel(*bone, 1));
-  EXPECT_EQ(byScene->driverItem(), idOf(*bone));
+  // Without an item, a channel that belongs to no item is found anywhere...
+  EXPECT_EQ(byScene->driverChannel(), simhost::toHandle(&loose));
+  EXPECT_EQ(byScene->driverItem(), LWITEM_NULL);
+  // ...but an item's channel (here the bone's, first depth first) is not
+  // taken over: the slot may have lost its own item of that name.
+  EXPECT_EQ(itemLost->driverChannel(), nullptr);
+  EXPECT_EQ(itemLost->driverItem(), LWITEM_NULL);
+  EXPECT_STREQ(itemLost->channelName(), "Position.Y");
   // A channel without an item is left alone.
   EXPECT_EQ(kept->driverChannel(), channel(*body, 0));
   EXPECT_EQ(kept->driverItem(), LWITEM_NULL);
@@ -94,7 +101,8 @@ TEST_F(ResolveDrivers, BindsByItemFirstThenByTheWholeScene) {
 }
 
 TEST_F(ResolveDrivers, FirstEvaluationAfterALoadBindsSlotsAndGroupMembers) {
-  MixerSlot *slot = slotFor("Rotation.H", "body");
+  simhost::Channel &loose = body->group->addGroup("extra").addChannel("twist");
+  MixerSlot *slot = slotFor("twist", "extra");
   MorphGroup *group = instance->groups->append();
   group->setName("G:g");
   MixerSlot *member = new MixerSlot;
@@ -107,8 +115,7 @@ TEST_F(ResolveDrivers, FirstEvaluationAfterALoadBindsSlotsAndGroupMembers) {
   displaced(0);
 
   EXPECT_EQ(instance->needsRebuild, 0);
-  EXPECT_EQ(slot->driverChannel(), channel(*body, 3));
-  EXPECT_EQ(slot->driverItem(), idOf(*body));
+  EXPECT_EQ(slot->driverChannel(), simhost::toHandle(&loose));
   EXPECT_EQ(member->driverChannel(), channel(*arm, 8));
 
   // Later evaluations do not search again.

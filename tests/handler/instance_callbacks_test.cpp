@@ -103,15 +103,41 @@ TEST_F(ItemDependencies, UseItemsListsEffectorsDriversAndTheObject) {
 }
 
 TEST_F(ItemDependencies, RenumberingToNullRemovesEffectorsAndClearsDrivers) {
+  MixerSlot *driven = instance->slots->nextSlot()->nextSlot();
+  int channel = 0; // never read: changeID only compares items
+  driven->setDriver(reinterpret_cast<LWChannelID>(&channel), id(0x20000000));
+  driven->setChannelName("Position.X");
   LWItemID pairs[] = {id(0x10000001), nullptr,  id(0x20000000), nullptr, id(0x30000000),
                       id(0x30000001), objectId, id(0x10000005), nullptr, nullptr};
   kovaChangeID(instance, pairs);
   EXPECT_EQ(instance->effectors->count(), 1);
   EXPECT_EQ(instance->effectors->nextEffector()->item(), id(0x10000002));
-  EXPECT_EQ(instance->slots->nextSlot()->nextSlot()->driverItem(), nullptr);
+  EXPECT_EQ(driven->driverItem(), nullptr);
+  EXPECT_EQ(driven->driverChannel(), nullptr);
+  EXPECT_STREQ(driven->channelName(), "Position.X");
   EXPECT_EQ(instance->objectItem, id(0x10000005));
   EXPECT_EQ(listUntilNull(kovaUseItems(instance)),
             (std::vector<LWItemID>{id(0x10000002), id(0x30000001), id(0x10000005)}));
+}
+
+// An object inserted before all others moves every object up by one, sent in
+// ascending order; each reference moves once, by the numbering before.
+TEST_F(ItemDependencies, ChainedPairsMoveEachReferenceOnce) {
+  LWItemID pairs[] = {objectId,       id(0x10000001), id(0x10000001), id(0x10000002),
+                      id(0x10000002), id(0x10000003), id(0x20000000), id(0x30000000),
+                      id(0x30000000), nullptr,        nullptr,        nullptr};
+  kovaChangeID(instance, pairs);
+  EXPECT_EQ(instance->objectItem, id(0x10000001));
+  EXPECT_EQ(instance->effectors->nextEffector()->item(), id(0x10000002));
+  EXPECT_EQ(instance->effectors->nextEffector()->nextEffector()->item(), id(0x10000003));
+  // Moved to 0x30000000, not then cleared by the pair that deletes the old 0x30000000.
+  EXPECT_EQ(instance->slots->nextSlot()->nextSlot()->driverItem(), id(0x30000000));
+  EXPECT_EQ(
+      static_cast<MixerSlot *>(instance->groups->nextGroup()->slots()->lastNode())->driverItem(),
+      nullptr);
+  EXPECT_EQ(
+      listUntilNull(kovaUseItems(instance)),
+      (std::vector<LWItemID>{id(0x10000002), id(0x10000003), id(0x30000000), id(0x10000001)}));
 }
 
 } // namespace
