@@ -40,8 +40,8 @@ void copySlot(const MixerSlot *source, MixerSlot *copy, MixerInstance *destinati
   copyEnvelope(source, copy, destination, keyframeEnvelope);
   copyEnvelope(source, copy, destination, drivenEnvelope);
   copyMask(source, copy, destination);
-  if (source->driverItem())
-    copy->setDriver(source->driverChannel(), source->driverItem());
+  // A channel found by name can have no item; it drives the slot all the same.
+  copy->setDriver(source->driverChannel(), source->driverItem());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "persist_fixture.h"
 
 #include "host/callbacks.h"
+#include "services/handles.h"
 
 namespace {
 
@@ -76,6 +77,22 @@ TEST_F(InstanceCopy, SharesDriversAndCopiesStoredChannelNames) {
   EXPECT_EQ(copied->driverItem(), idOf(*driver));
   EXPECT_STREQ(copied->channelName(), "Position.Y");
   EXPECT_STREQ(copied->channelGroupName(), "driver");
+}
+
+// A channel found by name may belong to no item; the copy is driven by it too.
+TEST_F(InstanceCopy, CopiesADriverChannelThatHasNoItem) {
+  simhost::Channel &loose = driver->group->addGroup("extra").addChannel("twist");
+  loose.constant = 4.0;
+  MixerInstance *source = create();
+  MixerSlot *slot = source->slots->append();
+  slot->setMode(1);
+  slot->setEnvelope(envelopeWith(source, 1, "jaw", {{0, 0}, {10, 1}}), 1);
+  slot->setDriver(simhost::toHandle(&loose), LWITEM_NULL);
+  MixerSlot *copied = nth(copyOf(source)->slots, 0);
+  EXPECT_EQ(copied->driverChannel(), simhost::toHandle(&loose));
+  EXPECT_EQ(copied->driverItem(), LWITEM_NULL);
+  kovaNewTime(instances.back(), 0, 0.0);
+  EXPECT_DOUBLE_EQ(copied->value(), 0.4);
 }
 
 TEST_F(InstanceCopy, ChoosesTheTimeWeightMapByName) {
