@@ -29,7 +29,7 @@ int runMaps(const std::string &input, int layer, const std::string &plugin) {
   host.messages().echo = true;
   auto scene = simhost::openSceneOrObject(input, host.scene(), layer);
   simhost::DisplacementServer server(host, plugin);
-  auto lists = simhost::listMaps(host, server, scene.displaced);
+  auto lists = simhost::listMaps(host, server, scene);
   if (lists.empty())
     throw std::runtime_error(input + ": no object carries the displacement");
   for (const auto &object : lists) {

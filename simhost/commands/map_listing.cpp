@@ -1,5 +1,7 @@
 #include "commands/map_listing.h"
 
+#include "commands/instance_state.h"
+
 namespace simhost {
 
 namespace {
@@ -20,13 +22,16 @@ std::vector<std::string> itemsOf(const PanelRecord &panel, const std::string &la
 
 } // namespace
 
-std::vector<MapLists> listMaps(Host &host, DisplacementServer &server,
-                               const std::vector<DisplacedObject> &objects) {
+std::vector<MapLists> listMaps(Host &host, DisplacementServer &server, const SceneFile &scene) {
   std::vector<MapLists> result;
-  for (const DisplacedObject &displaced : objects) {
+  for (const DisplacedObject &displaced : scene.displaced) {
     MapLists lists;
     lists.objectName = displaced.object->name;
     AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
+    // The groups of the saved state are listed with the maps.
+    if (applied && !displaced.state.is_null())
+      loadInstanceState(*applied, displaced.state,
+                        scene.path + ": item \"" + displaced.object->name + "\" state");
     if (applied && server.interfaceRecord().options) {
       lists.applied = true;
       server.interfaceRecord().options(applied->instance);

@@ -17,9 +17,10 @@ struct MapLists {
   std::vector<std::string> weightMaps;
 };
 
-// Applies the server to each object, opens the instance's panel and reads
-// the morph-map and weight-map pickers, then closes the panel again.
-std::vector<MapLists> listMaps(Host &host, DisplacementServer &server,
-                               const std::vector<DisplacedObject> &objects);
+// Applies the server to each displaced object of the scene and has the
+// instance load its saved state, opens the instance's panel and reads the
+// morph-map and weight-map pickers, then closes the panel again. Throws
+// std::runtime_error naming the scene and item for a malformed state.
+std::vector<MapLists> listMaps(Host &host, DisplacementServer &server, const SceneFile &scene);
 
 } // namespace simhost

@@ -1,6 +1,10 @@
 // kova-host as a user runs it: its output, its messages and its exit codes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
 #include "host_runner.h"
 
 namespace {
@@ -31,6 +35,28 @@ TEST(KovaHostMaps, ListsTheWeightMapsOfTheLayerThatHoldsThem) {
   HostRun other = kovaHost("maps --layer 1 '" + hierarchy + "'");
   EXPECT_EQ(lines(other.out),
             (std::vector<std::string>{"Morph maps", "<base>", "Weight maps", "<none>"}));
+}
+
+// The morph list ends with the groups of the instance's saved state.
+TEST(KovaHostMaps, ListsTheGroupsOfTheSavedState) {
+  auto scene = std::filesystem::temp_directory_path() /
+               ("kova-maps-" + std::to_string(::getpid()) + ".json");
+  std::ofstream(scene) << R"({"items": [{"name": "face",
+      "mesh": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "polygons": [[0, 1, 2]],
+               "vmaps": [{"type": "MORF", "name": "smile", "dim": 3, "values": [[1, 0, 1, 0]]}]},
+      "displacement": {"server": "Kova", "state": [
+        {"s": "2257"}, {"i": 9}, {"s": "1.1"}, {"s": ""}, {"s": ""}, {"s": ""},
+        {"i": 0}, {"i": 60}, {"i": -100}, {"i": 100}, {"i": 0}, {"i": 4},
+        {"i": 5}, {"i": 3}, {"i": 0}, {"s": "<none>"}, {"i": 0}, {"i": 0}, {"i": 0},
+        {"i": 3}, {"f": 2}, {"i": 1}, {"i": 1}, {"i": 0},
+        {"i": 0}, {"i": 0},
+        {"i": 0}, {"i": 2}, {"i": 1}, {"s": "G:brows"}, {"i": 0}, {"i": 0},
+        {"i": 1}, {"s": "G:lips"}, {"i": 0}, {"i": 0}]}}]})";
+  HostRun run = kovaHost("maps '" + scene.string() + "'");
+  std::filesystem::remove(scene);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_EQ(lines(run.out), (std::vector<std::string>{"Morph maps", "<base>", "smile", "G:brows",
+                                                      "G:lips", "Weight maps", "<none>"}));
 }
 
 TEST(KovaHostMaps, BadInputGivesOneClearMessage) {

@@ -38,7 +38,9 @@ protected:
   }
 
   simhost::MapLists listsFor(Item &item) {
-    return simhost::listMaps(host, server, {{&item, "Kova", nullptr}}).front();
+    simhost::SceneFile scene;
+    scene.displaced = {{&item, "Kova", nullptr}};
+    return simhost::listMaps(host, server, scene).front();
   }
 
   simhost::Host host;
@@ -94,7 +96,7 @@ TEST_F(MapScan, ReadsTheFaceGenObjectsMorphMaps) {
   if (path.empty())
     GTEST_SKIP() << "test data not found";
   auto scene = simhost::openSceneOrObject(path, host.scene());
-  auto lists = simhost::listMaps(host, server, scene.displaced).front();
+  auto lists = simhost::listMaps(host, server, scene).front();
   ASSERT_EQ(lists.morphMaps.size(), 54u);
   EXPECT_EQ(lists.morphMaps.front(), "<base>");
   EXPECT_EQ(lists.weightMaps, Names{"<none>"});
