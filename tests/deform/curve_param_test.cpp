@@ -83,6 +83,25 @@ TEST_F(CurveFormulas, TcbShapesTangentsWithTimingRatios) {
               h1 * 1 + h2 * 3 + h3 * 2.5 + h4 * 3.5, 1e-12);
 }
 
+// Tension, continuity and bias all non-zero and all different on both keys:
+// a sign swapped in any factor of either tangent changes the value.
+// Keys at 0, 10, 15, 35 (p = 0, 1, 3, 6): a = 5/15, b = 5/25.
+// m1 = 1/3 * 1 * (1 - 0.2)(1 + 0.5)(1 - 0.25) + 2 * (1 - 0.2)(1 - 0.5)(1 + 0.25)
+//    = 0.3 + 1 = 1.3
+// m2 = 2 * (1 + 0.4)(1 + 0.25)(1 - 0.5) + 0.2 * 3 * (1 + 0.4)(1 - 0.25)(1 + 0.5)
+//    = 1.75 + 0.945 = 2.695
+// Hermite weights at u = 1/2: 1/2, 1/2, 1/8, -1/8; at u = 1/4: 27/32, 5/32, 9/64, -3/64.
+const Vec3 startKeyTcb{0.2, 0.5, -0.25}, endKeyTcb{-0.4, 0.25, 0.5};
+const double tcbAtHalf = 0.5 * 1 + 0.5 * 3 + (1.3 - 2.695) / 8;
+const double tcbAtQuarter = 27.0 / 32 * 1 + 5.0 / 32 * 3 + 9.0 / 64 * 1.3 - 3.0 / 64 * 2.695;
+
+TEST_F(CurveFormulas, TcbTangentsTakeEveryFactorOfBothKeys) {
+  EXPECT_NEAR(at(0.5).tcb(p0, p1, p2, p3, 0, 10, 15, 35, startKeyTcb, endKeyTcb).x, tcbAtHalf,
+              1e-12);
+  EXPECT_NEAR(at(0.25).tcb(p0, p1, p2, p3, 0, 10, 15, 35, startKeyTcb, endKeyTcb).x, tcbAtQuarter,
+              1e-12);
+}
+
 TEST_F(CurveFormulas, TcbWithSharedFramesStaysFinite) {
   for (double t : {4.0, 5.0, 6.0}) {
     CurveParam curve;
@@ -205,6 +224,16 @@ TEST_F(Sequence, KeyValuesScaleTheirOffsets) {
   EXPECT_DOUBLE_EQ(at(0, interpolationLinear), 3.0);
   EXPECT_DOUBLE_EQ(at(5, interpolationLinear), 1.0);
   EXPECT_DOUBLE_EQ(at(10, interpolationLinear), -1.0);
+}
+
+// The span's start key gives the outgoing tangent, its end key the incoming.
+TEST_F(Sequence, TcbTakesTheSpansOwnKeysInOrder) {
+  key(0, 0);
+  key(10, 1)->setTcb(startKeyTcb.x, startKeyTcb.y, startKeyTcb.z);
+  key(15, 3)->setTcb(endKeyTcb.x, endKeyTcb.y, endKeyTcb.z);
+  key(35, 6);
+  EXPECT_NEAR(at(12.5, interpolationTcb), tcbAtHalf, 1e-12);
+  EXPECT_NEAR(at(11.25, interpolationTcb), tcbAtQuarter, 1e-12);
 }
 
 TEST_F(Sequence, EvaluatingEarlierEqualsShiftingEveryFrameLater) {
