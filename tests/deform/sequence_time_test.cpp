@@ -84,6 +84,7 @@ protected:
   // The same at a scene rate, the time given as the host gives it.
   double zAtRate(double fps, int frame) {
     host.scene().framesPerSecond = fps;
+    host.service(LWSCENEINFO_GLOBAL); // the host's record follows the scene when fetched
     kovaNewTime(instance, frame, frame / fps);
     return displaced(1).z;
   }
