@@ -28,8 +28,9 @@ std::vector<MapLists> listMaps(Host &host, DisplacementServer &server, const Sce
     MapLists lists;
     lists.objectName = displaced.object->name;
     AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
-    // The groups of the saved state are listed with the maps.
-    if (applied && !displaced.state.is_null())
+    // The groups of the saved state are listed with the maps; a state saved
+    // by another server is not this plug-in's to read.
+    if (applied && !displaced.state.is_null() && displaced.server == server.name())
       loadInstanceState(*applied, displaced.state,
                         scene.path + ": item \"" + displaced.object->name + "\" state");
     if (applied && server.interfaceRecord().options) {
