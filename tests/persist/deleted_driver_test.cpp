@@ -30,6 +30,13 @@ protected:
     server = std::make_unique<simhost::DisplacementServer>(host, testing_paths::pluginPath());
   }
 
+  // The module's instances go before the module does.
+  void TearDown() override {
+    while (!host.displacements().empty())
+      host.removeDisplacement(*host.displacements().back());
+    PersistTest::TearDown();
+  }
+
   // A block whose slot, and the member of its group, follow the driver's
   // Position.Y through 0 -> 0, 10 -> 1.
   json drivenBlock() {
