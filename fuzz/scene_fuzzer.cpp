@@ -10,13 +10,12 @@
 #include "io/scene_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-  nlohmann::json document =
-      nlohmann::json::parse(data, data + size, nullptr, /*allow_exceptions=*/false);
-  if (document.is_discarded())
-    return 0;
   simhost::Scene scene;
   try {
-    simhost::readSceneDocument(document, "fuzz.json", "/nonexistent-fuzz-folder", scene);
+    nlohmann::json document =
+        simhost::parseSceneText(reinterpret_cast<const char *>(data), size, "fuzz.json");
+    simhost::SceneFile file =
+        simhost::readSceneDocument(document, "fuzz.json", "/nonexistent-fuzz-folder", scene);
   } catch (const simhost::SceneError &) {
   }
   return 0;

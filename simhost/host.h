@@ -12,6 +12,7 @@
 #include "panels/panel_model.h"
 #include "scene/scene.h"
 #include "services/message_log.h"
+#include "services/scene_map_lists.h"
 
 namespace simhost {
 
@@ -46,6 +47,7 @@ public:
   const Scene &scene() const { return scene_; }
   MessageLog &messages() { return messages_; }
   PanelModel &panels() { return panels_; }
+  SceneMapLists &sceneMapLists() { return sceneMapLists_; }
 
   // Instance Update requests, per instance.
   void noteInstanceUpdate(LWInstance instance) { ++instanceUpdates_[instance]; }
@@ -67,6 +69,7 @@ private:
   Scene scene_;
   MessageLog messages_;
   PanelModel panels_;
+  SceneMapLists sceneMapLists_;
   std::set<std::string> withheld_;
   std::map<LWInstance, int> instanceUpdates_;
   std::vector<std::unique_ptr<AppliedDisplacement>> displacements_;

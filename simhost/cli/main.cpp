@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "commands/interruption.h"
 #include "commands/map_listing.h"
 #include "commands/run_command.h"
 #include "host.h"
@@ -102,6 +103,9 @@ int main(int argc, char **argv) {
         run.frames = simhost::parseFrameRange(frames);
       simhost::runScene(run, std::cout, std::cerr);
     }
+  } catch (const simhost::Interrupted &e) {
+    std::fprintf(stderr, "kova-host: %s\n", e.what());
+    simhost::endBySignal(e.signal());
   } catch (const std::exception &e) {
     std::fprintf(stderr, "kova-host: %s\n", e.what());
     return 1;

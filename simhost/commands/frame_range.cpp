@@ -1,6 +1,8 @@
 #include "commands/frame_range.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 
 namespace simhost {
 
@@ -19,6 +21,16 @@ bool readFrame(const std::string &text, std::size_t &at, int &frame) {
 
 } // namespace
 
+std::string frameRangeFault(const FrameRange &range) {
+  constexpr int kLastAllowed = std::numeric_limits<int>::max() - 1;
+  std::int64_t count = std::int64_t(range.last) - std::int64_t(range.first) + 1;
+  if (range.last > kLastAllowed)
+    return "frame numbers go up to " + std::to_string(kLastAllowed);
+  if (count > std::numeric_limits<int>::max())
+    return "more than " + std::to_string(std::numeric_limits<int>::max()) + " frames";
+  return "";
+}
+
 FrameRange parseFrameRange(const std::string &text) {
   FrameRange range;
   std::size_t at = 0;
@@ -34,6 +46,8 @@ FrameRange parseFrameRange(const std::string &text) {
     throw std::invalid_argument("--frames \"" + text + "\": expected FIRST-LAST, such as 0-60");
   if (range.last < range.first)
     throw std::invalid_argument("--frames \"" + text + "\": the range runs backwards");
+  if (std::string why = frameRangeFault(range); !why.empty())
+    throw std::invalid_argument("--frames \"" + text + "\": " + why);
   return range;
 }
 

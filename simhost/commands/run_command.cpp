@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <memory>
 
+#include "commands/finite_check.h"
 #include "commands/instance_state.h"
+#include "commands/interruption.h"
 #include "commands/progress_bar.h"
+#include "commands/run_outputs.h"
 #include "commands/scene_writer.h"
 #include "host.h"
 #include "io/mdd_writer.h"
@@ -105,13 +108,6 @@ void applyAll(Host &host, DisplacementServer &server, const SceneFile &scene) {
   }
 }
 
-std::vector<double> frameTimes(const FrameRange &range, double fps) {
-  std::vector<double> times;
-  for (int frame = range.first; frame <= range.last; ++frame)
-    times.push_back(frame / fps);
-  return times;
-}
-
 void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> elapsed) {
   char line[128];
   double seconds = elapsed.count();
@@ -132,10 +128,15 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
 
   FrameRange range =
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
-  std::vector<double> times = frameTimes(range, host.scene().framesPerSecond);
+  checkRunOutputs(options, scene, mesh, range);
+  InterruptGuard interrupt;
+  FiniteCheck finite(scene, *applied.object);
   std::unique_ptr<MddWriter> mdd;
+  double fps = host.scene().framesPerSecond;
   if (!options.mddPath.empty())
-    mdd = std::make_unique<MddWriter>(options.mddPath, times, mesh.points.size());
+    mdd = std::make_unique<MddWriter>(
+        options.mddPath, std::size_t(range.count()),
+        [&](std::size_t i) { return double(range.first + int(i)) / fps; }, mesh.points.size());
   ObjFrames obj(options.objDirectory);
   std::vector<int> previewAt;
   if (!options.previewPath.empty())
@@ -147,7 +148,9 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   ProgressBar progress(range.count(), options.progress);
   auto start = std::chrono::steady_clock::now();
   for (int frame = range.first; frame <= range.last; ++frame) {
+    interrupt.check();
     std::vector<Point> points = deformFrame(host, applied, frame);
+    finite.check(frame, points);
     if (mdd)
       mdd->addFrame(points);
     obj.add(frame, mesh, points);
@@ -164,6 +167,7 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
     progress.step(frame - range.first + 1);
   }
   auto elapsed = std::chrono::steady_clock::now() - start;
+  interrupt.check();
 
   if (!options.previewPath.empty())
     writePreviewPng(options.previewPath, mesh, previews);

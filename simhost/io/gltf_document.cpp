@@ -1,5 +1,9 @@
 #include "io/gltf_document.h"
 
+#include "io/gltf_precheck.h"
+#include "io/json_depth.h"
+#include "io/regular_file.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,62 +19,25 @@
 namespace simhost {
 namespace {
 
-// Real documents nest a handful of levels (extras perhaps a dozen more); the
-// JSON library walks extras recursively, so depth is bounded before parsing.
-constexpr int kMaxJsonDepth = 100;
 constexpr std::size_t kGlbHeaderSize = 20; // magic, version, length, chunk length, chunk type
-
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
-  }
-  FileDescriptor(const FileDescriptor &) = delete;
-  FileDescriptor &operator=(const FileDescriptor &) = delete;
-  int get() const { return fd_; }
-
-private:
-  int fd_;
-};
-
-using FileIdentity = std::pair<dev_t, ino_t>;
-
-// Opening without blocking and checking the type before reading keeps a
-// pipe or device named in the document from stalling or flooding the reader.
-std::vector<unsigned char> readRegularFile(const std::string &path, FileIdentity *identity) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (file.get() < 0)
-    throw std::runtime_error(std::strerror(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0)
-    throw std::runtime_error(std::strerror(errno));
-  if (!S_ISREG(status.st_mode))
-    throw std::runtime_error("not a regular file");
-  if (identity)
-    *identity = {status.st_dev, status.st_ino};
-  std::vector<unsigned char> bytes(std::size_t(status.st_size));
-  std::size_t filled = 0;
-  while (filled < bytes.size()) {
-    ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      throw std::runtime_error(std::strerror(errno));
-    if (got == 0)
-      break; // the file shrank meanwhile
-    filled += std::size_t(got);
-  }
-  bytes.resize(filled);
-  return bytes;
-}
 
 // What the buffer callbacks learn while tinygltf loads.
 struct BufferFiles {
+  std::filesystem::path folder; // the model's, absolute and normal
   std::set<FileIdentity> read;
+  std::vector<std::string> paths;
   std::size_t bytes = 0;
 };
+
+// Buffers resolve inside the model's folder or below it. The check is on the
+// path as the document spells it, so "../" and absolute names are refused
+// alike; the library also tries the names in the working directory, which
+// this refuses too.
+bool insideFolder(const std::filesystem::path &folder, const std::string &path) {
+  std::filesystem::path relative =
+      std::filesystem::absolute(path).lexically_normal().lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
 
 bool regularFileExists(const std::string &path, void *) {
   struct stat status {};
@@ -82,6 +49,10 @@ bool regularFileExists(const std::string &path, void *) {
 bool readBufferFile(std::vector<unsigned char> *out, std::string *error, const std::string &path,
                     void *userData) {
   auto *files = static_cast<BufferFiles *>(userData);
+  if (!insideFolder(files->folder, path)) {
+    *error = "lies outside the model's folder";
+    return false;
+  }
   try {
     FileIdentity identity;
     *out = readRegularFile(path, &identity);
@@ -91,6 +62,7 @@ bool readBufferFile(std::vector<unsigned char> *out, std::string *error, const s
       return false;
     }
     files->bytes += out->size();
+    files->paths.push_back(path);
     return true;
   } catch (const std::runtime_error &failure) {
     *error = failure.what();
@@ -130,48 +102,6 @@ std::pair<const char *, std::size_t> jsonText(const std::vector<unsigned char> &
   return {text + kGlbHeaderSize, std::min(length, bytes.size() - kGlbHeaderSize)};
 }
 
-bool nestedTooDeep(const char *text, std::size_t size) {
-  int depth = 0;
-  bool inString = false, escaped = false;
-  for (std::size_t i = 0; i < size; ++i) {
-    char c = text[i];
-    if (inString) {
-      if (escaped)
-        escaped = false;
-      else if (c == '\\')
-        escaped = true;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth)
-        return true;
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return false;
-}
-
-// In a binary file every buffer without a uri is given a copy of the binary
-// chunk; only the first may refer to it, or a short file could claim the
-// chunk many times over.
-void checkBinaryChunkUse(const char *text, std::size_t size) {
-  nlohmann::json document = nlohmann::json::parse(text, text + size, nullptr, false);
-  if (!document.is_object() || !document.contains("buffers") || !document["buffers"].is_array())
-    return; // malformed documents are reported by the loader
-  const auto &buffers = document["buffers"];
-  for (std::size_t i = 1; i < buffers.size(); ++i) {
-    const auto &buffer = buffers[i];
-    bool hasUri = buffer.is_object() && buffer.contains("uri") && buffer["uri"].is_string() &&
-                  !buffer["uri"].get<std::string>().empty();
-    if (!hasUri)
-      throw GltfFormatError("buffers[" + std::to_string(i) +
-                            "]: only the first buffer may use the binary chunk");
-  }
-}
-
 std::string trimmed(std::string text) {
   while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
     text.pop_back();
@@ -181,10 +111,9 @@ std::string trimmed(std::string text) {
 tinygltf::Model parseDocument(const std::vector<unsigned char> &bytes, const std::string &baseDir,
                               BufferFiles &files) {
   auto [text, textSize] = jsonText(bytes);
-  if (nestedTooDeep(text, textSize))
+  if (offsetNestedTooDeep(text, textSize))
     throw GltfFormatError("JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels");
-  if (isBinary(bytes))
-    checkBinaryChunkUse(text, textSize);
+  precheckGltfJson(text, textSize, isBinary(bytes));
 
   tinygltf::TinyGLTF loader;
   loader.SetImageLoader(&skipImage, nullptr);
@@ -217,6 +146,7 @@ GltfDocument readGltfDocument(const std::string &path) {
 
   std::string baseDir = std::filesystem::path(path).parent_path().string();
   BufferFiles files;
+  files.folder = std::filesystem::absolute(baseDir.empty() ? "." : baseDir).lexically_normal();
   GltfDocument document;
   try {
     document.model = parseDocument(bytes, baseDir.empty() ? "." : baseDir, files);
@@ -226,6 +156,7 @@ GltfDocument readGltfDocument(const std::string &path) {
     throw std::runtime_error(path + ": " + error.what());
   }
   document.byteSize = bytes.size() + files.bytes;
+  document.bufferFiles = std::move(files.paths);
   return document;
 }
 

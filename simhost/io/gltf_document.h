@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "io/gltf_library.h"
 
@@ -21,6 +22,8 @@ struct GltfDocument {
   tinygltf::Model model;
   // The file and all its buffers: what a budget for derived data scales with.
   std::size_t byteSize = 0;
+  // The buffer files read, as the loader named them.
+  std::vector<std::string> bufferFiles;
 };
 
 // Reads the file (binary when it starts with the glTF magic, else JSON text)

@@ -235,6 +235,9 @@ LoadedMesh loadGltf(const std::string &path, const GltfMeshChoice &choice) {
   } catch (const std::bad_alloc &) {
     throw std::runtime_error(path + ": not enough memory for this mesh");
   }
+  loaded.files.push_back(path);
+  for (const std::string &buffer : document.bufferFiles)
+    loaded.files.push_back(buffer);
   return loaded;
 }
 

@@ -7,6 +7,7 @@
 
 #include "io/byte_reader.h"
 #include "io/lwo_layer_builder.h"
+#include "io/regular_file.h"
 
 namespace simhost {
 namespace {
@@ -145,16 +146,12 @@ LwoObject parseLwo(const std::uint8_t *data, std::size_t size, const std::string
 }
 
 LwoObject readLwo(const std::string &path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored))
-    throw LwoError(path, "is a directory, not an object file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw LwoError(path, "cannot open the file");
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-  if (in.bad())
-    throw LwoError(path, "cannot read the file");
+  std::vector<unsigned char> bytes;
+  try {
+    bytes = readRegularFile(path);
+  } catch (const std::runtime_error &error) {
+    throw LwoError(path, std::string("cannot read the file: ") + error.what());
+  }
   return parseLwo(bytes.data(), bytes.size(), path);
 }
 

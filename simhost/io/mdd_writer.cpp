@@ -36,14 +36,31 @@ const std::string &checkedPath(const std::string &path, std::size_t frames, std:
 
 MddWriter::MddWriter(const std::string &path, const std::vector<double> &times,
                      std::size_t pointCount)
-    : file_(checkedPath(path, times.size(), pointCount)), frameCount_(times.size()),
+    : MddWriter(
+          path, times.size(), [&times](std::size_t i) { return times[i]; }, pointCount) {}
+
+// The time table goes out in slices, so that its memory does not grow with
+// the number of frames.
+MddWriter::MddWriter(const std::string &path, std::size_t frameCount, const FrameTime &timeOf,
+                     std::size_t pointCount)
+    : file_(checkedPath(path, frameCount, pointCount)), frameCount_(frameCount),
       pointCount_(pointCount) {
-  buffer_.reserve(8 + 4 * times.size());
+  constexpr std::size_t slice = 4096;
   appendBigEndian(buffer_, std::uint32_t(frameCount_));
   appendBigEndian(buffer_, std::uint32_t(pointCount_));
-  for (double time : times)
-    appendFloat(buffer_, float(time));
+  for (std::size_t frame = 0; frame < frameCount_; ++frame) {
+    appendFloat(buffer_, float(timeOf(frame)));
+    if (buffer_.size() >= 4 * slice) {
+      file_.write(buffer_.data(), buffer_.size());
+      buffer_.clear();
+    }
+  }
   file_.write(buffer_.data(), buffer_.size());
+}
+
+std::uintmax_t MddWriter::fileSize(std::size_t frameCount, std::size_t pointCount) {
+  return 8 + 4 * std::uintmax_t(frameCount) +
+         12 * std::uintmax_t(frameCount) * std::uintmax_t(pointCount);
 }
 
 void MddWriter::addFrame(const std::vector<Point> &points) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,14 @@ public:
   // Throws std::invalid_argument when the counts do not fit the format,
   // std::runtime_error naming the file when it cannot be created.
   MddWriter(const std::string &path, const std::vector<double> &times, std::size_t pointCount);
+  // The same with each frame's time asked for in turn (frame 0 first), so
+  // that a long range needs no table of times in memory.
+  using FrameTime = std::function<double(std::size_t frame)>;
+  MddWriter(const std::string &path, std::size_t frameCount, const FrameTime &timeOf,
+            std::size_t pointCount);
+
+  // The size of a cache of that many frames and points, in bytes.
+  static std::uintmax_t fileSize(std::size_t frameCount, std::size_t pointCount);
 
   // The next frame's points, in the mesh's point order. Throws
   // std::invalid_argument for a wrong point count or a frame too many.

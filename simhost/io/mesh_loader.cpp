@@ -31,6 +31,7 @@ LoadedMesh loadMeshFile(const std::string &path, int layer) {
     LoadedMesh loaded;
     loaded.mesh = std::make_shared<Mesh>(chosen.mesh);
     loaded.pivot = std::array<double, 3>{chosen.pivot[0], chosen.pivot[1], chosen.pivot[2]};
+    loaded.files.push_back(path);
     return loaded;
   }
   if (ext == "gltf" || ext == "glb") {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scene/mesh.h"
 
@@ -14,6 +15,8 @@ struct LoadedMesh {
   std::shared_ptr<Mesh> mesh;
   // The pivot the file gives the object (an LWO layer's pivot), if any.
   std::optional<std::array<double, 3>> pivot;
+  // Every file read for it: the object file and any buffer files it names.
+  std::vector<std::string> files;
 };
 
 // Reads a .lwo file (layer: the layer number) or a .gltf / .glb file (layer:

@@ -1,12 +1,15 @@
 #include "io/scene_file.h"
 
 #include <cmath>
-#include <fstream>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <sstream>
 
 #include "io/inline_mesh.h"
+#include "io/json_depth.h"
 #include "io/mesh_loader.h"
+#include "io/regular_file.h"
 #include "scene/envelope_json.h"
 
 namespace simhost {
@@ -109,7 +112,7 @@ void readEnvelopeChannels(const Context &ctx, const json &item, const std::strin
 }
 
 void readMesh(const Context &ctx, const json &item, const std::string &where, Item &target,
-              bool hasPivot) {
+              bool hasPivot, SceneFile &result) {
   if (!item.contains("mesh") || item["mesh"].is_null())
     return;
   if (target.kind != ItemKind::Object)
@@ -131,6 +134,7 @@ void readMesh(const Context &ctx, const json &item, const std::string &where, It
     ctx.fail(where + "/mesh", e.what());
   }
   target.mesh = loaded.mesh;
+  result.inputs.insert(result.inputs.end(), loaded.files.begin(), loaded.files.end());
   if (!hasPivot && loaded.pivot)
     target.pivot = *loaded.pivot;
 }
@@ -158,6 +162,17 @@ void readDisplacement(const Context &ctx, const json &item, const std::string &w
   result.displaced.push_back(std::move(displaced));
 }
 
+int frameNumber(const Context &ctx, const json &value, const std::string &where) {
+  constexpr std::int64_t low = std::numeric_limits<int>::min(),
+                         high = std::numeric_limits<int>::max();
+  bool fits = value.is_number_unsigned()
+                  ? value.get<std::uint64_t>() <= std::uint64_t(high)
+                  : value.get<std::int64_t>() >= low && value.get<std::int64_t>() <= high;
+  if (!fits)
+    ctx.fail(where, "frame number out of range");
+  return int(value.get<std::int64_t>());
+}
+
 void readSceneSettings(const Context &ctx, const json &document, Scene &scene) {
   if (document.contains("fps")) {
     scene.framesPerSecond = number(ctx, document["fps"], "/fps");
@@ -169,10 +184,14 @@ void readSceneSettings(const Context &ctx, const json &document, Scene &scene) {
     if (!frames.is_array() || frames.size() != 2 || !frames[0].is_number_integer() ||
         !frames[1].is_number_integer())
       ctx.fail("/frames", "expected [first, last] whole frame numbers");
-    scene.firstFrame = frames[0].get<int>();
-    scene.lastFrame = frames[1].get<int>();
+    scene.firstFrame = frameNumber(ctx, frames[0], "/frames/0");
+    scene.lastFrame = frameNumber(ctx, frames[1], "/frames/1");
     if (scene.lastFrame < scene.firstFrame)
       ctx.fail("/frames", "the last frame comes before the first");
+    // The frame after the last must exist, and the count must fit an int.
+    if (scene.lastFrame == std::numeric_limits<int>::max() ||
+        std::int64_t(scene.lastFrame) - scene.firstFrame >= std::numeric_limits<int>::max())
+      ctx.fail("/frames", "the range holds more frames than a run can count");
   }
 }
 
@@ -232,25 +251,37 @@ SceneFile readSceneDocument(const json &document, const std::string &pathForMess
       target.pivot = vector3(ctx, item["pivot"], where + "/pivot");
     readConstantChannels(ctx, item, where, target);
     readEnvelopeChannels(ctx, item, where, target);
-    readMesh(ctx, item, where, target, hasPivot);
+    readMesh(ctx, item, where, target, hasPivot, result);
     readDisplacement(ctx, item, where, target, result);
   }
   return result;
 }
 
-SceneFile readSceneFile(const std::string &path, Scene &scene) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw SceneError(path + ": cannot open the file");
-  json document;
+nlohmann::json parseSceneText(const char *text, std::size_t size, const std::string &path) {
+  if (auto deep = offsetNestedTooDeep(text, size))
+    throw SceneError(path + ": line " + std::to_string(lineAt(text, *deep)) +
+                     ": JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
-    document = json::parse(in);
+    return json::parse(text, text + size);
   } catch (const json::parse_error &e) {
     std::string what = e.what();
     auto cut = what.find("parse error");
     throw SceneError(path + ": " + (cut == std::string::npos ? what : what.substr(cut)));
   }
-  return readSceneDocument(document, path, std::filesystem::path(path).parent_path(), scene);
+}
+
+SceneFile readSceneFile(const std::string &path, Scene &scene) {
+  std::vector<unsigned char> bytes;
+  try {
+    bytes = readRegularFile(path);
+  } catch (const std::runtime_error &error) {
+    throw SceneError(path + ": cannot read the scene: " + error.what());
+  }
+  json document = parseSceneText(reinterpret_cast<const char *>(bytes.data()), bytes.size(), path);
+  SceneFile result =
+      readSceneDocument(document, path, std::filesystem::path(path).parent_path(), scene);
+  result.inputs.insert(result.inputs.begin(), path);
+  return result;
 }
 
 } // namespace simhost

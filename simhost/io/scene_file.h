@@ -29,8 +29,14 @@ struct SceneFile {
   std::string path;
   std::vector<DisplacedObject> displaced;
   nlohmann::json document; // as read, for writing back
+  // Every file read: the scene, the object files and their buffer files.
+  std::vector<std::string> inputs;
 };
 
+// Parses a scene file's text, refusing JSON nested deeper than any scene
+// (which would exhaust the stack when the document is copied). Throws
+// SceneError naming the file and the line.
+nlohmann::json parseSceneText(const char *text, std::size_t size, const std::string &path);
 // Reads the file into the (empty) scene. Throws SceneError.
 SceneFile readSceneFile(const std::string &path, Scene &scene);
 // The same from a document already parsed; files named in it are relative to

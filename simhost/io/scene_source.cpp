@@ -25,6 +25,7 @@ SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer) {
     object.pivot = *loaded.pivot;
   SceneFile result;
   result.path = path;
+  result.inputs = loaded.files;
   result.displaced.push_back({&object, "Kova", nullptr});
   return result;
 }

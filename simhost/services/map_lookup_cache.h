@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 #include "scene/mesh.h"
 
@@ -23,7 +24,7 @@ public:
         std::strcmp(entries_[expected_].text.c_str(), name) != 0)
       return findAnew(type, name);
     const VertexMap *map = entries_[expected_].map;
-    expected_ = expected_ + 1 < count_ ? expected_ + 1 : 0;
+    expected_ = expected_ + 1 < count_ ? expected_ + 1 : roundStart_;
     return map;
   }
 
@@ -58,6 +59,13 @@ private:
   std::size_t count_ = 0;
   // Questions come round in the same order: where the next one should be.
   std::size_t expected_ = 0;
+  // Where the round of questions starts again after the last entry: the
+  // first of the latest run of new questions. A caller that scans one map
+  // after another asks a new round for each map, after the older rounds.
+  std::size_t roundStart_ = 0;
+  bool lastWasNew_ = false;
+  // The mesh's maps by type and name, so that a new question costs no search.
+  std::unordered_map<std::string, const VertexMap *> byName_;
   // The map list the entries point into; a change to it drops them.
   const VertexMap *mapsAt_ = nullptr;
   std::size_t mapCount_ = 0;

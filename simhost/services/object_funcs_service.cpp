@@ -9,26 +9,11 @@ namespace simhost {
 namespace {
 
 // Maps of the whole scene are listed by name, once each, in the order the
-// objects and their maps come.
-std::vector<const VertexMap *> sceneMaps(LWID type) {
-  std::vector<const VertexMap *> maps;
+// objects and their maps come. The host keeps the lists between calls.
+const std::vector<const VertexMap *> &sceneMaps(LWID type) {
+  static const std::vector<const VertexMap *> none;
   Host *host = Host::current();
-  if (!host)
-    return maps;
-  for (const auto &object : host->scene().items(ItemKind::Object)) {
-    if (!object->mesh)
-      continue;
-    for (const VertexMap &map : object->mesh->vmaps) {
-      if (map.type() != type)
-        continue;
-      bool seen = false;
-      for (const VertexMap *known : maps)
-        seen = seen || known->name() == map.name();
-      if (!seen)
-        maps.push_back(&map);
-    }
-  }
-  return maps;
+  return host ? host->sceneMapLists().of(host->scene(), type) : none;
 }
 
 int numVMaps(LWID type) {
@@ -36,13 +21,13 @@ int numVMaps(LWID type) {
 }
 
 const char *vmapName(LWID type, int index) {
-  auto maps = sceneMaps(type);
+  const auto &maps = sceneMaps(type);
   return index >= 0 && std::size_t(index) < maps.size() ? maps[std::size_t(index)]->name().c_str()
                                                         : nullptr;
 }
 
 int vmapDim(LWID type, int index) {
-  auto maps = sceneMaps(type);
+  const auto &maps = sceneMaps(type);
   return index >= 0 && std::size_t(index) < maps.size() ? maps[std::size_t(index)]->dim() : 0;
 }
 

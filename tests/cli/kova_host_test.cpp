@@ -66,7 +66,7 @@ TEST(KovaHostMaps, BadInputGivesOneClearMessage) {
   };
   std::string lwob = testing_paths::testdata("lwo/nangtani/LWOB/box0.5.lwo");
   std::vector<Case> cases = {
-      {"maps /nonexistent/face.lwo", "/nonexistent/face.lwo: cannot open"},
+      {"maps /nonexistent/face.lwo", "/nonexistent/face.lwo: cannot read the file: No such file"},
       {"maps '" + testing_paths::sourcePath("README.md") + "'", "README.md"},
       {"--plugin /nonexistent/kova.p maps '" + testing_paths::sourcePath("examples/example.json") +
            "'",

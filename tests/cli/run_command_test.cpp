@@ -95,7 +95,8 @@ TEST_F(RunCommand, BadInputGivesOneMessageAndNoOutput) {
     std::string says;
   };
   std::vector<Case> cases = {
-      {"run /nonexistent/scene.json", "/nonexistent/scene.json: cannot open the file"},
+      {"run /nonexistent/scene.json",
+       "/nonexistent/scene.json: cannot read the scene: No such file"},
       {"run '" + malformed + "'", "malformed.json: parse error at line 3"},
       {"run '" + unknownParent + "'", "parent.json: /items/0/parent: no item named \"Nope\""},
       {"run '" + missingMesh + "'", "mesh.json: /items/0/mesh: "},

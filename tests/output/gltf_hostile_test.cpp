@@ -93,6 +93,23 @@ TEST(GltfHostile, DocumentFaultsNameTheFileAndThePlace) {
        "meshes[0].primitives[0].indices: 2 corners do not make whole triangles"},
       {"float indices", [](GltfFixture &f) { f.doc["accessors"][2]["componentType"] = 5126; },
        "meshes[0].primitives[0].indices (accessors[2]): expected SCALAR of unsigned"},
+      {"negative view offset", [](GltfFixture &f) { f.doc["bufferViews"][0]["byteOffset"] = -8; },
+       "bufferViews[0].byteOffset: -8 is negative"},
+      {"negative accessor offset",
+       [](GltfFixture &f) { f.doc["accessors"][1]["byteOffset"] = -12; },
+       "accessors[1].byteOffset: -12 is negative"},
+      {"fractional count", [](GltfFixture &f) { f.doc["accessors"][0]["count"] = 2.5; },
+       "accessors[0].count: 2.5 is not a whole number"},
+      {"negative sparse offset",
+       [](GltfFixture &f) {
+         f.doc["accessors"][1]["sparse"] = {
+             {"count", 1},
+             {"indices", {{"bufferView", 2}, {"byteOffset", -2}, {"componentType", 5123}}},
+             {"values", {{"bufferView", 1}}}};
+       },
+       "accessors[1].sparse.indices.byteOffset: -2 is negative"},
+      {"glTF 1.0", [](GltfFixture &f) { f.doc["asset"]["version"] = "1.0"; },
+       "asset.version: glTF 1.0 is not supported (only glTF 2.0 files are read)"},
       {"no meshes", [](GltfFixture &f) { f.doc["meshes"] = json::array(); },
        "the file has no meshes"},
       // Zeros for a trillion points: refused before anything is allocated.
@@ -255,6 +272,22 @@ TEST(GltfHostile, BuffersThatWouldMultiplyOrBlock) {
     std::filesystem::remove(dir.file("pipe.bin"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.bin").c_str(), 0600), 0);
     EXPECT_THAT(loadError(dir.file("pipe.gltf")), HasSubstr("pipe.bin"));
+  }
+  // Buffers outside the model's folder, however they are named.
+  std::filesystem::create_directory(dir.file("model"));
+  std::ofstream(dir.file("outside.bin")) << std::string(72, 'x');
+  for (const std::string &uri :
+       std::vector<std::string>{"../outside.bin", "sub/../../outside.bin", dir.file("outside.bin"),
+                                "%2e%2e/outside.bin"}) {
+    GltfFixture f = triangleFixture();
+    f.writeGltf(dir.file("model/escape.gltf"), "escape.bin");
+    f.doc["buffers"][0]["uri"] = uri;
+    f.doc["buffers"][0]["byteLength"] = 72;
+    std::ofstream(dir.file("model/escape.gltf")) << f.doc.dump();
+    std::string error = loadError(dir.file("model/escape.gltf"));
+    EXPECT_THAT(error, StartsWith(dir.file("model/escape.gltf") + ": ")) << uri;
+    EXPECT_THAT(error, HasSubstr("outside.bin")) << uri;
+    EXPECT_THAT(error, HasSubstr("lies outside the model's folder")) << uri;
   }
   ASSERT_EQ(::mkfifo(dir.file("object.gltf").c_str(), 0600), 0);
   EXPECT_THAT(loadError(dir.file("object.gltf")), HasSubstr("not a regular file"));

@@ -86,6 +86,19 @@ TEST_F(MeshInfoServices, AMapAddedLaterIsFound) {
   EXPECT_EQ(lookUp("MORF", "smile"), mapOf("MORF", "smile"));
 }
 
+// A scan asks, map after map, for the map as MORF and as SPOT at every
+// point: rounds of new questions after the older ones.
+TEST_F(MeshInfoServices, MapByMapScansGetTheRightAnswers) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 100; ++i)
+    names.push_back(i % 2 ? "smile" : "other " + std::to_string(i));
+  for (const std::string &name : names)
+    for (int point = 0; point < 3; ++point) {
+      ASSERT_EQ(lookUp("MORF", name.c_str()), mapOf("MORF", name.c_str())) << name;
+      ASSERT_EQ(lookUp("SPOT", name.c_str()), mapOf("SPOT", name.c_str())) << name;
+    }
+}
+
 TEST_F(MeshInfoServices, ManyDistinctBuffersAllGetTheRightAnswer) {
   std::vector<std::string> names;
   for (int i = 0; i < 300; ++i)

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "host.h"
 #include "plugin/displacement_server.h"
@@ -107,6 +110,41 @@ TEST_F(SceneServices, ATargetDrivesHeadingAndPitch) {
 }
 
 // Deleting an item renumbers the later ones; instances hear of both.
+// The object functions list the scene's maps of a type, each name once, in
+// object and map order, and follow maps added and meshes replaced between
+// calls (the lists are kept between calls).
+TEST_F(SceneServices, MapNamesFollowTheScenesMeshes) {
+  LWObjectFuncs *maps = simhost::objectFuncsService();
+  auto names = [&](const char(&type)[5]) {
+    std::vector<std::string> listed;
+    for (int i = 0; i < maps->numVMaps(simhost::mapType(type)); ++i)
+      listed.push_back(maps->vmapName(simhost::mapType(type), i));
+    return listed;
+  };
+  using Names = std::vector<std::string>;
+  face->mesh = std::make_shared<simhost::Mesh>();
+  face->mesh->addMap(simhost::mapType("MORF"), "smile", 3);
+  face->mesh->addMap(simhost::mapType("WGHT"), "cheeks", 1);
+  face->mesh->addMap(simhost::mapType("MORF"), "frown", 3);
+  null->mesh = std::make_shared<simhost::Mesh>();
+  null->mesh->addMap(simhost::mapType("MORF"), "frown", 3);
+  null->mesh->addMap(simhost::mapType("MORF"), "blink", 3);
+  EXPECT_EQ(names("MORF"), (Names{"smile", "frown", "blink"}));
+  EXPECT_EQ(names("WGHT"), (Names{"cheeks"}));
+  EXPECT_EQ(maps->vmapDim(simhost::mapType("WGHT"), 0), 1);
+  EXPECT_EQ(maps->vmapName(simhost::mapType("MORF"), 3), nullptr);
+  EXPECT_EQ(maps->vmapName(simhost::mapType("MORF"), -1), nullptr);
+
+  face->mesh->addMap(simhost::mapType("MORF"), "sneer", 3);
+  EXPECT_EQ(names("MORF"), (Names{"smile", "frown", "sneer", "blink"}));
+  null->mesh = std::make_shared<simhost::Mesh>();
+  null->mesh->addMap(simhost::mapType("MORF"), "wink", 3);
+  EXPECT_EQ(names("MORF"), (Names{"smile", "frown", "sneer", "wink"}));
+  face->mesh.reset();
+  EXPECT_EQ(names("MORF"), (Names{"wink"}));
+  EXPECT_EQ(names("WGHT"), Names{});
+}
+
 TEST(ItemDeletion, RenumbersTheInstancesObjectAndDropsTheDeleted) {
   simhost::Host host;
   host.messages().echo = false;

@@ -1,0 +1,150 @@
+// kova-host run against hostile or careless input: each case gets one clear
+// message, a failing exit and no file left behind; inputs keep their bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "../output/gltf_fixture.h"
+#include "../output/scratch_dir.h"
+#include "host_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using output_test::readText;
+
+std::string quoted(const std::string &path) {
+  return "'" + path + "'";
+}
+
+class HostileRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    fs::create_directory(dir.path() / "out");
+    scene = dir.file("scene.json");
+    fs::copy_file(testing_paths::sourcePath("examples/example.json"), scene);
+    // A triangle whose one morph target lifts it: a glTF beside its buffer.
+    output_test::GltfFixture f;
+    int position = f.addVec3({0, 0, 0, 1, 0, 0, 0, 1, 0});
+    int target = f.addVec3({0, 0, 1, 0, 0, 1, 0, 0, 1});
+    f.doc["meshes"].push_back(
+        {{"primitives",
+          {{{"attributes", {{"POSITION", position}}}, {"targets", {{{"POSITION", target}}}}}}}});
+    f.writeGltf(dir.file("tri.gltf"), "tri.bin");
+  }
+
+  // Every input of the fixture, with its bytes, to see that none changed.
+  std::map<std::string, std::string> inputs() const {
+    std::map<std::string, std::string> bytes;
+    for (const char *name : {"scene.json", "tri.gltf", "tri.bin"})
+      bytes[name] = readText(dir.file(name));
+    return bytes;
+  }
+  // Names in the folder and in out/, hidden ones too, beyond the inputs.
+  std::vector<std::string> leftovers() const {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir.path() / "out"))
+      names.push_back("out/" + entry.path().filename().string());
+    for (const auto &entry : fs::directory_iterator(dir.path())) {
+      std::string name = entry.path().filename().string();
+      if (name != "out" && name != "scene.json" && name != "tri.gltf" && name != "tri.bin")
+        names.push_back(name);
+    }
+    return names;
+  }
+
+  output_test::ScratchDir dir;
+  std::string scene;
+};
+
+TEST_F(HostileRun, EachCaseGivesOneMessageAndLeavesNoFile) {
+  std::string out = dir.file("out");
+  std::string deep = dir.file("deep.json");
+  std::ofstream(deep) << std::string(100000, '[') + std::string(100000, ']');
+  std::string folderScene = dir.file("folder.json");
+  std::string fifoObject = dir.file("pipe.lwo");
+  struct Case {
+    const char *name;
+    std::string arguments;
+    std::string says;
+    std::function<void()> prepare = [] {};
+  };
+  const Case cases[] = {
+      {"a range no disk holds", quoted(scene) + " --frames 0-2000000000 --mdd " + out + "/o.mdd",
+       "--mdd " + out + "/o.mdd: the output needs 10.6 TB but only"},
+      {"a range past the last frame number", quoted(scene) + " --frames 0-2147483647",
+       "frame numbers go up to 2147483646"},
+      {"an MDD over the scene", quoted(scene) + " --mdd " + quoted(scene),
+       "--mdd " + scene + ": that would overwrite " + scene + ", an input of the run"},
+      {"a preview over the object",
+       quoted(dir.file("tri.gltf")) + " --preview " + quoted(dir.file("tri.gltf")),
+       "that would overwrite " + dir.file("tri.gltf")},
+      {"an MDD over the object's buffer",
+       quoted(dir.file("tri.gltf")) + " --mdd " + quoted(dir.path().string() + "/out/../tri.bin"),
+       "that would overwrite " + dir.file("tri.bin")},
+      {"a saved scene over the scene", quoted(scene) + " --save " + quoted(scene),
+       "that would overwrite"},
+      {"two outputs in one file",
+       quoted(scene) + " --mdd " + out + "/same --preview " + out + "/same",
+       "--mdd " + out + "/same: names the same file as --preview"},
+      {"an OBJ folder over an output", quoted(scene) + " --mdd " + out + "/x --obj " + out + "/x",
+       "names the same file as"},
+      {"JSON nested 100,000 deep", quoted(deep), deep + ": line 1: JSON nested more than 100"},
+      {"a folder as the scene", quoted(folderScene),
+       folderScene + ": cannot read the scene: is a directory",
+       [&] { fs::create_directory(folderScene); }},
+      {"a pipe as the object", quoted(fifoObject) + " --mdd " + out + "/o.mdd",
+       fifoObject + ": cannot read the file: is a pipe",
+       [&] { ASSERT_EQ(::mkfifo(fifoObject.c_str(), 0600), 0); }},
+  };
+  for (const Case &c : cases) {
+    c.prepare();
+    auto before = inputs();
+    HostRun run = kovaHost("run " + c.arguments);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(lines(run.out).size(), 1u) << c.name << "\n" << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << "\n" << run.out;
+    EXPECT_EQ(inputs(), before) << c.name;
+    for (const std::string &name : leftovers())
+      if (name != "deep.json" && name != "folder.json" && name != "pipe.lwo")
+        ADD_FAILURE() << c.name << " left " << name;
+  }
+}
+
+// A saved state whose floats are all NaN: the first frame's points cannot be
+// finite, and the run names the frame, the count and the state items.
+TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
+  json document = json::parse(readText(scene));
+  json &state = document["items"][0]["displacement"]["state"];
+  std::vector<std::size_t> floats;
+  for (std::size_t i = 0; i < state.size(); ++i)
+    if (state[i].contains("f")) {
+      state[i]["f"] = state[i]["f"].is_array() ? json::array({"nan", "nan", "nan"}) : json("nan");
+      floats.push_back(i);
+    }
+  ASSERT_FALSE(floats.empty());
+  std::ofstream(dir.file("nan.json")) << document.dump();
+
+  for (const std::string &outputs : {std::string(), " --mdd " + dir.file("out/nan.mdd")}) {
+    HostRun run = kovaHost("run " + quoted(dir.file("nan.json")) + " --frames 0-2" + outputs);
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.out.find("nan.json: frame 0: 441 of 441 points are not finite (NaN or infinite)"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("holds non-finite floats in items " + std::to_string(floats[0]) + ", "),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("points moved"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+  }
+}
+
+} // namespace
