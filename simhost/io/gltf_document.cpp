@@ -23,7 +23,8 @@ constexpr std::size_t kGlbHeaderSize = 20; // magic, version, length, chunk leng
 
 // What the buffer callbacks learn while tinygltf loads.
 struct BufferFiles {
-  std::filesystem::path folder; // the model's, absolute and normal
+  std::string baseDir;          // the model's folder as the loader is given it
+  std::filesystem::path folder; // the same, absolute and normal
   std::set<FileIdentity> read;
   std::vector<std::string> paths;
   std::size_t bytes = 0;
@@ -39,7 +40,14 @@ bool insideFolder(const std::filesystem::path &folder, const std::string &path) 
   return !relative.empty() && *relative.begin() != "..";
 }
 
-bool regularFileExists(const std::string &path, void *) {
+// A buffer outside the folder "exists" when it is the document's own
+// candidate (the folder joined with the uri), so that reading it fails with
+// a message saying why; the library's second candidate, in the working
+// directory, is simply not there.
+bool regularFileExists(const std::string &path, void *userData) {
+  auto *files = static_cast<BufferFiles *>(userData);
+  if (!insideFolder(files->folder, path))
+    return path.rfind(files->baseDir, 0) == 0;
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
@@ -146,7 +154,8 @@ GltfDocument readGltfDocument(const std::string &path) {
 
   std::string baseDir = std::filesystem::path(path).parent_path().string();
   BufferFiles files;
-  files.folder = std::filesystem::absolute(baseDir.empty() ? "." : baseDir).lexically_normal();
+  files.baseDir = baseDir.empty() ? "." : baseDir;
+  files.folder = std::filesystem::absolute(files.baseDir).lexically_normal();
   GltfDocument document;
   try {
     document.model = parseDocument(bytes, baseDir.empty() ? "." : baseDir, files);

@@ -24,6 +24,7 @@ public:
         std::strcmp(entries_[expected_].text.c_str(), name) != 0)
       return findAnew(type, name);
     const VertexMap *map = entries_[expected_].map;
+    lastWasNew_ = false;
     expected_ = expected_ + 1 < count_ ? expected_ + 1 : roundStart_;
     return map;
   }

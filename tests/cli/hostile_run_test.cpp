@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using output_test::readText;
 
-std::string quoted(const std::string &path) {
+std::string inQuotes(const std::string &path) {
   return "'" + path + "'";
 }
 
@@ -78,30 +78,31 @@ TEST_F(HostileRun, EachCaseGivesOneMessageAndLeavesNoFile) {
     std::function<void()> prepare = [] {};
   };
   const Case cases[] = {
-      {"a range no disk holds", quoted(scene) + " --frames 0-2000000000 --mdd " + out + "/o.mdd",
+      {"a range no disk holds", inQuotes(scene) + " --frames 0-2000000000 --mdd " + out + "/o.mdd",
        "--mdd " + out + "/o.mdd: the output needs 10.6 TB but only"},
-      {"a range past the last frame number", quoted(scene) + " --frames 0-2147483647",
+      {"a range past the last frame number", inQuotes(scene) + " --frames 0-2147483647",
        "frame numbers go up to 2147483646"},
-      {"an MDD over the scene", quoted(scene) + " --mdd " + quoted(scene),
+      {"an MDD over the scene", inQuotes(scene) + " --mdd " + inQuotes(scene),
        "--mdd " + scene + ": that would overwrite " + scene + ", an input of the run"},
       {"a preview over the object",
-       quoted(dir.file("tri.gltf")) + " --preview " + quoted(dir.file("tri.gltf")),
+       inQuotes(dir.file("tri.gltf")) + " --preview " + inQuotes(dir.file("tri.gltf")),
        "that would overwrite " + dir.file("tri.gltf")},
       {"an MDD over the object's buffer",
-       quoted(dir.file("tri.gltf")) + " --mdd " + quoted(dir.path().string() + "/out/../tri.bin"),
+       inQuotes(dir.file("tri.gltf")) + " --mdd " +
+           inQuotes(dir.path().string() + "/out/../tri.bin"),
        "that would overwrite " + dir.file("tri.bin")},
-      {"a saved scene over the scene", quoted(scene) + " --save " + quoted(scene),
+      {"a saved scene over the scene", inQuotes(scene) + " --save " + inQuotes(scene),
        "that would overwrite"},
       {"two outputs in one file",
-       quoted(scene) + " --mdd " + out + "/same --preview " + out + "/same",
+       inQuotes(scene) + " --mdd " + out + "/same --preview " + out + "/same",
        "--mdd " + out + "/same: names the same file as --preview"},
-      {"an OBJ folder over an output", quoted(scene) + " --mdd " + out + "/x --obj " + out + "/x",
+      {"an OBJ folder over an output", inQuotes(scene) + " --mdd " + out + "/x --obj " + out + "/x",
        "names the same file as"},
-      {"JSON nested 100,000 deep", quoted(deep), deep + ": line 1: JSON nested more than 100"},
-      {"a folder as the scene", quoted(folderScene),
+      {"JSON nested 100,000 deep", inQuotes(deep), deep + ": line 1: JSON nested more than 100"},
+      {"a folder as the scene", inQuotes(folderScene),
        folderScene + ": cannot read the scene: is a directory",
        [&] { fs::create_directory(folderScene); }},
-      {"a pipe as the object", quoted(fifoObject) + " --mdd " + out + "/o.mdd",
+      {"a pipe as the object", inQuotes(fifoObject) + " --mdd " + out + "/o.mdd",
        fifoObject + ": cannot read the file: is a pipe",
        [&] { ASSERT_EQ(::mkfifo(fifoObject.c_str(), 0600), 0); }},
   };
@@ -134,7 +135,7 @@ TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
   std::ofstream(dir.file("nan.json")) << document.dump();
 
   for (const std::string &outputs : {std::string(), " --mdd " + dir.file("out/nan.mdd")}) {
-    HostRun run = kovaHost("run " + quoted(dir.file("nan.json")) + " --frames 0-2" + outputs);
+    HostRun run = kovaHost("run " + inQuotes(dir.file("nan.json")) + " --frames 0-2" + outputs);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("nan.json: frame 0: 441 of 441 points are not finite (NaN or infinite)"),
               std::string::npos)

@@ -100,14 +100,6 @@ TEST(GltfHostile, DocumentFaultsNameTheFileAndThePlace) {
        "accessors[1].byteOffset: -12 is negative"},
       {"fractional count", [](GltfFixture &f) { f.doc["accessors"][0]["count"] = 2.5; },
        "accessors[0].count: 2.5 is not a whole number"},
-      {"negative sparse offset",
-       [](GltfFixture &f) {
-         f.doc["accessors"][1]["sparse"] = {
-             {"count", 1},
-             {"indices", {{"bufferView", 2}, {"byteOffset", -2}, {"componentType", 5123}}},
-             {"values", {{"bufferView", 1}}}};
-       },
-       "accessors[1].sparse.indices.byteOffset: -2 is negative"},
       {"glTF 1.0", [](GltfFixture &f) { f.doc["asset"]["version"] = "1.0"; },
        "asset.version: glTF 1.0 is not supported (only glTF 2.0 files are read)"},
       {"no meshes", [](GltfFixture &f) { f.doc["meshes"] = json::array(); },
@@ -158,7 +150,7 @@ TEST(GltfHostile, SparseFaults) {
       {"index beyond the count", 1, 3, 0, "sparse index 3 is not below the count 3"},
       {"more entries than elements", 4, 0, 0, "sparse.count 4 is not within 1..3"},
       {"no entries", 0, 0, 0, "sparse.count 0 is not within 1..3"},
-      {"negative offset", 1, 0, -4, "sparse byteOffset is negative"},
+      {"negative offset", 1, 0, -4, "accessors[1].sparse.indices.byteOffset: -4 is negative"},
       {"indices past their view", 1, 0, 4, "sparse.indices: 1 elements from byte 4 run past"},
   };
   for (const Case &c : cases) {
@@ -276,9 +268,14 @@ TEST(GltfHostile, BuffersThatWouldMultiplyOrBlock) {
   // Buffers outside the model's folder, however they are named.
   std::filesystem::create_directory(dir.file("model"));
   std::ofstream(dir.file("outside.bin")) << std::string(72, 'x');
-  for (const std::string &uri :
-       std::vector<std::string>{"../outside.bin", "sub/../../outside.bin", dir.file("outside.bin"),
-                                "%2e%2e/outside.bin"}) {
+  // An absolute uri is read inside the folder too, where nothing is.
+  const std::pair<std::string, std::string> escapes[] = {
+      {"../outside.bin", "lies outside the model's folder"},
+      {"sub/../../outside.bin", "lies outside the model's folder"},
+      {"%2e%2e/outside.bin", "lies outside the model's folder"},
+      {dir.file("outside.bin"), "File not found : " + dir.file("outside.bin")},
+  };
+  for (const auto &[uri, message] : escapes) {
     GltfFixture f = triangleFixture();
     f.writeGltf(dir.file("model/escape.gltf"), "escape.bin");
     f.doc["buffers"][0]["uri"] = uri;
@@ -287,11 +284,11 @@ TEST(GltfHostile, BuffersThatWouldMultiplyOrBlock) {
     std::string error = loadError(dir.file("model/escape.gltf"));
     EXPECT_THAT(error, StartsWith(dir.file("model/escape.gltf") + ": ")) << uri;
     EXPECT_THAT(error, HasSubstr("outside.bin")) << uri;
-    EXPECT_THAT(error, HasSubstr("lies outside the model's folder")) << uri;
+    EXPECT_THAT(error, HasSubstr(message)) << uri;
   }
   ASSERT_EQ(::mkfifo(dir.file("object.gltf").c_str(), 0600), 0);
   EXPECT_THAT(loadError(dir.file("object.gltf")), HasSubstr("not a regular file"));
-  EXPECT_THAT(loadError(dir.path().string()), HasSubstr("not a regular file"));
+  EXPECT_THAT(loadError(dir.path().string()), HasSubstr("is a directory"));
   EXPECT_THAT(loadError(dir.file("missing.gltf")), HasSubstr("cannot read"));
 }
 
