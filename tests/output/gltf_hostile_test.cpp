@@ -100,6 +100,14 @@ TEST(GltfHostile, DocumentFaultsNameTheFileAndThePlace) {
        "accessors[1].byteOffset: -12 is negative"},
       {"fractional count", [](GltfFixture &f) { f.doc["accessors"][0]["count"] = 2.5; },
        "accessors[0].count: 2.5 is not a whole number"},
+      {"negative sparse offset",
+       [](GltfFixture &f) {
+         f.doc["accessors"][1]["sparse"] = {
+             {"count", 1},
+             {"indices", {{"bufferView", 2}, {"byteOffset", -4}, {"componentType", 5123}}},
+             {"values", {{"bufferView", 1}}}};
+       },
+       "accessors[1].sparse.indices.byteOffset: -4 is negative"},
       {"glTF 1.0", [](GltfFixture &f) { f.doc["asset"]["version"] = "1.0"; },
        "asset.version: glTF 1.0 is not supported (only glTF 2.0 files are read)"},
       {"no meshes", [](GltfFixture &f) { f.doc["meshes"] = json::array(); },
@@ -150,7 +158,6 @@ TEST(GltfHostile, SparseFaults) {
       {"index beyond the count", 1, 3, 0, "sparse index 3 is not below the count 3"},
       {"more entries than elements", 4, 0, 0, "sparse.count 4 is not within 1..3"},
       {"no entries", 0, 0, 0, "sparse.count 0 is not within 1..3"},
-      {"negative offset", 1, 0, -4, "accessors[1].sparse.indices.byteOffset: -4 is negative"},
       {"indices past their view", 1, 0, 4, "sparse.indices: 1 elements from byte 4 run past"},
   };
   for (const Case &c : cases) {
