@@ -1,20 +1,17 @@
 #include "io/gltf_document.h"
 
-#include "io/gltf_precheck.h"
-#include "io/json_depth.h"
-#include "io/regular_file.h"
-
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "io/gltf_precheck.h"
+#include "io/json_depth.h"
+#include "io/regular_file.h"
 
 namespace simhost {
 namespace {
@@ -30,10 +27,10 @@ struct BufferFiles {
   std::size_t bytes = 0;
 };
 
-// Buffers resolve inside the model's folder or below it. The check is on the
-// path as the document spells it, so "../" and absolute names are refused
-// alike; the library also tries the names in the working directory, which
-// this refuses too.
+// Buffers resolve inside the model's folder or below it: "../" is refused
+// however it is spelled, and an absolute uri joined to the folder is looked
+// for inside it. The library also tries each uri in the working directory,
+// which this refuses too.
 bool insideFolder(const std::filesystem::path &folder, const std::string &path) {
   std::filesystem::path relative =
       std::filesystem::absolute(path).lexically_normal().lexically_relative(folder);

@@ -20,7 +20,10 @@ TEST(FrameRange, ReadsRangesAndSingleFrames) {
 }
 
 TEST(FrameRange, RefusesMalformedAndBackwardsRanges) {
-  for (const char *text : {"", "a-b", "1-", "-", "1-2-3", "1 - 2", "10x"})
+  // Also ranges whose count overflows an int or whose last frame has no
+  // successor, and numbers beyond an int.
+  for (const char *text : {"", "a-b", "1-", "-", "1-2-3", "1 - 2", "10x", "-2147483648-0",
+                           "0-2147483647", "5-2147483647", "0-99999999999"})
     EXPECT_THROW(parseFrameRange(text), std::invalid_argument) << text;
   try {
     parseFrameRange("60-0");
@@ -28,6 +31,12 @@ TEST(FrameRange, RefusesMalformedAndBackwardsRanges) {
   } catch (const std::invalid_argument &e) {
     EXPECT_NE(std::string(e.what()).find("backwards"), std::string::npos);
   }
+}
+
+TEST(FrameRange, TheLargestRangesThatCanRun) {
+  EXPECT_EQ(parseFrameRange("0-2147483646").count(), 2147483647);
+  EXPECT_EQ(parseFrameRange("-2147483647--1").count(), 2147483647);
+  EXPECT_EQ(parseFrameRange("2147483646").count(), 1);
 }
 
 } // namespace
