@@ -31,7 +31,9 @@ void listManyMaps(benchmark::State &state) {
     simhost::Item &object = host.scene().addItem(simhost::ItemKind::Object, "Maps");
     object.mesh = mesh;
     simhost::DisplacementServer server(host, KOVA_PLUGIN_PATH);
-    auto lists = simhost::listMaps(host, server, {{&object, "Kova", nullptr}});
+    simhost::SceneFile scene;
+    scene.displaced.push_back({&object, "Kova", nullptr});
+    auto lists = simhost::listMaps(host, server, scene);
     if (lists.size() != 1 || lists[0].morphMaps.size() < std::size_t(count))
       state.SkipWithError("the listing misses maps");
     benchmark::DoNotOptimize(lists.data());
