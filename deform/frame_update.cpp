@@ -79,8 +79,8 @@ void showIntensity(const MixerInstance *instance) {
   if (!instance->currentSlot || !slider || !slider->set)
     return;
   LWValue value = {};
-  value.type = LWV_INT;
-  value.intv = percentOf(instance->currentSlot->value());
+  value.intv.type = LWT_INTEGER;
+  value.intv.value = percentOf(instance->currentSlot->value());
   slider->set(slider, CTL_VALUE, &value);
 }
 

@@ -54,7 +54,7 @@ void renameEnvelopes(MixerInstance *instance, MixerSlot *slot) {
   }
 }
 
-int onEnvelopeEvent(void *instance, LWEnvelopeID, int, void *) {
+int onEnvelopeEvent(void *instance, LWEnvelopeID, LWEnvEvent, void *) {
   if (instance)
     requestInstanceUpdate(instance);
   return 1;

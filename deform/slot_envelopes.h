@@ -18,4 +18,4 @@ LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphNa
 void renameEnvelopes(MixerInstance *instance, MixerSlot *slot);
 
 // The envelope event callback: asks the host to re-evaluate the instance.
-int onEnvelopeEvent(void *instance, LWEnvelopeID envelope, int event, void *eventData);
+int onEnvelopeEvent(void *instance, LWEnvelopeID envelope, LWEnvEvent event, void *eventData);

@@ -87,13 +87,13 @@ LWPanelID openWaitPanel() {
 
 } // namespace
 
-int pointHasValue(void *mapName, LWPntID point) {
+std::size_t pointHasValue(void *mapName, LWPntID point) {
   const char *name = static_cast<const char *>(mapName);
   if (!currentMesh || !name)
     return 0;
   if (scanType == LWVMAP_MORF)
     return readPoint(LWVMAP_MORF, name, point) + readPoint(LWVMAP_SPOT, name, point) > 0 ? 1 : 0;
-  return readPoint(scanType, name, point);
+  return readPoint(scanType, name, point) ? 1 : 0;
 }
 
 const char **scanMaps(MixerInstance *instance, LWID type) {

@@ -1,6 +1,8 @@
 // The lists of the object's vertex-map names that the panels offer.
 #pragma once
 
+#include <cstddef>
+
 #include "host/host_services.h"
 
 class MixerInstance;
@@ -18,4 +20,4 @@ const char **scanMaps(MixerInstance *instance, LWID type);
 void rescanObjectMaps(MixerInstance *instance);
 
 // The scan callback: non-zero when the point has a value in the named map.
-int pointHasValue(void *mapName, LWPntID point);
+std::size_t pointHasValue(void *mapName, LWPntID point);

@@ -23,13 +23,17 @@ bool requestHandlerServices() {
   g_host.envelopeFuncs = request<LWEnvelopeFuncs>(LWENVELOPEFUNCS_GLOBAL);
   g_host.messageFuncs = request<LWMessageFuncs>(LWMESSAGEFUNCS_GLOBAL);
   g_host.sceneInfo = request<LWSceneInfo>(LWSCENEINFO_GLOBAL);
+  // The panel services ask their client to leave the GlobalFunc there.
+  if (g_host.panelFuncs)
+    g_host.panelFuncs->globalFun = g_host.global;
   return g_host.itemInfo && g_host.objectInfo && g_host.objectFuncs && g_host.panelFuncs &&
-         g_host.xpanelFuncs && g_host.channelInfo && g_host.textureFuncs &&
-         g_host.textureEditor && g_host.envelopeFuncs && g_host.messageFuncs &&
-         g_host.sceneInfo;
+         g_host.xpanelFuncs && g_host.channelInfo && g_host.textureFuncs && g_host.textureEditor &&
+         g_host.envelopeFuncs && g_host.messageFuncs && g_host.sceneInfo;
 }
 
-LWError initRender(LWInstance, int) { return nullptr; }
+LWError initRender(LWInstance, int) {
+  return nullptr;
+}
 void cleanupRender(LWInstance) {}
 
 void fillHandlerRecord(LWDisplacementHandler *handler) {
@@ -44,6 +48,7 @@ void fillHandlerRecord(LWDisplacementHandler *handler) {
   if (handler->item) {
     handler->item->useItems = kovaUseItems;
     handler->item->changeID = kovaChangeID;
+    handler->item->changeName = nullptr;
   }
   if (handler->rend) {
     handler->rend->init = initRender;

@@ -31,25 +31,21 @@ LWControl *addControl(LWPanelID panel, const char *kind, LWPanControlDesc &desc,
   LWControl *control = g_host.panelFuncs->addControl(panel, kind, &desc, label);
   if (control) {
     LWValue data{};
-    data.type = LWV_PTR;
-    data.ptr = instance;
+    data.ptr.type = LWT_POINTER;
+    data.ptr.ptr = instance;
     control->set(control, CTL_USERDATA, &data);
   }
   return control;
 }
 
+// Panel attributes go by address for ints and as the pointer itself for
+// user data and hooks.
 void setPanelValue(LWPanelID panel, pTag tag, int number) {
-  LWValue value{};
-  value.type = LWV_INT;
-  value.intv = number;
-  g_host.panelFuncs->set(panel, tag, &value);
+  g_host.panelFuncs->set(panel, tag, &number);
 }
 
 void setPanelPointer(LWPanelID panel, pTag tag, void *pointer) {
-  LWValue value{};
-  value.type = LWV_PTR;
-  value.ptr = pointer;
-  g_host.panelFuncs->set(panel, tag, &value);
+  g_host.panelFuncs->set(panel, tag, pointer);
 }
 
 void onPanelClose(LWPanelID, void *userData) {
@@ -64,22 +60,29 @@ void onPanelClose(LWPanelID, void *userData) {
 void buildTopRow(LWPanelID panel, MixerInstance *instance) {
   static const char *tabs[] = {"sequence", "effectors", "mixer", "common", nullptr};
   LWPanControlDesc sheet{};
-  sheet.width = 100;
+  sheet.area.type = LWT_AREA;
+  sheet.area.width = 100;
   instance->topControls[0] = addControl(panel, "ButtonControl", sheet, "kovaSheet", instance);
   LWPanControlDesc tabRow{};
-  tabRow.items = tabs;
+  tabRow.choice.type = LWT_CHOICE;
+  tabRow.choice.items = tabs;
+  tabRow.choice.vertical = MX_HCHOICE;
   instance->topControls[1] = addControl(panel, "TabChoiceControl", tabRow, "", instance);
   LWPanControlDesc bones{};
+  bones.type = LWT_BOOLEAN;
   instance->topControls[2] = addControl(panel, "BoolControl", bones, "before bones", instance);
 }
 
 void buildMapPickers(LWPanelID panel, MixerInstance *instance) {
   LWPanControlDesc addMorph{};
-  addMorph.items = instance->morphMapNames;
-  addMorph.popDown = 1;
+  addMorph.choice.type = LWT_CHOICE;
+  addMorph.choice.items = instance->morphMapNames;
+  addMorph.choice.vertical = MX_POPUP;
   instance->seqControls[0] = addControl(panel, "PopDownControl", addMorph, "Add Morph", instance);
   LWPanControlDesc timeWeight{};
-  timeWeight.items = instance->weightMapNames;
+  timeWeight.choice.type = LWT_CHOICE;
+  timeWeight.choice.items = instance->weightMapNames;
+  timeWeight.choice.vertical = MX_HCHOICE;
   instance->seqControls[10] =
       addControl(panel, "PopupControl", timeWeight, "time weight", instance);
 }

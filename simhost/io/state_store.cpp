@@ -143,7 +143,16 @@ int readStr(void *data, char *buffer, int max) {
 
 // ------------------------------------------------------------------ writer
 
-StateWriter::StateWriter() : record_{this, writeI4, writeFP, writeStr}, items_(json::array()) {}
+// The records serve the members a plug-in block uses; the others stay null.
+// Instance blocks live in scene files, which the host reads and writes as
+// text.
+StateWriter::StateWriter()
+    : record_{.ioMode = LWIO_SCENE,
+              .writeData = this,
+              .writeI4 = writeI4,
+              .writeFP = writeFP,
+              .writeStr = writeStr},
+      items_(json::array()) {}
 
 StateWriter *StateWriter::of(const LWSaveState *state) {
   if (!state || state->writeI4 != writeI4 || !state->writeData)
@@ -178,7 +187,12 @@ void StateWriter::writeTexture(const Texture &texture) {
 // ------------------------------------------------------------------ reader
 
 StateReader::StateReader(const json &state, std::string where)
-    : record_{this, readI4, readFP, readStr}, where_(std::move(where)) {
+    : record_{.ioMode = LWIO_SCENE,
+              .readData = this,
+              .readI4 = readI4,
+              .readFP = readFP,
+              .readStr = readStr},
+      where_(std::move(where)) {
   if (!state.is_array())
     fail(where_, "expected an array of state items");
   items_.reserve(state.size());

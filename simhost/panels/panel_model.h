@@ -29,8 +29,8 @@ struct ControlRecord : LWControl {
   std::string text;
   void *pointerValue = nullptr;
   void *userData = nullptr;
-  LWCtlEventHook *event = nullptr;
-  LWCtlDrawHook *drawHook = nullptr;
+  LWCtlEventHook event = nullptr;
+  LWCtlDrawHook drawHook = nullptr;
 };
 
 struct PanelRecord {
@@ -41,11 +41,11 @@ struct PanelRecord {
   int qualifiers = 0;
   int drawCount = 0;
   void *userData = nullptr;
-  LWPanKeyHook *keyHook = nullptr;
-  LWPanHook *closeHook = nullptr;
-  LWPanDrawHook *drawHook = nullptr;
-  LWPanMouseHook *mouseButtonHook = nullptr;
-  LWPanMouseHook *mouseMoveHook = nullptr;
+  LWPanKeyHook keyHook = nullptr;
+  LWPanHook closeHook = nullptr;
+  LWPanDrawHook drawHook = nullptr;
+  LWPanMouseHook mouseButtonHook = nullptr;
+  LWPanMouseHook mouseMoveHook = nullptr;
   std::vector<std::unique_ptr<ControlRecord>> controls;
   // Pixels plotted into the panel, as (x, y, r, g, b).
   std::vector<std::array<int, 5>> pixels;

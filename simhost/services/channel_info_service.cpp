@@ -55,8 +55,14 @@ LWEnvelopeID channelEnvelope(LWChannelID channel) {
   return owner && owner->envelope ? toEnvelopeHandle(owner) : nullptr;
 }
 
-LWChannelInfo table = {nextGroup,   nextChannel,   groupName,       channelName,
-                       groupParent, channelParent, channelEvaluate, channelEnvelope};
+LWChannelInfo table = {.nextGroup = nextGroup,
+                       .nextChannel = nextChannel,
+                       .groupName = groupName,
+                       .channelName = channelName,
+                       .groupParent = groupParent,
+                       .channelParent = channelParent,
+                       .channelEvaluate = channelEvaluate,
+                       .channelEnvelope = channelEnvelope};
 
 } // namespace
 

@@ -168,19 +168,33 @@ int keyGet(LWEnvelopeID id, LWEnvKeyframeID key, LWKeyTag tag, void *value) {
   return 1;
 }
 
-int setEnvEvent(LWEnvelopeID id, LWEnvEventFunc *func, void *data) {
+// Every change is reported as a key value change: the simulated envelope
+// does not tell one change from another.
+int setEnvEvent(LWEnvelopeID id, LWEnvEventFunc func, void *data) {
   Envelope *curve = curveOf(id);
   if (!curve)
     return 0;
   if (!func)
     curve->setOnChange(nullptr);
   else
-    curve->setOnChange([=] { func(data, id, LWEEVNT_CHANGED, nullptr); });
+    curve->setOnChange([=] { func(data, id, LWEEVNT_KEY_VALUE, nullptr); });
   return 1;
 }
 
-LWEnvelopeFuncs table = {create,    destroy,    copy,    load,    save,   evaluate, edit,
-                         createKey, destroyKey, findKey, nextKey, keySet, keyGet,   setEnvEvent};
+LWEnvelopeFuncs table = {.create = create,
+                         .destroy = destroy,
+                         .copy = copy,
+                         .load = load,
+                         .save = save,
+                         .evaluate = evaluate,
+                         .edit = edit,
+                         .createKey = createKey,
+                         .destroyKey = destroyKey,
+                         .findKey = findKey,
+                         .nextKey = nextKey,
+                         .keySet = keySet,
+                         .keyGet = keyGet,
+                         .setEnvEvent = setEnvEvent};
 
 } // namespace
 

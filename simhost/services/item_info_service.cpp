@@ -124,7 +124,15 @@ void controller(LWItemID id, LWItemParam which, int codes[3]) {
     codes[0] = codes[1] = LWMOTCTL_TARGETING;
 }
 
-LWItemInfo table = {first, next, parent, target, type, name, param, chanGroup, controller};
+LWItemInfo table = {.first = first,
+                    .next = next,
+                    .parent = parent,
+                    .target = target,
+                    .type = type,
+                    .name = name,
+                    .param = param,
+                    .chanGroup = chanGroup,
+                    .controller = controller};
 
 } // namespace
 

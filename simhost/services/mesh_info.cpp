@@ -24,12 +24,12 @@ int numPolygons(LWMeshInfo *info) {
   return info && self(info)->mesh ? int(self(info)->mesh->polygons.size()) : 0;
 }
 
-int scanPoints(LWMeshInfo *info, LWPntScanFunc *func, void *data) {
+std::size_t scanPoints(LWMeshInfo *info, LWPntScanFunc *func, void *data) {
   if (!info || !func || !self(info)->mesh)
     return 0;
   std::size_t count = self(info)->mesh->points.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (int result = func(data, toPointId(i)))
+    if (std::size_t result = func(data, toPointId(i)))
       return result;
   return 0;
 }

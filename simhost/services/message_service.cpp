@@ -20,7 +20,7 @@ void warning(const char *a, const char *b) {
   say("warning", a, b);
 }
 
-LWMessageFuncs table = {info, error, warning};
+LWMessageFuncs table = {.info = info, .error = error, .warning = warning};
 
 } // namespace
 

@@ -31,7 +31,7 @@ int vmapDim(LWID type, int index) {
   return index >= 0 && std::size_t(index) < maps.size() ? maps[std::size_t(index)]->dim() : 0;
 }
 
-LWObjectFuncs table = {numVMaps, vmapName, vmapDim};
+LWObjectFuncs table = {.numVMaps = numVMaps, .vmapName = vmapName, .vmapDim = vmapDim};
 
 } // namespace
 

@@ -24,12 +24,13 @@ int numPolygons(LWItemID id) {
   const Mesh *mesh = meshOf(id);
   return mesh ? int(mesh->polygons.size()) : 0;
 }
-LWMeshInfo *meshInfo(LWItemID id, int) {
+LWMeshInfoID meshInfo(LWItemID id, int) {
   const Mesh *mesh = meshOf(id);
   return mesh ? newMeshInfo(mesh) : nullptr;
 }
 
-LWObjectInfo table = {filename, numPoints, numPolygons, meshInfo};
+LWObjectInfo table = {
+    .filename = filename, .numPoints = numPoints, .numPolygons = numPolygons, .meshInfo = meshInfo};
 
 } // namespace
 

@@ -52,47 +52,59 @@ void close(LWPanelID id) {
   model()->note("close " + panel->title);
 }
 
-template <typename Hook> Hook *hook(const LWValue *value) {
-  return value ? reinterpret_cast<Hook *>(value->ptr) : nullptr;
+// Panel attributes travel as the void pointer itself: ints through a
+// pointer to them, texts, user data and hooks as the pointer.
+template <typename Hook> Hook hook(void *value) {
+  return reinterpret_cast<Hook>(value);
 }
 
-void get(LWPanelID id, pTag tag, LWValue *value) {
+int intOf(const void *value) {
+  return value ? *static_cast<const int *>(value) : 0;
+}
+
+// Ints are written to the int the pointer gives, user data to the pointer.
+void get(LWPanelID id, pTag tag, void *value) {
   PanelRecord *panel = live(id);
   if (!panel || !value)
     return;
-  value->type = LWV_INT;
+  int *number = static_cast<int *>(value);
   switch (tag) {
   case PAN_W:
-    value->intv = panel->width;
+    *number = panel->width;
     break;
   case PAN_H:
-    value->intv = panel->height;
+    *number = panel->height;
     break;
   case PAN_QUALIFIERS:
-    value->intv = panel->qualifiers;
+    *number = panel->qualifiers;
+    break;
+  case PAN_VERSION:
+    *number = LWPANELS_API_VERSION;
     break;
   case PAN_USERDATA:
-    value->type = LWV_PTR;
-    value->ptr = panel->userData;
+    *static_cast<void **>(value) = panel->userData;
     break;
   default:
-    value->intv = 0;
+    *number = 0;
   }
 }
 
-void set(LWPanelID id, pTag tag, LWValue *value) {
+// A null value clears a hook or the user data; ints need a pointer.
+void set(LWPanelID id, pTag tag, void *value) {
   PanelRecord *panel = live(id);
-  if (!panel || !value)
+  if (!panel)
     return;
   switch (tag) {
   case PAN_W:
-    panel->width = value->intv;
+    if (value)
+      panel->width = intOf(value);
     break;
   case PAN_H:
-    panel->height = value->intv;
+    if (value)
+      panel->height = intOf(value);
     break;
   case PAN_USERDATA:
-    panel->userData = value->ptr;
+    panel->userData = value;
     break;
   case PAN_USERKEYS:
     panel->keyHook = hook<LWPanKeyHook>(value);
@@ -110,8 +122,8 @@ void set(LWPanelID id, pTag tag, LWValue *value) {
     panel->mouseMoveHook = hook<LWPanMouseHook>(value);
     break;
   case PAN_TITLE:
-    if (value->str)
-      panel->title = value->str;
+    if (value)
+      panel->title = static_cast<const char *>(value);
     break;
   default:
     break;
@@ -141,15 +153,28 @@ void drawBox(LWPanelID id, int, int x, int y, int w, int h) {
 int textWidth(LWPanelID, const char *text) {
   return text ? int(std::strlen(text)) * 7 : 0;
 }
-int textHeight(LWPanelID, const char *) {
-  return 12;
-}
+void drawBorder(LWPanelID, int, int, int, int, int) {}
 void drawText(LWPanelID, const char *, int, int, int) {}
 
-LWDrawFuncs drawFuncs = {drawPixel,  drawRGBPixel, drawLine,   drawBox,
-                         drawRGBBox, textWidth,    textHeight, drawText};
+// A fixed display: 7-pixel characters on 12-pixel lines.
+const LWDisplayMetrics *dispMetrics() {
+  static const LWDisplayMetrics metrics = {1920, 1080, 0, 0, 1 << 24, 24, 12, 10};
+  return &metrics;
+}
 
-LWPanelFuncs table = {create, destroy, open, draw, close, get, set, addControl, &drawFuncs};
+DrawFuncs drawFuncs = {drawPixel,  drawRGBPixel, drawLine, drawBox,    drawRGBBox,
+                       drawBorder, textWidth,    drawText, dispMetrics};
+
+// 0 while the panel is open, -1 once closed: a headless panel never waits.
+int handle(LWPanelID id, int) {
+  PanelRecord *panel = live(id);
+  return panel && panel->open ? 0 : -1;
+}
+
+LWControl *nextControl(LWPanelID id, LWControlID control);
+
+LWPanelFuncs table = {create, destroy,    open,        handle,     draw,    close,  get,
+                      set,    addControl, nextControl, &drawFuncs, nullptr, nullptr};
 
 } // namespace
 
@@ -161,6 +186,19 @@ namespace {
 LWControl *addControl(LWPanelID id, const char *kind, LWPanControlDesc *desc, const char *label) {
   PanelRecord *panel = live(id);
   return panel ? addPanelControl(panel, kind, desc, label) : nullptr;
+}
+
+LWControl *nextControl(LWPanelID id, LWControlID control) {
+  PanelRecord *panel = live(id);
+  if (!panel)
+    return nullptr;
+  auto &controls = panel->controls;
+  if (!control)
+    return controls.empty() ? nullptr : controls.front().get();
+  for (std::size_t i = 0; i + 1 < controls.size(); ++i)
+    if (static_cast<LWControl *>(controls[i].get()) == control)
+      return controls[i + 1].get();
+  return nullptr;
 }
 
 } // namespace

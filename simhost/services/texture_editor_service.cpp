@@ -9,8 +9,8 @@ namespace {
 struct EditorClient {
   std::string title;
   void *userData = nullptr;
-  LWTxtrEdRemoveFunc *remove = nullptr;
-  LWTxtrEdEventFunc *event = nullptr;
+  LW_TxtrRemoveFunc *remove = nullptr;
+  LW_TxtrEventFunc *event = nullptr;
   LWTextureID open = nullptr;
 };
 
@@ -23,8 +23,8 @@ EditorClient *live(LWTECltID id) {
   return nullptr;
 }
 
-LWTECltID subscribe(const char *title, int, void *userData, LWTxtrEdRemoveFunc *remove,
-                    LWTxtrEdAutoSizeFunc *, LWTxtrEdEventFunc *event) {
+LWTECltID subscribe(const char *title, int, void *userData, LW_TxtrRemoveFunc *remove,
+                    LW_TxtrAutoSizeFunc *, LW_TxtrEventFunc *event) {
   clients.push_back(std::make_unique<EditorClient>());
   EditorClient &client = *clients.back();
   client.title = title ? title : "";
@@ -53,7 +53,11 @@ int isOpen(LWTECltID id) {
   return client && client->open ? 1 : 0;
 }
 
-LWTxtrEdFuncs table = {subscribe, unsubscribe, open, close, isOpen};
+LWTxtrEdFuncs table = {.subscribe = subscribe,
+                       .unsubscribe = unsubscribe,
+                       .open = open,
+                       .close = close,
+                       .isOpen = isOpen};
 
 } // namespace
 

@@ -82,7 +82,14 @@ void *userData(LWTextureID id) {
   return texture ? texture->userData : nullptr;
 }
 
-LWTextureFuncs table = {create, destroy, copy, load, save, evaluate, name, userData};
+LWTextureFuncs table = {.create = create,
+                        .destroy = destroy,
+                        .copy = copy,
+                        .load = load,
+                        .save = save,
+                        .evaluate = evaluate,
+                        .userData = userData,
+                        .name = name};
 
 } // namespace
 

@@ -80,7 +80,7 @@ TEST_F(PointDisplacement, PositionsAreTakenRelativeToTheIncomingSource) {
   setMapValue("SPOT", "pose", 1, {3, 4, 5});
   MorphKey key;
   key.setMorphName("pose");
-  LWDisplacementAccess access{{9, 9, 9}, {2, 0, 0}, simhost::toPointId(1), nullptr};
+  LWDisplacementAccess access{{9, 9, 9}, {2, 0, 0}, simhost::toPointId(1), nullptr, {0, 0, 0}};
   access.info = simhost::newMeshInfo(face->mesh.get());
   fetchPointOffset(&key, &access);
   expectNear(key.scaledOffset(0), Vec3(1, 4, 5));

@@ -50,12 +50,12 @@ TEST_F(SlotEnvelopes, ChangesAskTheHostToReevaluateTheInstance) {
   int before = host.instanceUpdates(instance);
   g_host.envelopeFuncs->createKey(envelope, 0.0, 0.5);
   EXPECT_EQ(host.instanceUpdates(instance), before + 1);
-  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_CHANGED, nullptr), 1);
+  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_KEY_VALUE, nullptr), 1);
   EXPECT_EQ(host.instanceUpdates(instance), before + 2);
 
   LWInstUpdate *saved = g_host.instanceUpdate;
   g_host.instanceUpdate = nullptr;
-  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_CHANGED, nullptr), 1);
+  EXPECT_EQ(onEnvelopeEvent(instance, envelope, LWEEVNT_KEY_VALUE, nullptr), 1);
   g_host.instanceUpdate = saved;
   EXPECT_EQ(host.instanceUpdates(instance), before + 2);
   g_host.envelopeFuncs->destroy(envelope);

@@ -95,9 +95,11 @@ TEST_F(Activation, HandlerWithAMissingServiceAsksForAllAndLeavesTheRecordEmpty) 
 }
 
 TEST_F(Activation, InterfaceAsksForInstanceUpdateAndRegistersItsPanel) {
-  LWInterface ui{reinterpret_cast<void *>(1), nullptr, nullptr};
+  // inst is the host's and read only; panel is for xpanels only.
+  LWInterface ui{reinterpret_cast<void *>(7), reinterpret_cast<void *>(1), nullptr, nullptr};
   EXPECT_EQ(activate(LWDISPLACEMENT_ICLASS, 4, &ui), AFUNC_OK);
   EXPECT_EQ(requested, std::vector<std::string>{"Instance Update"});
+  EXPECT_EQ(ui.inst, reinterpret_cast<void *>(7));
   EXPECT_EQ(ui.panel, nullptr);
   EXPECT_NE(ui.options, nullptr);
   EXPECT_EQ(ui.command, nullptr);

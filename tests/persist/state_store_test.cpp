@@ -271,8 +271,10 @@ TEST_F(StateServices, TexturesTravelAsTheirOwnItems) {
 
 TEST_F(StateServices, ForeignStateRecordsAreNotTouched) {
   int marker = 0;
-  LWLoadState foreignLoad{&marker, nullptr, nullptr, nullptr};
-  LWSaveState foreignSave{&marker, nullptr, nullptr, nullptr};
+  LWLoadState foreignLoad{};
+  foreignLoad.readData = &marker;
+  LWSaveState foreignSave{};
+  foreignSave.writeData = &marker;
   LWEnvelopeID envelope = envelopes->create(nullptr, "curve", LWET_KOVA_VALUE);
   EXPECT_NE(envelopes->load(envelope, &foreignLoad), nullptr);
   EXPECT_NE(envelopes->save(envelope, &foreignSave), nullptr);
