@@ -20,10 +20,17 @@ target_include_directories(kova_core PUBLIC ${PROJECT_SOURCE_DIR})
 add_library(kova MODULE $<TARGET_OBJECTS:kova_objects>)
 set_target_properties(kova PROPERTIES PREFIX "" SUFFIX ".p" OUTPUT_NAME kova
   LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
-target_link_options(kova PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/kova.map)
-# clang leaves the sanitizer runtime to the executable that loads the module,
-# so a sanitized module has undefined symbols by design.
-if(NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
-  target_link_options(kova PRIVATE -Wl,--no-undefined)
+if(WIN32)
+  # Windows x64 (mingw-w64): a DLL whose one export is _mod_descrip (the one
+  # dllexport), with the C and C++ runtimes linked in, so that it needs no
+  # MinGW DLL beside it.
+  target_link_options(kova PRIVATE -static -static-libgcc -static-libstdc++ -Wl,--no-undefined)
+else()
+  target_link_options(kova PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/kova.map)
+  # clang leaves the sanitizer runtime to the executable that loads the
+  # module, so a sanitized module has undefined symbols by design.
+  if(NOT KOVA_SANITIZE AND NOT KOVA_FUZZ)
+    target_link_options(kova PRIVATE -Wl,--no-undefined)
+  endif()
+  set_target_properties(kova PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/kova.map)
 endif()
-set_target_properties(kova PROPERTIES LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/kova.map)

@@ -14,9 +14,16 @@ ServerRecord servers[] = {
 
 } // namespace
 
-// The one symbol a host looks for in the module file.
+// The one symbol a host looks for in the module file: a DLL export on
+// Windows, the one default-visibility symbol elsewhere.
+#ifdef _WIN32
+#define KOVA_EXPORT __declspec(dllexport)
+#else
+#define KOVA_EXPORT __attribute__((visibility("default")))
+#endif
+
 extern "C" {
-__attribute__((visibility("default"))) ModuleDescriptor _mod_descrip = {
+KOVA_EXPORT ModuleDescriptor _mod_descrip = {
     MOD_SYSSYNC, MOD_SYSVER, MOD_MACHINE, startup, shutdown, servers,
 };
 }
