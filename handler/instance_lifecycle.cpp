@@ -12,9 +12,13 @@ MixerInstance *asInstance(LWInstance instance) {
   return static_cast<MixerInstance *>(instance);
 }
 
+// Closed and released: the host keeps no panel whose user data is the
+// record about to be freed.
 void closePanel(LWPanelID panel) {
-  if (panel && g_host.panelFuncs)
+  if (panel && g_host.panelFuncs) {
     g_host.panelFuncs->close(panel);
+    g_host.panelFuncs->destroy(panel);
+  }
 }
 
 } // namespace
@@ -39,9 +43,15 @@ void kovaDestroy(LWInstance handle) {
   MixerInstance *instance = asInstance(handle);
   if (!instance)
     return;
+  // Nothing the host keeps may point at the freed record afterwards: the
+  // panels are closed and the texture-editor client goes with its window.
   closePanel(instance->panel);
   closePanel(instance->sheetPanel);
   closePanel(instance->groupPanel);
+  if (instance->textureClient && g_host.textureEditor) {
+    g_host.textureEditor->close(instance->textureClient);
+    g_host.textureEditor->unsubscribe(instance->textureClient);
+  }
   delete instance;
   --instanceCounter;
 }

@@ -49,16 +49,21 @@ void moveSlotDrivers(MixerSlot *head, const LWItemID *pairs) {
   }
 }
 
-void moveEffectors(Effector *head, const LWItemID *pairs) {
-  Effector *effector = head ? head->nextEffector() : nullptr;
+// An effector whose item was deleted goes too, and with it the selection
+// when it was the selected one.
+void moveEffectors(MixerInstance *instance, const LWItemID *pairs) {
+  Effector *effector = instance->effectors ? instance->effectors->nextEffector() : nullptr;
   while (effector) {
     Effector *following = effector->nextEffector();
     LWItemID to = LWITEM_NULL;
     if (movedTo(pairs, effector->item(), to)) {
-      if (to)
+      if (to) {
         effector->setItem(to);
-      else
+      } else {
+        if (instance->currentEffector == effector)
+          instance->currentEffector = nullptr;
         effector->unlinkAndDelete();
+      }
     }
     effector = following;
   }
@@ -68,7 +73,7 @@ void moveItems(MixerInstance *instance, const LWItemID *pairs) {
   LWItemID to = LWITEM_NULL;
   if (movedTo(pairs, instance->objectItem, to))
     instance->objectItem = to;
-  moveEffectors(instance->effectors, pairs);
+  moveEffectors(instance, pairs);
   moveSlotDrivers(instance->slots, pairs);
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())

@@ -35,6 +35,13 @@ int Host::instanceUpdates(LWInstance instance) const {
   return it == instanceUpdates_.end() ? 0 : it->second;
 }
 
+int Host::totalInstanceUpdates() const {
+  int total = 0;
+  for (const auto &[instance, count] : instanceUpdates_)
+    total += count;
+  return total;
+}
+
 AppliedDisplacement *Host::applyDisplacement(DisplacementServer &server, Item &object) {
   makeCurrent();
   LWError error = nullptr;

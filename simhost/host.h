@@ -52,6 +52,7 @@ public:
   // Instance Update requests, per instance.
   void noteInstanceUpdate(LWInstance instance) { ++instanceUpdates_[instance]; }
   int instanceUpdates(LWInstance instance) const;
+  int totalInstanceUpdates() const;
 
   // Applies the server's displacement to the object: answers the instance,
   // or null when the plug-in declined (create answered null).

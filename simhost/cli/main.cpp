@@ -11,6 +11,7 @@
 #include "commands/interruption.h"
 #include "commands/map_listing.h"
 #include "commands/run_command.h"
+#include "commands/ui_command.h"
 #include "host.h"
 #include "io/scene_source.h"
 #include "plugin/displacement_server.h"
@@ -86,6 +87,16 @@ int main(int argc, char **argv) {
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
   runCommand->add_option("--layer", run.layer, "the object layer to use");
 
+  simhost::UiOptions ui;
+  auto *uiCommand = app.add_subcommand("ui", "open the panel and replay a script of user actions");
+  uiCommand->add_option("scene", ui.input, "a scene (.json) or an object file")->required();
+  uiCommand->add_option("--script", ui.scriptPath, "the user actions, one per line")->required();
+  uiCommand->add_option("--object", ui.objectName,
+                        "the object whose panel opens (default: the first)");
+  uiCommand->add_option("--save", ui.savePath, "write the scene back with the saved states");
+  uiCommand->add_option("--dump", ui.dumpPath, "write every open panel as JSON");
+  uiCommand->add_option("--png", ui.pngDirectory, "write a PNG of every open panel into DIR");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -102,6 +113,10 @@ int main(int argc, char **argv) {
       if (!frames.empty())
         run.frames = simhost::parseFrameRange(frames);
       simhost::runScene(run, std::cout, std::cerr);
+    }
+    if (*uiCommand) {
+      ui.plugin = plugin;
+      simhost::runUi(ui);
     }
   } catch (const simhost::Interrupted &e) {
     std::fprintf(stderr, "kova-host: %s\n", e.what());

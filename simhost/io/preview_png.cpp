@@ -9,7 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
-#include "io/atomic_file.h"
+#include "io/png_file.h"
 #include "io/segment_digits.h"
 
 namespace simhost {
@@ -162,23 +162,6 @@ Surface drawSheet(const std::string &path, const Mesh &mesh, const Frames &frame
   return surface;
 }
 
-// Cairo's stream callback is C: exceptions are parked and rethrown after.
-struct PngSink {
-  AtomicFile *file;
-  std::exception_ptr error;
-
-  static cairo_status_t write(void *closure, const unsigned char *data, unsigned int length) {
-    auto *sink = static_cast<PngSink *>(closure);
-    try {
-      sink->file->write(data, length);
-      return CAIRO_STATUS_SUCCESS;
-    } catch (...) {
-      sink->error = std::current_exception();
-      return CAIRO_STATUS_WRITE_ERROR;
-    }
-  }
-};
-
 } // namespace
 
 std::vector<int> previewFrames(int first, int last, std::size_t maxCells) {
@@ -198,14 +181,7 @@ void writePreviewPng(const std::string &path, const Mesh &mesh, const Frames &fr
   if (frames.empty())
     throw std::invalid_argument(path + ": no frames to preview");
   Surface surface = drawSheet(path, mesh, frames);
-  AtomicFile file(path);
-  PngSink sink{&file, nullptr};
-  cairo_status_t status = cairo_surface_write_to_png_stream(surface.get(), &PngSink::write, &sink);
-  if (sink.error)
-    std::rethrow_exception(sink.error);
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw std::runtime_error(path + ": cannot write PNG: " + cairo_status_to_string(status));
-  file.commit();
+  writeSurfacePng(path, surface.get());
 }
 
 } // namespace simhost

@@ -4,6 +4,30 @@
 
 namespace simhost {
 
+namespace {
+
+// Kinds whose label is drawn on the control itself, not in front of it.
+bool labelInside(const std::string &kind) {
+  return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "BoolControl" ||
+         kind == "DragButtonControl" || kind == "PopDownControl";
+}
+
+} // namespace
+
+ControlState ControlRecord::state() const {
+  if (hidden)
+    return ControlState::hidden;
+  return ghosted ? ControlState::ghosted : ControlState::shown;
+}
+
+int ControlRecord::labelWidth() const {
+  return labelInside(kind) || label.empty() ? 0 : panelTextWidth(label);
+}
+
+int panelTextWidth(const std::string &text) {
+  return int(text.size()) * 5;
+}
+
 PanelRecord *PanelModel::create(const std::string &title) {
   panels_.push_back(std::make_unique<PanelRecord>());
   panels_.back()->title = title;
@@ -32,6 +56,30 @@ void PanelModel::userClose(PanelRecord *panel) {
 bool PanelModel::isLive(const PanelRecord *panel) const {
   return std::any_of(panels_.begin(), panels_.end(),
                      [&](const auto &p) { return p.get() == panel; });
+}
+
+std::vector<PanelRecord *> PanelModel::openPanels() const {
+  std::vector<PanelRecord *> result;
+  for (const auto &panel : panels_)
+    if (panel->open)
+      result.push_back(panel.get());
+  return result;
+}
+
+PanelRecord *PanelModel::newestOpen() const {
+  PanelRecord *newest = nullptr;
+  for (const auto &panel : panels_)
+    if (panel->open && (!newest || panel->openOrder > newest->openOrder))
+      newest = panel.get();
+  return newest;
+}
+
+ModalAnswer PanelModel::takeAnswer() {
+  if (answers_.empty())
+    return {};
+  ModalAnswer answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer;
 }
 
 } // namespace simhost

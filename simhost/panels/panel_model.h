@@ -1,11 +1,13 @@
 // A headless model of the host's panels: panels, their controls and what was
 // done to them. A test, a script or a front end reads and drives the same
-// model; nothing here draws to a screen.
+// model; panel_image draws it.
 #pragma once
 
 #include <array>
+#include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host_services.h"
@@ -14,14 +16,22 @@ namespace simhost {
 
 struct PanelRecord;
 
+enum class ControlState { shown, hidden, ghosted };
+
 struct ControlRecord : LWControl {
   PanelRecord *panel = nullptr;
   std::string kind;
   std::string label;
   LWPanControlDesc desc{};
-  std::vector<std::string> items; // choice texts copied from the descriptor
+  // Choice texts and text lines as they were at creation; choiceItems()
+  // reads the live ones while the panel is open.
+  std::vector<std::string> items;
   int x = 0, y = 0, w = 0, h = 0;
-  DrMode drawMode = DR_RENDER;
+  // Erased (hidden) and ghosted are kept apart: ghosting a control of a
+  // hidden tab leaves it hidden until the tab is drawn again.
+  bool hidden = false;
+  bool ghosted = false;
+  int redraws = 0;
   int intValue = 0;
   double floatValue = 0.0;
   std::array<int, 3> intVector{};
@@ -31,6 +41,14 @@ struct ControlRecord : LWControl {
   void *userData = nullptr;
   LWCtlEventHook event = nullptr;
   LWCtlDrawHook drawHook = nullptr;
+
+  ControlState state() const;
+  int labelWidth() const;
+};
+
+// The plug-in's own drawing into a panel, in panel coordinates.
+struct PanelPixel {
+  int x, y, r, g, b;
 };
 
 struct PanelRecord {
@@ -47,8 +65,19 @@ struct PanelRecord {
   LWPanMouseHook mouseButtonHook = nullptr;
   LWPanMouseHook mouseMoveHook = nullptr;
   std::vector<std::unique_ptr<ControlRecord>> controls;
-  // Pixels plotted into the panel, as (x, y, r, g, b).
-  std::vector<std::array<int, 5>> pixels;
+  // Plotted since the last redraw of the panel, kept within the clip
+  // rectangle (x, y, w, h): the panel, or a canvas while it draws itself.
+  std::vector<PanelPixel> pixels;
+  std::array<int, 4> clip{0, 0, 0, 0};
+  bool clipping = false;
+  int openOrder = 0;
+};
+
+// The user's answer to the next modal panel: OK or Cancel, with the values
+// typed into its fields by label.
+struct ModalAnswer {
+  bool ok = false;
+  std::vector<std::pair<std::string, std::string>> fields;
 };
 
 class PanelModel {
@@ -59,13 +88,52 @@ public:
   // The user closes the panel: it closes and its close callback runs.
   void userClose(PanelRecord *panel);
   const std::vector<std::unique_ptr<PanelRecord>> &live() const { return panels_; }
+  // Open panels in the order they were created.
+  std::vector<PanelRecord *> openPanels() const;
+  // The panel opened last that is still open, or null.
+  PanelRecord *newestOpen() const;
+  int nextOpenOrder() { return ++openCounter_; }
   // One line per panel operation ("create <title>", "open <title> 64", ...).
   const std::vector<std::string> &history() const { return history_; }
   void note(const std::string &line) { history_.push_back(line); }
 
+  void queueAnswer(ModalAnswer answer) { answers_.push_back(std::move(answer)); }
+  // The queued answer for a modal panel; a Cancel when none was given.
+  ModalAnswer takeAnswer();
+  std::size_t pendingAnswers() const { return answers_.size(); }
+  // A fault met inside a host call (where it cannot be thrown through the
+  // plug-in), reported by the user action that caused it.
+  void deferError(const std::string &message) {
+    if (deferredError_.empty())
+      deferredError_ = message;
+  }
+  std::string takeDeferredError() { return std::exchange(deferredError_, std::string()); }
+
 private:
   std::vector<std::unique_ptr<PanelRecord>> panels_;
   std::vector<std::string> history_;
+  std::deque<ModalAnswer> answers_;
+  int openCounter_ = 0;
+  std::string deferredError_;
 };
+
+// Width in pixels of a text in the panels' font.
+int panelTextWidth(const std::string &text);
+// Height of a line of text.
+constexpr int panelLineHeight = 13;
+
+// The items a choice control offers now: read through the descriptor while
+// its panel is open, so names added after creation appear.
+std::vector<std::string> choiceItems(const ControlRecord &control);
+bool isChoiceKind(const std::string &kind);
+bool isListKind(const std::string &kind);
+
+// A list control's table as the user sees it, read through its callbacks.
+struct ListTable {
+  std::vector<std::string> columns;
+  std::vector<int> widths;
+  std::vector<std::vector<std::string>> rows;
+};
+ListTable readListTable(const ControlRecord &control);
 
 } // namespace simhost

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host.h"
+#include "panels/control_size.h"
 
 namespace simhost {
 
@@ -12,14 +13,39 @@ ControlRecord *self(LWControlID control) {
   return static_cast<ControlRecord *>(static_cast<LWControl *>(control));
 }
 
+// A canvas draws itself from a clean area and cannot draw outside it.
+void drawCanvas(ControlRecord &c, DrMode mode) {
+  PanelRecord &panel = *c.panel;
+  std::erase_if(panel.pixels, [&](const PanelPixel &p) {
+    return p.x >= c.x && p.y >= c.y && p.x < c.x + c.w && p.y < c.y + c.h;
+  });
+  panel.clip = {c.x, c.y, c.w, c.h};
+  panel.clipping = true;
+  c.drawHook(static_cast<LWControl *>(&c), c.userData, mode);
+  panel.clipping = false;
+}
+
 void draw(LWControlID control, DrMode mode) {
   if (!control)
     return;
   ControlRecord *c = self(control);
-  if (mode != DR_REFRESH)
-    c->drawMode = mode;
-  if (c->drawHook)
-    c->drawHook(control, c->userData, mode);
+  switch (mode) {
+  case DR_ERASE:
+    c->hidden = true;
+    break;
+  case DR_RENDER:
+    c->hidden = false;
+    c->ghosted = false;
+    break;
+  case DR_GHOST:
+    c->ghosted = true;
+    break;
+  default:
+    break;
+  }
+  ++c->redraws;
+  if (c->drawHook && c->panel && c->panel->open)
+    drawCanvas(*c, mode);
 }
 
 // A control's value is read and written in the form the caller's LWValue
@@ -79,7 +105,16 @@ void get(LWControlID control, cTag tag, LWValue *value) {
     value->intv.value = c->h;
     break;
   case CTL_LABELWIDTH:
-    value->intv.value = int(c->label.size()) * 7;
+    value->intv.value = c->labelWidth();
+    break;
+  case CTL_RANGEMIN:
+    value->intv.value = c->desc.type == LWT_RANGE ? c->desc.range.min : 0;
+    break;
+  case CTL_RANGEMAX:
+    value->intv.value = c->desc.type == LWT_RANGE ? c->desc.range.max : 0;
+    break;
+  case CTL_FLAGS:
+    value->intv.value = (c->hidden ? CTLF_INVISIBLE : 0) | (c->ghosted ? CTLF_GHOST : 0);
     break;
   case CTL_USERDATA:
     value->ptr.ptr = c->userData;
@@ -168,43 +203,6 @@ void copyItems(ControlRecord *c, const LWPanControlDesc *desc) {
     c->items.emplace_back(*item);
 }
 
-// The size a descriptor asks for, 0 where it gives none.
-int descWidth(const LWPanControlDesc *desc) {
-  switch (desc ? desc->type : LWT_NULL) {
-  case LWT_STRING:
-    return desc->string.width;
-  case LWT_RANGE:
-    return desc->range.width;
-  case LWT_AREA:
-    return desc->area.width;
-  case LWT_LWITEM:
-    return desc->lwitem.width;
-  case LWT_POPUP:
-    return desc->popup.width;
-  case LWT_XPANEL:
-    return desc->xpanel.width;
-  case LWT_TREE:
-    return desc->tree.width;
-  case LWT_MLIST:
-    return desc->multiList.width;
-  default:
-    return 0;
-  }
-}
-
-int descHeight(const LWPanControlDesc *desc) {
-  switch (desc ? desc->type : LWT_NULL) {
-  case LWT_AREA:
-    return desc->area.height;
-  case LWT_XPANEL:
-    return desc->xpanel.height;
-  case LWT_TREE:
-    return desc->tree.height;
-  default:
-    return 0;
-  }
-}
-
 } // namespace
 
 LWControl *addPanelControl(PanelRecord *panel, const char *kind, LWPanControlDesc *desc,
@@ -220,8 +218,14 @@ LWControl *addPanelControl(PanelRecord *panel, const char *kind, LWPanControlDes
   if (desc)
     control->desc = *desc;
   copyItems(control.get(), desc);
-  control->w = descWidth(desc) > 0 ? descWidth(desc) : 100;
-  control->h = descHeight(desc) > 0 ? descHeight(desc) : 20;
+  ControlSize size = controlSize(control->kind, control->desc, control->label,
+                                 control->labelWidth(), int(control->items.size()));
+  control->w = size.w;
+  control->h = size.h;
+  // As the host's panels do: a new control goes under the one before it.
+  control->x = 4;
+  control->y =
+      panel->controls.empty() ? 4 : panel->controls.back()->y + panel->controls.back()->h + 4;
   panel->controls.push_back(std::move(control));
   return panel->controls.back().get();
 }

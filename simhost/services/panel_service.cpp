@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cstring>
 
 #include "host.h"
+#include "panels/user_actions.h"
 #include "services/service_tables.h"
 
 namespace simhost {
@@ -26,19 +28,44 @@ void destroy(LWPanelID id) {
     model()->destroy(panel);
 }
 
+// The user fills a modal panel's fields from the queued answer and presses
+// OK or Cancel; the panel is closed again when open() returns.
+int answerModal(PanelRecord *panel) {
+  ModalAnswer answer = model()->takeAnswer();
+  for (const auto &[label, text] : answer.fields) {
+    auto match = std::find_if(panel->controls.begin(), panel->controls.end(),
+                              [&](const auto &control) { return control->label == label; });
+    try {
+      if (match == panel->controls.end())
+        throw ActionError("no field \"" + label + "\"");
+      fillControl(**match, text);
+    } catch (const std::exception &e) {
+      model()->deferError("modal panel \"" + panel->title + "\": " + e.what());
+    }
+  }
+  panel->open = false;
+  model()->note(std::string(answer.ok ? "ok " : "cancel ") + panel->title);
+  return answer.ok ? 1 : 0;
+}
+
 int open(LWPanelID id, int flags) {
   PanelRecord *panel = live(id);
   if (!panel)
     return 0;
   panel->open = true;
   panel->openFlags = flags;
+  panel->openOrder = model()->nextOpenOrder();
   model()->note("open " + panel->title + " " + std::to_string(flags));
+  if (flags & PANF_BLOCKING)
+    return answerModal(panel);
   return 1;
 }
 
+// A redraw starts from a clean panel: what the plug-in plotted before is gone.
 void draw(LWPanelID id, DrMode) {
   if (PanelRecord *panel = live(id)) {
     ++panel->drawCount;
+    panel->pixels.clear();
     if (panel->drawHook)
       panel->drawHook(id, panel->userData, DR_REFRESH);
   }
@@ -132,15 +159,37 @@ void set(LWPanelID id, pTag tag, void *value) {
 
 LWControl *addControl(LWPanelID id, const char *kind, LWPanControlDesc *desc, const char *label);
 
+bool insideClip(const PanelRecord &panel, int x, int y) {
+  int left = panel.clipping ? panel.clip[0] : 0;
+  int top = panel.clipping ? panel.clip[1] : 0;
+  int width = panel.clipping ? panel.clip[2] : panel.width;
+  int height = panel.clipping ? panel.clip[3] : panel.height;
+  return x >= left && y >= top && x < left + width && y < top + height;
+}
+
+// Bounded so that a plug-in plotting in a loop cannot exhaust memory.
+constexpr std::size_t maxPixels = 4u << 20;
+
 void drawRGBPixel(LWPanelID id, int r, int g, int b, int x, int y) {
-  if (PanelRecord *panel = live(id))
+  PanelRecord *panel = live(id);
+  if (panel && insideClip(*panel, x, y) && panel->pixels.size() < maxPixels)
     panel->pixels.push_back({x, y, r, g, b});
 }
 
+// Only the part inside the clip is visited, however large the box.
 void drawRGBBox(LWPanelID id, int r, int g, int b, int x, int y, int w, int h) {
-  for (int dy = 0; dy < h; ++dy)
-    for (int dx = 0; dx < w; ++dx)
-      drawRGBPixel(id, r, g, b, x + dx, y + dy);
+  PanelRecord *panel = live(id);
+  if (!panel || w <= 0 || h <= 0)
+    return;
+  long left = std::max<long>(x, panel->clipping ? panel->clip[0] : 0);
+  long top = std::max<long>(y, panel->clipping ? panel->clip[1] : 0);
+  long right = std::min<long>(long(x) + w, panel->clipping ? long(panel->clip[0]) + panel->clip[2]
+                                                           : long(panel->width));
+  long bottom = std::min<long>(long(y) + h, panel->clipping ? long(panel->clip[1]) + panel->clip[3]
+                                                            : long(panel->height));
+  for (long py = top; py < bottom; ++py)
+    for (long px = left; px < right; ++px)
+      drawRGBPixel(id, r, g, b, int(px), int(py));
 }
 
 void drawPixel(LWPanelID id, int, int x, int y) {
@@ -151,14 +200,14 @@ void drawBox(LWPanelID id, int, int x, int y, int w, int h) {
   drawRGBBox(id, 0, 0, 0, x, y, w, h);
 }
 int textWidth(LWPanelID, const char *text) {
-  return text ? int(std::strlen(text)) * 7 : 0;
+  return text ? panelTextWidth(text) : 0;
 }
 void drawBorder(LWPanelID, int, int, int, int, int) {}
 void drawText(LWPanelID, const char *, int, int, int) {}
 
-// A fixed display: 7-pixel characters on 12-pixel lines.
+// A fixed display whose text lines are panelLineHeight high.
 const LWDisplayMetrics *dispMetrics() {
-  static const LWDisplayMetrics metrics = {1920, 1080, 0, 0, 1 << 24, 24, 12, 10};
+  static const LWDisplayMetrics metrics = {1920, 1080, 0, 0, 1 << 24, 24, panelLineHeight, 10};
   return &metrics;
 }
 

@@ -1,0 +1,255 @@
+// Creates every control of the main panel in its creation order and gives
+// each its initial value from the instance record.
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+const char *tabNames[] = {"sequence", "effectors", "mixer", "common", nullptr};
+const char *interpolationNames[] = {"none", "linear", "catmull-rom", "b-spline", "TCB", nullptr};
+const char *modeNames[] = {"keyframes", "driven key", nullptr};
+const char *channelNames[] = {"X", "Y", "Z", "H", "P", "B", nullptr};
+const char *helpLines[] = {"keyboard shotcuts:",
+                           "c - copy selection",
+                           "v - paste after selected",
+                           "del - delete",
+                           "",
+                           "sliders:",
+                           "ctrl+click - 0%",
+                           "shift+click - 100%",
+                           "",
+                           "kovaSheet:",
+                           "left click - select",
+                           "right click & drag - change intensity",
+                           "",
+                           "other:",
+                           "double click - open group",
+                           nullptr};
+
+// The entry of the interpolation pop-up that shows a code.
+int interpolationEntry(int code) {
+  switch (code) {
+  case 1:
+    return 1;
+  case 3:
+    return 2;
+  case 4:
+    return 3;
+  case 5:
+    return 4;
+  default:
+    return 0;
+  }
+}
+
+LWPanControlDesc areaDesc(int width, int height) {
+  LWPanControlDesc desc{};
+  desc.area.type = LWT_AREA;
+  desc.area.width = width;
+  desc.area.height = height;
+  return desc;
+}
+
+LWPanControlDesc choiceDesc(const char **items, int layout) {
+  LWPanControlDesc desc{};
+  desc.choice.type = LWT_CHOICE;
+  desc.choice.items = items;
+  desc.choice.vertical = layout;
+  return desc;
+}
+
+LWPanControlDesc rangeDesc(int width, int min, int max) {
+  LWPanControlDesc desc{};
+  desc.range.type = LWT_RANGE;
+  desc.range.width = width;
+  desc.range.min = min;
+  desc.range.max = max;
+  return desc;
+}
+
+LWPanControlDesc typeDesc(LWType type) {
+  LWPanControlDesc desc{};
+  desc.type = type;
+  return desc;
+}
+
+LWPanControlDesc listDesc(int (*count)(void *), char *(*cell)(void *, int, int),
+                          int (*width)(void *, int)) {
+  LWPanControlDesc desc{};
+  desc.multiList.type = LWT_MLIST;
+  desc.multiList.width = 230;
+  desc.multiList.visItems = 8;
+  desc.multiList.countFn = count;
+  desc.multiList.nameFn = cell;
+  desc.multiList.colWidth = width;
+  return desc;
+}
+
+LWPanControlDesc itemDesc(int itemType, int width) {
+  LWPanControlDesc desc{};
+  desc.lwitem.type = LWT_LWITEM;
+  desc.lwitem.global = reinterpret_cast<void *>(g_host.global);
+  desc.lwitem.itemType = itemType;
+  desc.lwitem.width = width;
+  return desc;
+}
+
+int rowOfKey(const MixerInstance *instance) {
+  int row = 0;
+  for (MorphKey *key = instance->keys ? instance->keys->nextKey() : nullptr; key;
+       key = key->nextKey(), ++row)
+    if (key == instance->currentKey)
+      return row;
+  return -1;
+}
+
+class Builder {
+public:
+  Builder(LWPanelID panel, MixerInstance *instance) : panel_(panel), instance_(instance) {}
+  LWControl *add(const char *kind, LWPanControlDesc desc, const char *label,
+                 LWCtlEventHook event = nullptr) {
+    return addKovaControl(panel_, kind, desc, label, instance_, event);
+  }
+
+private:
+  LWPanelID panel_;
+  MixerInstance *instance_;
+};
+
+void buildTopRow(Builder &b, MixerInstance *in) {
+  LWControl **top = in->topControls;
+  top[kSheetButton] = b.add("ButtonControl", areaDesc(100, 0), "kovaSheet");
+  top[kTabRow] = b.add("TabChoiceControl", choiceDesc(tabNames, MX_HCHOICE), "", onTabChanged);
+  top[kBeforeBones] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "before bones", onValueChanged);
+  setControlPosition(top[kBeforeBones], 150, 2);
+  setControlInt(top[kBeforeBones], in->beforeBones);
+}
+
+void buildSequenceTab(Builder &b, MixerInstance *in) {
+  LWControl **seq = in->seqControls;
+  MorphKey *key = in->currentKey;
+  seq[kSeqAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph");
+  seq[kSeqInterpolation] =
+      b.add("PopupControl", choiceDesc(interpolationNames, MX_HCHOICE), "interpolation");
+  seq[kSeqMorphList] =
+      b.add("MultiListBoxControl", listDesc(morphListCount, morphListCell, morphListColumnWidth),
+            "Morph List");
+  seq[kSeqFrame] = b.add("MiniSliderControl", rangeDesc(50, 0, 900), "frame", onValueChanged);
+  seq[kSeqIntensity] = b.add("UnboundSlideControl", rangeDesc(130, in->sliderMin, in->sliderMax),
+                             "intensity", onValueChanged);
+  seq[kSeqTcb] = b.add("FVecControl", typeDesc(LWT_VFLOAT), "TCB", onValueChanged);
+  seq[kSeqReplaceMorph] =
+      b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Replace morph");
+  seq[kSeqDivider] = b.add("BorderControl", areaDesc(230, 0), "");
+  seq[kSeqShiftFrames] = b.add("DragButtonControl", areaDesc(-1, 0), "shift frames");
+  seq[kSeqLoop] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "Loop sequence", onValueChanged);
+  seq[kSeqTimeWeight] = b.add("PopupControl", choiceDesc(in->weightMapNames, MX_HCHOICE),
+                              "time weight", onValueChanged);
+  seq[kSeqTimeOffset] =
+      b.add("MiniSliderControl", rangeDesc(50, 0, 900), "time offset", onValueChanged);
+  seq[kSeqInverseMap] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "inverse map", onValueChanged);
+
+  setControlInt(seq[kSeqInterpolation], interpolationEntry(in->interpolation));
+  setControlInt(seq[kSeqMorphList], rowOfKey(in));
+  setControlInt(seq[kSeqFrame], truncateToInt(key ? key->frame() : in->currentFrame));
+  setControlInt(seq[kSeqIntensity], key ? percentOf(key->value()) : 100);
+  setControlInt(seq[kSeqLoop], in->loopSequence);
+  setControlInt(seq[kSeqTimeWeight], in->timeWeightMap);
+  setControlInt(seq[kSeqTimeOffset], in->timeOffset);
+  setControlInt(seq[kSeqInverseMap], in->inverseMap);
+}
+
+void buildCommonTab(Builder &b, MixerInstance *in) {
+  LWControl **common = in->commonControls;
+  LWPanControlDesc edit{};
+  edit.string.type = LWT_STRING;
+  edit.string.width = 15;
+  common[kComName] = b.add("EditControl", edit, "name", onValueChanged);
+  common[kComSliderMin] = b.add("NumControl", typeDesc(LWT_INTEGER), "sliders min", onValueChanged);
+  common[kComSliderMax] = b.add("NumControl", typeDesc(LWT_INTEGER), "sliders max", onValueChanged);
+  LWPanControlDesc help{};
+  help.text.type = LWT_TEXT;
+  help.text.text = helpLines;
+  common[kComHelp] = b.add("TextControl", help, "");
+
+  setControlText(common[kComName], in->name.c_str());
+  setControlInt(common[kComSliderMin], in->sliderMin);
+  setControlInt(common[kComSliderMax], in->sliderMax);
+}
+
+void buildEffectorsTab(Builder &b, MixerInstance *in) {
+  LWControl **eff = in->effControls;
+  Effector *effector = in->currentEffector;
+  eff[kEffAdd] = b.add("LWPickListControl", itemDesc(LWI_OBJECT, 100), "Add Effector");
+  eff[kEffList] = b.add("MultiListBoxControl",
+                        listDesc(effectorListCount, effectorListCell, effectorListColumnWidth),
+                        "Effectors List");
+  eff[kEffClipping] =
+      b.add("UnboundSlideControl", rangeDesc(130, 0, 200), "clipping", onValueChanged);
+  eff[kEffDivider] = b.add("BorderControl", areaDesc(230, 0), "");
+  eff[kEffCanvas] = b.add("CanvasControl", areaDesc(100, 100), "");
+  eff[kEffEaseIn] = b.add("SliderControl", rangeDesc(130, -100, 100), "ease in", onValueChanged);
+  eff[kEffEaseOut] = b.add("SliderControl", rangeDesc(130, -100, 100), "ease out", onValueChanged);
+  eff[kEffFalloff] = b.add("SliderControl", rangeDesc(130, 0, 100), "falloff", onValueChanged);
+  eff[kEffIntensity] =
+      b.add("UnboundSlideControl", rangeDesc(130, 0, 200), "intensity", onValueChanged);
+  eff[kEffAffectSequence] =
+      b.add("BoolControl", typeDesc(LWT_BOOLEAN), "affect sequence", onValueChanged);
+  eff[kEffAffectMixer] =
+      b.add("BoolControl", typeDesc(LWT_BOOLEAN), "affect mixer", onValueChanged);
+
+  setControlInt(eff[kEffClipping], percentOf(in->clipping));
+  setControlInt(eff[kEffEaseIn], effector ? percentOf(effector->easeIn()) : 100);
+  setControlInt(eff[kEffEaseOut], effector ? percentOf(effector->easeOut()) : 100);
+  setControlInt(eff[kEffFalloff], effector ? percentOf(effector->falloff()) : 100);
+  setControlInt(eff[kEffIntensity], effector ? percentOf(effector->intensity()) : 100);
+  setControlInt(eff[kEffAffectSequence], in->affectSequence);
+  setControlInt(eff[kEffAffectMixer], in->affectMixer);
+}
+
+void buildMixerTab(Builder &b, MixerInstance *in) {
+  LWControl **mix = in->mixerControls;
+  MixerSlot *slot = in->currentSlot;
+  mix[kMixAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph");
+  mix[kMixList] =
+      b.add("MultiListBoxControl", listDesc(mixerListCount, mixerListCell, mixerListColumnWidth),
+            "Morph Mixer List");
+  mix[kMixIntensity] = b.add("UnboundSlideControl", rangeDesc(130, in->sliderMin, in->sliderMax),
+                             "intensity", onValueChanged);
+  mix[kMixSetKey] = b.add("ButtonControl", areaDesc(100, 0), "set key");
+  mix[kMixShowEnvelope] = b.add("ButtonControl", areaDesc(100, 0), "show envelope");
+  mix[kMixMode] = b.add("PopupControl", choiceDesc(modeNames, MX_HCHOICE), "", onValueChanged);
+  mix[kMixTextureMask] = b.add("BoolButtonControl", areaDesc(100, 0), "texture mask");
+  mix[kMixReplaceMorph] =
+      b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Replace morph");
+  mix[kMixBlendKeys] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "blend keys", onValueChanged);
+  mix[kMixBlend] = b.add("SliderControl", rangeDesc(130, 0, 100), "blend", onValueChanged);
+  mix[kMixAutoKey] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "", onValueChanged);
+  mix[kMixMakeGroup] = b.add("ButtonControl", areaDesc(100, 0), "make group");
+  mix[kMixUp] = b.add("ButtonControl", areaDesc(20, 0), "u");
+  mix[kMixDown] = b.add("ButtonControl", areaDesc(20, 0), "d");
+  mix[kMixDriver] = b.add("LWListControl", itemDesc(LWI_ANY, 118), "driver");
+  mix[kMixChannel] = b.add("ChoiceControl", choiceDesc(channelNames, MX_HCHOICE), "channel");
+
+  setControlInt(mix[kMixIntensity], slot ? percentOf(slot->value()) : 100);
+  bool blending = slot && slot->blend() != MixerSlot::kBlendOff;
+  setControlInt(mix[kMixBlendKeys], blending ? 1 : 0);
+  setControlInt(mix[kMixBlend], !slot ? 100 : blending ? percentOf(slot->blend()) : 0);
+  setControlInt(mix[kMixAutoKey], in->autoKey);
+}
+
+} // namespace
+
+void buildMainPanelControls(LWPanelID panel, MixerInstance *instance) {
+  if (!panel || !instance)
+    return;
+  Builder builder(panel, instance);
+  buildTopRow(builder, instance);
+  buildSequenceTab(builder, instance);
+  buildCommonTab(builder, instance);
+  buildEffectorsTab(builder, instance);
+  buildMixerTab(builder, instance);
+}

@@ -1,0 +1,161 @@
+// The list tables of the "Morph List", the "Effectors List" and the
+// "Morph Mixer List". Cell texts share one buffer: a returned text is valid
+// until the next cell request.
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+TextString &cellText() {
+  static TextString text;
+  return text;
+}
+
+char *setCell(const char *text) {
+  cellText() = text;
+  return const_cast<char *>(cellText().c_str());
+}
+
+char *setCell(int number) {
+  cellText() = TextString(number);
+  return const_cast<char *>(cellText().c_str());
+}
+
+MorphKey *keyAt(MixerInstance *instance, int row) {
+  MorphKey *key = instance->keys ? instance->keys->nextKey() : nullptr;
+  for (int i = 0; key && i < row; ++i)
+    key = key->nextKey();
+  return row >= 0 ? key : nullptr;
+}
+
+Effector *effectorAt(MixerInstance *instance, int row) {
+  Effector *effector = instance->effectors ? instance->effectors->nextEffector() : nullptr;
+  for (int i = 0; effector && i < row; ++i)
+    effector = effector->nextEffector();
+  return row >= 0 ? effector : nullptr;
+}
+
+MixerSlot *slotAt(MixerInstance *instance, int row) {
+  MixerSlot *slot = instance->slots ? instance->slots->nextSlot() : nullptr;
+  for (int i = 0; slot && i < row; ++i)
+    slot = slot->nextSlot();
+  return row >= 0 ? slot : nullptr;
+}
+
+bool tcbColumns(const MixerInstance *instance) {
+  return instance->interpolation == 5;
+}
+
+} // namespace
+
+int morphListCount(void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  return instance && instance->keys ? instance->keys->count() : 0;
+}
+
+int morphListColumnWidth(void *userData, int column) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  bool tcb = instance && tcbColumns(instance);
+  switch (column) {
+  case 0:
+    return tcb ? 120 : 160;
+  case 1:
+    return 30;
+  case 2:
+    return 20;
+  case 3:
+  case 4:
+  case 5:
+    return tcb ? 13 : 0;
+  default:
+    return 0;
+  }
+}
+
+char *morphListCell(void *userData, int row, int column) {
+  static const char *headings[] = {"morph name", "frame", "%", "T", "C", "B"};
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return setCell("no data");
+  if (column < 0 || column > 5)
+    return setCell("");
+  if (row == -1)
+    return setCell(headings[column]);
+  MorphKey *key = keyAt(instance, row);
+  if (!key)
+    return setCell("");
+  switch (column) {
+  case 0:
+    return setCell(key->morphName());
+  case 1:
+    return setCell(truncateToInt(key->frame()));
+  case 2:
+    return setCell(percentOf(key->value()));
+  case 3:
+    return setCell(truncateToInt(key->tcb().x * 10.0));
+  case 4:
+    return setCell(truncateToInt(key->tcb().y * 10.0));
+  default:
+    return setCell(truncateToInt(key->tcb().z * 10.0));
+  }
+}
+
+int effectorListCount(void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  return instance && instance->effectors ? instance->effectors->count() : 0;
+}
+
+int effectorListColumnWidth(void *, int column) {
+  static const int widths[] = {160, 30, 20};
+  return column >= 0 && column < 3 ? widths[column] : 0;
+}
+
+char *effectorListCell(void *userData, int row, int column) {
+  static const char *headings[] = {"effector object", "intensity", "falloff"};
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return setCell("no data");
+  if (column < 0 || column > 2)
+    return setCell("");
+  if (row == -1)
+    return setCell(headings[column]);
+  Effector *effector = effectorAt(instance, row);
+  if (!effector)
+    return setCell("");
+  if (column == 1)
+    return setCell(percentOf(effector->intensity()));
+  if (column == 2)
+    return setCell(percentOf(effector->falloff()));
+  const char *name = g_host.itemInfo ? g_host.itemInfo->name(effector->item()) : nullptr;
+  return setCell(name ? name : "");
+}
+
+// The mixer list's own columns come with the mixer tab's behaviour; until
+// then it shows each slot's morph and intensity.
+int mixerListCount(void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  return instance && instance->slots ? instance->slots->count() : 0;
+}
+
+int mixerListColumnWidth(void *, int column) {
+  static const int widths[] = {180, 30};
+  return column >= 0 && column < 2 ? widths[column] : 0;
+}
+
+char *mixerListCell(void *userData, int row, int column) {
+  static const char *headings[] = {"morph name", "%"};
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return setCell("no data");
+  if (column < 0 || column > 1)
+    return setCell("");
+  if (row == -1)
+    return setCell(headings[column]);
+  MixerSlot *slot = slotAt(instance, row);
+  if (!slot)
+    return setCell("");
+  return column == 0 ? setCell(slot->morphName()) : setCell(percentOf(slot->value()));
+}

@@ -1,0 +1,124 @@
+// Tabs: all controls exist for the panel's whole life; a tab is shown by
+// drawing its controls and hidden by erasing them.
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+LWControl **tabControls(MixerInstance *instance, int tab) {
+  switch (tab) {
+  case kSequenceTab:
+    return instance->seqControls;
+  case kEffectorsTab:
+    return instance->effControls;
+  case kMixerTab:
+    return instance->mixerControls;
+  case kCommonTab:
+    return instance->commonControls;
+  default:
+    return nullptr;
+  }
+}
+
+void drawAll(LWControl *const *controls, const int *indices, int count, DrMode mode) {
+  for (int i = 0; i < count; ++i)
+    drawControl(controls[indices[i]], mode);
+}
+
+const int sequenceBound[] = {kSeqIntensity, kSeqFrame, kSeqReplaceMorph, kSeqTcb};
+const int effectorBound[] = {kEffIntensity, kEffEaseIn, kEffEaseOut, kEffFalloff};
+const int mixerBound[] = {kMixIntensity, kMixTextureMask, kMixSetKey,  kMixShowEnvelope,
+                          kMixDriver,    kMixMode,        kMixChannel, kMixReplaceMorph,
+                          kMixBlendKeys, kMixBlend,       kMixAutoKey, kMixMakeGroup};
+const int mixerAlwaysWithSlot[] = {kMixIntensity,    kMixTextureMask, kMixSetKey,
+                                   kMixShowEnvelope, kMixMode,        kMixReplaceMorph,
+                                   kMixBlendKeys,    kMixAutoKey,     kMixMakeGroup};
+
+template <int N> int countOf(const int (&)[N]) {
+  return N;
+}
+
+void enableMixer(MixerInstance *in) {
+  LWControl **c = in->mixerControls;
+  drawAll(c, mixerAlwaysWithSlot, countOf(mixerAlwaysWithSlot), DR_RENDER);
+  DrMode driven = in->currentSlot->mode() == 1 ? DR_RENDER : DR_GHOST;
+  drawControl(c[kMixDriver], driven);
+  drawControl(c[kMixChannel], driven);
+  if (in->currentSlot->blend() != MixerSlot::kBlendOff)
+    drawControl(c[kMixBlend], DR_RENDER);
+}
+
+} // namespace
+
+void setTabVisible(MixerInstance *instance, int tab, int visible) {
+  if (!instance)
+    return;
+  LWControl **controls = tabControls(instance, tab);
+  for (int i = 0; controls && i < MixerInstance::kControlCount && controls[i]; ++i)
+    drawControl(controls[i], visible ? DR_RENDER : DR_ERASE);
+}
+
+void showTab(MixerInstance *instance, int tab) {
+  if (!instance || tab < kSequenceTab || tab > kCommonTab)
+    return;
+  for (int other = kSequenceTab; other <= kCommonTab; ++other)
+    if (other != tab)
+      setTabVisible(instance, other, 0);
+  setTabVisible(instance, tab, 1);
+  if (tab != kMixerTab)
+    closeGroupPanel(instance);
+  if (tab != kCommonTab)
+    disableWithoutSelection(tab, instance);
+  if (tab == kSequenceTab || tab == kMixerTab)
+    redrawSheet(instance);
+}
+
+void onTabChanged(LWControlID control, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return;
+  instance->currentTab = controlInt(static_cast<LWControl *>(control));
+  showTab(instance, instance->currentTab);
+  if (instance->currentSlot || instance->groupPanelSlot)
+    MixerSlot::setSuspendUpdate(0);
+}
+
+void disableWithoutSelection(int tab, MixerInstance *instance) {
+  if (!instance)
+    return;
+  if (tab == kSequenceTab && !instance->currentKey)
+    drawAll(instance->seqControls, sequenceBound, countOf(sequenceBound), DR_GHOST);
+  else if (tab == kEffectorsTab && !instance->currentEffector)
+    drawAll(instance->effControls, effectorBound, countOf(effectorBound), DR_GHOST);
+  else if (tab == kMixerTab && !instance->currentSlot)
+    drawAll(instance->mixerControls, mixerBound, countOf(mixerBound), DR_GHOST);
+}
+
+void enableWithSelection(int tab, MixerInstance *instance) {
+  if (!instance)
+    return;
+  if (tab == kSequenceTab && instance->currentKey) {
+    drawAll(instance->seqControls, sequenceBound, 3, DR_RENDER);
+    if (instance->interpolation == 5)
+      drawControl(instance->seqControls[kSeqTcb], DR_RENDER);
+  } else if (tab == kEffectorsTab && instance->currentEffector) {
+    drawAll(instance->effControls, effectorBound, countOf(effectorBound), DR_RENDER);
+  } else if (tab == kMixerTab && instance->currentSlot) {
+    enableMixer(instance);
+  }
+}
+
+void redrawSheet(MixerInstance *instance) {
+  if (instance && instance->sheetPanel && g_host.panelFuncs)
+    g_host.panelFuncs->draw(instance->sheetPanel, DR_REFRESH);
+}
+
+void closeGroupPanel(MixerInstance *instance) {
+  if (!instance || !instance->groupPanel)
+    return;
+  if (g_host.panelFuncs)
+    g_host.panelFuncs->close(instance->groupPanel);
+  instance->groupPanel = nullptr;
+}

@@ -1,0 +1,23 @@
+// kova-host ui: open an instance's panel, replay a script of user actions,
+// then write the saved scene, a dump of the panels and their pictures.
+#pragma once
+
+#include <string>
+
+namespace simhost {
+
+struct UiOptions {
+  std::string input; // a scene (.json) or an object file
+  std::string plugin;
+  std::string scriptPath;
+  std::string objectName;
+  std::string savePath;
+  std::string dumpPath;
+  std::string pngDirectory;
+};
+
+// Throws std::runtime_error with one message naming the file and the place
+// (for a script: the line); nothing is written then.
+void runUi(const UiOptions &options);
+
+} // namespace simhost

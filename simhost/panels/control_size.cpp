@@ -1,0 +1,84 @@
+#include "panels/control_size.h"
+
+#include <algorithm>
+
+#include "panels/panel_model.h"
+
+namespace simhost {
+
+namespace {
+
+constexpr int rowHeight = 20;
+constexpr int listRowHeight = 15;
+
+int descWidth(const LWPanControlDesc &desc) {
+  switch (desc.type) {
+  case LWT_STRING:
+    return desc.string.width;
+  case LWT_RANGE:
+    return desc.range.width;
+  case LWT_AREA:
+    return desc.area.width;
+  case LWT_LWITEM:
+    return desc.lwitem.width;
+  case LWT_POPUP:
+    return desc.popup.width;
+  case LWT_MLIST:
+    return desc.multiList.width;
+  default:
+    return 0;
+  }
+}
+
+int choiceWidth(const LWPanControlDesc &desc) {
+  int width = 0;
+  if (desc.type == LWT_CHOICE)
+    for (const char *const *item = desc.choice.items; item && *item; ++item)
+      width += panelTextWidth(*item) + 12;
+  return width;
+}
+
+int orDefault(int value, int fallback) {
+  return value > 0 ? value : fallback;
+}
+
+} // namespace
+
+ControlSize controlSize(const std::string &kind, const LWPanControlDesc &desc,
+                        const std::string &label, int labelWidth, int textLines) {
+  int width = descWidth(desc);
+  int labelText = panelTextWidth(label) + 12;
+  if (kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "DragButtonControl")
+    return {orDefault(width, labelText), rowHeight};
+  if (kind == "BoolControl")
+    return {labelText + 16, 18};
+  if (kind == "PopDownControl")
+    return {orDefault(width, std::max(labelText + 10, 90)), rowHeight};
+  if (kind == "PopupControl")
+    return {labelWidth + orDefault(width, 120), rowHeight};
+  if (kind == "TabChoiceControl" || kind == "ChoiceControl")
+    return {labelWidth + choiceWidth(desc), rowHeight};
+  if (kind == "MultiListBoxControl" || kind == "ListBoxControl") {
+    int rows = desc.type == LWT_MLIST ? desc.multiList.visItems : desc.listbox.visItems;
+    return {orDefault(width, 200), (orDefault(rows, 8) + 1) * listRowHeight + 4};
+  }
+  if (kind == "BorderControl")
+    return {orDefault(width, 100), std::max(desc.type == LWT_AREA ? desc.area.height : 0, 4)};
+  if (kind == "CanvasControl")
+    return {orDefault(width, 100), orDefault(desc.area.height, 100)};
+  if (kind == "TextControl")
+    return {200, std::max(textLines, 1) * panelLineHeight};
+  if (kind == "EditControl")
+    return {labelWidth + orDefault(width, 15) * 6 + 8, rowHeight};
+  if (kind == "NumControl" || kind == "FloatControl")
+    return {labelWidth + 60, rowHeight};
+  if (kind == "FVecControl" || kind == "IVecControl")
+    return {labelWidth + 3 * 50, rowHeight};
+  if (kind == "MiniSliderControl")
+    return {labelWidth + orDefault(width, 50) + 14, rowHeight};
+  if (kind == "SliderControl" || kind == "UnboundSlideControl")
+    return {labelWidth + orDefault(width, 100) + 40, rowHeight};
+  return {labelWidth + orDefault(width, 100), rowHeight};
+}
+
+} // namespace simhost

@@ -1,0 +1,97 @@
+#include "panels/panel_dump.h"
+
+#include "host.h"
+#include "services/handles.h"
+
+namespace simhost {
+
+namespace {
+
+using nlohmann::json;
+
+bool hasNoValue(const std::string &kind) {
+  return kind == "ButtonControl" || kind == "DragButtonControl" || kind == "BorderControl" ||
+         kind == "TextControl" || kind == "CanvasControl";
+}
+
+json itemValue(Host &host, const ControlRecord &control) {
+  if (!control.pointerValue)
+    return nullptr;
+  Item *item = host.scene().find(fromItemId(static_cast<LWItemID>(control.pointerValue)));
+  return item ? json(item->name) : json(nullptr);
+}
+
+std::string messageText(const Message &message) {
+  return message.line2.empty() ? message.line1 : message.line1 + " " + message.line2;
+}
+
+} // namespace
+
+const char *stateName(ControlState state) {
+  switch (state) {
+  case ControlState::hidden:
+    return "hidden";
+  case ControlState::ghosted:
+    return "ghosted";
+  default:
+    return "shown";
+  }
+}
+
+json controlValue(Host &host, const ControlRecord &control) {
+  const std::string &kind = control.kind;
+  if (hasNoValue(kind))
+    return nullptr;
+  if (kind == "EditControl" || kind == "StringControl")
+    return control.text;
+  if (kind == "FVecControl" || kind == "DVecControl")
+    return json::array({control.floatVector[0], control.floatVector[1], control.floatVector[2]});
+  if (kind == "IVecControl")
+    return json::array({control.intVector[0], control.intVector[1], control.intVector[2]});
+  if (kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl")
+    return itemValue(host, control);
+  if (kind == "FloatControl" || kind == "DistControl" || kind == "PercentControl" ||
+      kind == "AngleControl")
+    return control.floatValue;
+  return control.intValue;
+}
+
+json dumpControl(Host &host, const ControlRecord &control) {
+  json out = {{"label", control.label},
+              {"kind", control.kind},
+              {"x", control.x},
+              {"y", control.y},
+              {"w", control.w},
+              {"h", control.h},
+              {"state", stateName(control.state())},
+              {"value", controlValue(host, control)}};
+  if (isChoiceKind(control.kind))
+    out["items"] = choiceItems(control);
+  if (isListKind(control.kind)) {
+    ListTable table = readListTable(control);
+    out["table"] = {{"columns", table.columns}, {"rows", table.rows}};
+  }
+  return out;
+}
+
+json dumpPanels(Host &host, const PanelRecord *focused) {
+  json panels = json::array();
+  for (PanelRecord *panel : host.panels().openPanels()) {
+    json controls = json::array();
+    for (const auto &control : panel->controls)
+      controls.push_back(dumpControl(host, *control));
+    panels.push_back({{"title", panel->title},
+                      {"width", panel->width},
+                      {"height", panel->height},
+                      {"focused", panel == focused},
+                      {"controls", std::move(controls)}});
+  }
+  json messages = json::array();
+  for (const Message &message : host.messages().all())
+    messages.push_back(messageText(message));
+  return {{"panels", std::move(panels)},
+          {"messages", std::move(messages)},
+          {"updates", host.totalInstanceUpdates()}};
+}
+
+} // namespace simhost

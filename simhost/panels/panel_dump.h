@@ -1,0 +1,24 @@
+// Every open panel as the user sees it, as JSON: the interface that scripts,
+// tests and front ends read.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "panels/panel_model.h"
+
+namespace simhost {
+
+class Host;
+
+// {"panels": [...], "messages": [...], "updates": N}: panels in creation
+// order, their controls in creation order.
+nlohmann::json dumpPanels(Host &host, const PanelRecord *focused);
+
+nlohmann::json dumpControl(Host &host, const ControlRecord &control);
+
+// The value a control shows, as the dump writes it (null for none).
+nlohmann::json controlValue(Host &host, const ControlRecord &control);
+
+const char *stateName(ControlState state);
+
+} // namespace simhost

@@ -1,0 +1,346 @@
+#include "panels/user_actions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "host.h"
+#include "services/handles.h"
+
+namespace simhost {
+
+namespace {
+
+bool isNumberKind(const std::string &kind) {
+  static const char *kinds[] = {"NumControl",     "FloatControl",        "MiniSliderControl",
+                                "SliderControl",  "UnboundSlideControl", "HSliderControl",
+                                "VSliderControl", "BoolControl",         "BoolButtonControl",
+                                "DistControl",    "PercentControl",      "AngleControl"};
+  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+}
+
+bool isFloatKind(const std::string &kind) {
+  return kind == "FloatControl" || kind == "DistControl" || kind == "PercentControl" ||
+         kind == "AngleControl";
+}
+
+bool isTextKind(const std::string &kind) {
+  return kind == "EditControl" || kind == "StringControl";
+}
+
+bool isVectorKind(const std::string &kind) {
+  return kind == "FVecControl" || kind == "IVecControl" || kind == "DVecControl";
+}
+
+bool isItemKind(const std::string &kind) {
+  return kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl";
+}
+
+bool isButtonKind(const std::string &kind) {
+  return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "DragButtonControl";
+}
+
+// Bounded sliders cannot be dragged past their ends.
+bool isBoundedSlider(const std::string &kind) {
+  return kind == "SliderControl" || kind == "MiniSliderControl" || kind == "HSliderControl" ||
+         kind == "VSliderControl";
+}
+
+ActionError wrongKind(const ControlRecord &control, const std::string &wanted) {
+  return ActionError("control \"" + controlName(control) + "\" (" + control.kind + ") takes " +
+                     wanted);
+}
+
+// The whole text as a finite number, or nothing.
+bool parseNumber(const std::string &text, double &value) {
+  const char *end = text.data() + text.size();
+  auto [rest, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && rest == end && std::isfinite(value);
+}
+
+int clampToInt(double value) {
+  return int(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+}
+
+// Scene items that an item control of that item type lists.
+std::vector<Item *> pickableItems(const Host &host, int itemType) {
+  if (itemType >= LWI_OBJECT && itemType <= LWI_BONE) {
+    std::vector<Item *> items;
+    for (const auto &item : host.scene().items(ItemKind(itemType)))
+      items.push_back(item.get());
+    return items;
+  }
+  return host.scene().allItems();
+}
+
+void storeNumber(ControlRecord &control, double value) {
+  if (isBoundedSlider(control.kind) && control.desc.type == LWT_RANGE)
+    value = std::clamp(value, double(control.desc.range.min), double(control.desc.range.max));
+  if (control.kind == "BoolControl" || control.kind == "BoolButtonControl")
+    value = value != 0.0 ? 1.0 : 0.0;
+  control.floatValue = isFloatKind(control.kind) ? value : std::trunc(value);
+  control.intValue = clampToInt(value);
+}
+
+} // namespace
+
+std::string controlName(const ControlRecord &control) {
+  return control.label.empty() ? "kind:" + control.kind : control.label;
+}
+
+void fillControl(ControlRecord &control, const std::string &text) {
+  double number = 0.0;
+  if (isTextKind(control.kind)) {
+    control.text = text;
+  } else if (isNumberKind(control.kind)) {
+    if (!parseNumber(text, number))
+      throw wrongKind(control, "a number, not \"" + text + "\"");
+    storeNumber(control, number);
+  } else if (isChoiceKind(control.kind)) {
+    auto items = choiceItems(control);
+    auto it = std::find(items.begin(), items.end(), text);
+    if (it == items.end())
+      throw ActionError("control \"" + controlName(control) + "\" has no item \"" + text + "\"");
+    control.intValue = int(it - items.begin());
+  } else {
+    throw wrongKind(control, "no typed value");
+  }
+}
+
+UserActions::UserActions(Host &host, FrameHook frame) : host_(host), frame_(std::move(frame)) {}
+
+PanelRecord *UserActions::focusedOrNull() {
+  PanelModel &model = host_.panels();
+  PanelRecord *newest = model.newestOpen();
+  if (!newest)
+    return nullptr;
+  bool focusGone = !focus_ || !model.isLive(focus_) || !focus_->open;
+  if (focusGone || newest->openOrder > focusSeen_) {
+    focus_ = newest;
+    focusSeen_ = newest->openOrder;
+  }
+  return focus_;
+}
+
+PanelRecord &UserActions::focused() {
+  PanelRecord *panel = focusedOrNull();
+  if (!panel)
+    throw ActionError("no panel is open");
+  return *panel;
+}
+
+void UserActions::focus(const std::string &title) {
+  for (PanelRecord *panel : host_.panels().openPanels())
+    if (panel->title == title) {
+      focus_ = panel;
+      focusSeen_ = host_.panels().newestOpen()->openOrder;
+      return;
+    }
+  throw ActionError("no open panel \"" + title + "\"");
+}
+
+ControlRecord &UserActions::find(const std::string &spec, bool anyState) {
+  PanelRecord &panel = focused();
+  std::string name = spec;
+  int ordinal = 1;
+  std::size_t hash = spec.rfind('#');
+  if (hash != std::string::npos && hash + 1 < spec.size() &&
+      spec.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+    auto [rest, error] =
+        std::from_chars(spec.data() + hash + 1, spec.data() + spec.size(), ordinal);
+    if (error != std::errc() || ordinal < 1)
+      throw ActionError("bad control number in \"" + spec + "\"");
+    name = spec.substr(0, hash);
+  }
+  bool byKind = name.rfind("kind:", 0) == 0;
+  std::string wanted = byKind ? name.substr(5) : name;
+  auto nth = [&](bool includeHidden) -> ControlRecord * {
+    int seen = 0;
+    for (const auto &control : panel.controls)
+      if ((byKind ? control->kind : control->label) == wanted &&
+          (includeHidden || !control->hidden) && ++seen == ordinal)
+        return control.get();
+    return nullptr;
+  };
+  if (ControlRecord *visible = nth(false))
+    return *visible;
+  ControlRecord *any = nth(true);
+  if (any && anyState)
+    return *any;
+  if (any)
+    throw ActionError("control \"" + spec + "\" is hidden in panel \"" + panel.title + "\"");
+  throw ActionError("no control \"" + spec + "\" in panel \"" + panel.title + "\"");
+}
+
+void UserActions::requireUsable(const ControlRecord &control) const {
+  if (control.hidden)
+    throw ActionError("control \"" + controlName(control) + "\" is hidden");
+  if (control.ghosted)
+    throw ActionError("control \"" + controlName(control) + "\" is ghosted");
+}
+
+// The event runs with the qualifier keys held on every open panel, as the
+// keyboard is shared.
+void UserActions::fire(ControlRecord &control) {
+  PanelModel &model = host_.panels();
+  for (PanelRecord *panel : model.openPanels())
+    panel->qualifiers = held_;
+  if (control.event && control.panel && control.panel->open)
+    control.event(static_cast<LWControl *>(&control), control.userData);
+  reportDeferred();
+}
+
+void UserActions::reportDeferred() {
+  std::string error = host_.panels().takeDeferredError();
+  if (!error.empty())
+    throw ActionError(error);
+}
+
+void UserActions::setNumber(ControlRecord &control, double value) {
+  requireUsable(control);
+  if (!isNumberKind(control.kind))
+    throw wrongKind(control,
+                    isChoiceKind(control.kind) ? "an item, \"text\" or #index" : "no number");
+  if (!std::isfinite(value))
+    throw wrongKind(control, "a finite number");
+  storeNumber(control, value);
+  fire(control);
+}
+
+void UserActions::setText(ControlRecord &control, const std::string &text) {
+  requireUsable(control);
+  if (isChoiceKind(control.kind))
+    return setChoice(control, text);
+  if (isItemKind(control.kind))
+    return setItem(control, text);
+  if (!isTextKind(control.kind))
+    throw wrongKind(control, isNumberKind(control.kind) ? "a number" : "no text");
+  control.text = text;
+  fire(control);
+}
+
+void UserActions::setVector(ControlRecord &control, const std::array<double, 3> &value) {
+  requireUsable(control);
+  if (!isVectorKind(control.kind))
+    throw wrongKind(control, "no vector");
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!std::isfinite(value[i]))
+      throw wrongKind(control, "finite numbers");
+    control.floatVector[i] = value[i];
+    control.intVector[i] = clampToInt(value[i]);
+  }
+  fire(control);
+}
+
+void UserActions::setChoice(ControlRecord &control, const std::string &itemText) {
+  requireUsable(control);
+  if (!isChoiceKind(control.kind))
+    throw wrongKind(control, "no item of a choice");
+  fillControl(control, itemText);
+  fire(control);
+}
+
+void UserActions::setChoiceIndex(ControlRecord &control, int index) {
+  requireUsable(control);
+  if (!isChoiceKind(control.kind))
+    throw wrongKind(control, "no item of a choice");
+  int count = int(choiceItems(control).size());
+  if (index < 0 || index >= count)
+    throw ActionError("control \"" + controlName(control) + "\" has no item #" +
+                      std::to_string(index) + " (it has " + std::to_string(count) + ")");
+  control.intValue = index;
+  fire(control);
+}
+
+void UserActions::setItem(ControlRecord &control, const std::string &itemName) {
+  requireUsable(control);
+  if (!isItemKind(control.kind))
+    throw wrongKind(control, "no item name");
+  int itemType = control.desc.type == LWT_LWITEM ? control.desc.lwitem.itemType : LWI_ANY;
+  auto items = pickableItems(host_, itemType);
+  auto it = std::find_if(items.begin(), items.end(),
+                         [&](const Item *item) { return item->name == itemName; });
+  if (it == items.end())
+    throw ActionError("control \"" + controlName(control) + "\" lists no item \"" + itemName +
+                      "\"");
+  control.pointerValue = toItemId(host_.scene().idOf(**it));
+  control.intValue = int(it - items.begin());
+  control.text = itemName;
+  fire(control);
+}
+
+void UserActions::press(ControlRecord &control) {
+  requireUsable(control);
+  if (!isButtonKind(control.kind))
+    throw wrongKind(control, "no press (it is not a button)");
+  if (control.kind == "BoolButtonControl")
+    control.intValue = control.intValue ? 0 : 1;
+  fire(control);
+}
+
+void UserActions::clickRow(ControlRecord &control, int row) {
+  requireUsable(control);
+  if (!isListKind(control.kind))
+    throw wrongKind(control, "no row (it is not a list)");
+  int rows = int(readListTable(control).rows.size());
+  if (row < 0 || row >= rows)
+    throw ActionError("control \"" + controlName(control) + "\" has no row " + std::to_string(row) +
+                      " (it has " + std::to_string(rows) + ")");
+  control.intValue = row;
+  fire(control);
+}
+
+void UserActions::switchTab(const std::string &name) {
+  PanelRecord &panel = focused();
+  for (const auto &control : panel.controls)
+    if (control->kind == "TabChoiceControl" && !control->hidden)
+      return setChoice(*control, name);
+  throw ActionError("panel \"" + panel.title + "\" has no tab row");
+}
+
+void UserActions::key(int code) {
+  PanelRecord &panel = focused();
+  panel.qualifiers = held_;
+  if (panel.keyHook)
+    panel.keyHook(reinterpret_cast<LWPanelID>(&panel), panel.userData, LWDualKey(code));
+  reportDeferred();
+}
+
+void UserActions::mouse(MouseAction action, int x, int y, bool rightButton) {
+  PanelRecord &panel = focused();
+  if (action == MouseAction::press)
+    buttons_ = (rightButton ? MOUSE_RIGHT : MOUSE_LEFT) | MOUSE_DOWN;
+  int qualifiers = held_ | buttons_;
+  if (action == MouseAction::release) {
+    qualifiers &= ~MOUSE_DOWN;
+    buttons_ = 0;
+  }
+  panel.qualifiers = held_;
+  LWPanMouseHook hook = action == MouseAction::move ? panel.mouseMoveHook : panel.mouseButtonHook;
+  if (hook)
+    hook(reinterpret_cast<LWPanelID>(&panel), panel.userData, qualifiers, x, y);
+  reportDeferred();
+}
+
+void UserActions::answerNext(ModalAnswer answer) {
+  host_.panels().queueAnswer(std::move(answer));
+}
+
+void UserActions::close() {
+  host_.panels().userClose(&focused());
+  reportDeferred();
+}
+
+void UserActions::frame(int number) {
+  if (frame_)
+    frame_(number);
+  reportDeferred();
+}
+
+void UserActions::hold(int qualifiers) {
+  held_ = qualifiers;
+  for (PanelRecord *panel : host_.panels().openPanels())
+    panel->qualifiers = qualifiers;
+}
+
+} // namespace simhost

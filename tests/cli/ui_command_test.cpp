@@ -1,0 +1,117 @@
+// kova-host ui: the example scripts against their dumps, a scripted edit
+// that a later run reads back, and one message with no output for every
+// kind of bad script line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "host_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class UiCommand : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("kova-ui-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "out");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string write(const std::string &name, const std::string &text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+  std::string outputs() {
+    return " --save '" + (dir / "out/saved.json").string() + "' --dump '" +
+           (dir / "out/dump.json").string() + "' --png '" + (dir / "out/png").string() + "'";
+  }
+  HostRun ui(const std::string &script) {
+    return kovaHost("ui '" + example() + "' --script '" + script + "'" + outputs());
+  }
+  static std::string example() { return testing_paths::sourcePath("examples/example.json"); }
+  nlohmann::json read(const std::string &relative) {
+    return nlohmann::json::parse(std::ifstream(dir / relative));
+  }
+
+  fs::path dir;
+};
+
+TEST_F(UiCommand, ExampleScriptsGiveTheirDumps) {
+  for (const char *name : {"sequence", "effectors", "mixer", "common"}) {
+    std::string script = testing_paths::sourcePath(std::string("examples/ui/") + name + ".ui");
+    HostRun run = ui(script);
+    ASSERT_EQ(run.status, 0) << name << ": " << run.out;
+    auto expected = nlohmann::json::parse(std::ifstream(
+        testing_paths::sourcePath(std::string("examples/ui/") + name + ".dump.json")));
+    EXPECT_EQ(read("out/dump.json"), expected) << name;
+    EXPECT_TRUE(fs::exists(dir / "out/png/1-demo__Plane__ver_2257.png")) << name;
+  }
+}
+
+TEST_F(UiCommand, AScriptedEditIsSavedAndTheSavedSceneRuns) {
+  std::string script = write("edit.ui", "tab \"common\"\n"
+                                        "set \"name\" \"face\"\n"
+                                        "set \"sliders max\" 300\n"
+                                        "tab \"sequence\"\n"
+                                        "frame 3\n");
+  HostRun run = ui(script);
+  ASSERT_EQ(run.status, 0) << run.out;
+  auto saved = read("out/saved.json");
+  std::string state;
+  for (const auto &item : saved["items"])
+    if (item.contains("displacement"))
+      state = item["displacement"]["state"].dump();
+  EXPECT_NE(state.find("{\"s\":\"face\"}"), std::string::npos) << state;
+  EXPECT_NE(state.find("300"), std::string::npos) << state;
+  auto dump = read("out/dump.json");
+  EXPECT_EQ(dump["panels"][0]["title"], "demo (Plane) ver:2257");
+  EXPECT_GE(dump["updates"].get<int>(), 2);
+
+  HostRun again = kovaHost("run '" + (dir / "out/saved.json").string() + "' --frames 0-2");
+  EXPECT_EQ(again.status, 0) << again.out;
+  EXPECT_EQ(lines(again.out).size(), 4u) << again.out; // three frames and the speed
+}
+
+struct BadLine {
+  const char *script;
+  const char *message;
+};
+
+TEST_F(UiCommand, EveryBadLineGivesOneMessageNamingItAndNoOutput) {
+  const BadLine cases[] = {
+      {"tab \"common\"\njump 3\n", ":2: unknown action \"jump\""},
+      {"set \"no such\" 3\n", ":1: no control \"no such\""},
+      {"tab \"common\"\nset \"name\" 3\n", ":2: control \"name\" (EditControl) takes no number"},
+      {"tab \"common\"\nset \"sliders min\" \"many\"\n", ":2: control \"sliders min\""},
+      {"set \"interpolation\" #9\n", ":1: control \"interpolation\" has no item #9"},
+      {"# comment\nset \"name\" \"x\"\n", ":2: control \"name\" is hidden"},
+      {"set \"frame\" 3\n", ":1: control \"frame\" is ghosted"},
+      {"row \"Morph List\" 0\n", ":1: control \"Morph List\" has no row 0 (it has 0)"},
+      {"press \"name\"\n", ":1: control \"name\" is hidden"},
+      {"press kind:BorderControl#1\n",
+       ":1: control \"kind:BorderControl\" (BorderControl) takes no press"},
+      {"expect \"Loop sequence\" value 1\n", ":1: expected \"Loop sequence\" value 1.0, found 0"},
+      {"set \"name\n", ":1: a quoted text is not closed"},
+      {"mouse drag 1 2\n", ":1: mouse press, move or release"},
+  };
+  for (const BadLine &c : cases) {
+    std::string script = write("bad.ui", c.script);
+    HostRun run = ui(script);
+    EXPECT_NE(run.status, 0) << c.script;
+    EXPECT_EQ(lines(run.out).size(), 1u) << run.out;
+    EXPECT_NE(run.out.find(script + c.message), std::string::npos)
+        << c.script << " gave: " << run.out;
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << c.script;
+  }
+}
+
+} // namespace
