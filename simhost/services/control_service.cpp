@@ -222,6 +222,9 @@ LWControl *addPanelControl(PanelRecord *panel, const char *kind, LWPanControlDes
                                  control->labelWidth(), int(control->items.size()));
   control->w = size.w;
   control->h = size.h;
+  // A list starts with no row selected.
+  if (isListKind(control->kind))
+    control->intValue = -1;
   // As the host's panels do: a new control goes under the one before it.
   control->x = 4;
   control->y =

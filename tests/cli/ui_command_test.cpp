@@ -95,7 +95,7 @@ TEST_F(UiCommand, EveryBadLineGivesOneMessageNamingItAndNoOutput) {
       {"set \"interpolation\" #9\n", ":1: control \"interpolation\" has no item #9"},
       {"# comment\nset \"name\" \"x\"\n", ":2: control \"name\" is hidden"},
       {"set \"frame\" 3\n", ":1: control \"frame\" is ghosted"},
-      {"row \"Morph List\" 0\n", ":1: control \"Morph List\" has no row 0 (it has 0)"},
+      {"row \"Morph List\" 4\n", ":1: control \"Morph List\" has no row 4 (it has 4)"},
       {"press \"name\"\n", ":1: control \"name\" is hidden"},
       {"press kind:BorderControl#1\n",
        ":1: control \"kind:BorderControl\" (BorderControl) takes no press"},

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "panel/panel_controls.h"
 #include "panel_fixture.h"
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 using simhost::ControlState;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-int creates(const simhost::Host &host) {
+int creates(simhost::Host &host) {
   const auto &history = host.panels().history();
   return int(std::count_if(history.begin(), history.end(), [](const std::string &line) {
     return line.rfind("create KV", 0) == 0;
@@ -241,29 +242,31 @@ TEST_F(MainPanelTest, ReopeningShowsTheSelectionsValuesAndTab) {
   EXPECT_EQ(control("ease in").intValue, -50);
   EXPECT_EQ(control("falloff").intValue, 25);
   EXPECT_EQ(control("Morph List").intValue, 0);
-  EXPECT_EQ(control("intensity").intValue, -33); // the sequence tab's, -33.9 truncated
+  auto *keyIntensity = static_cast<simhost::ControlRecord *>(instance->seqControls[kSeqIntensity]);
+  EXPECT_EQ(keyIntensity->intValue, -33); // -33.9 truncated toward zero
   EXPECT_EQ(control("frame").intValue, 7);
 }
 
 struct RangeCase {
   const char *field;
+  int startMin, startMax;
   int value;
   int sliderMin, sliderMax;
 };
 
 TEST_F(MainPanelTest, SliderRangeFieldsKeepTheRangeOpen) {
-  const RangeCase cases[] = {{"sliders min", 150, 150, 250},
-                             {"sliders max", -200, -300, -200},
-                             {"sliders min", -200, -200, -200},
-                             {"sliders max", -200, -200, -200}};
+  const RangeCase cases[] = {{"sliders min", -100, 100, 150, 150, 250},
+                             {"sliders max", -100, 100, -200, -300, -200},
+                             {"sliders min", -100, 100, 100, 100, 100},
+                             {"sliders max", -100, 100, -100, -100, -100},
+                             {"sliders min", -100, 100, -20, -20, 100}};
   open();
   actions.switchTab("common");
   for (const RangeCase &c : cases) {
-    instance->sliderMin = -100;
-    instance->sliderMax = 100;
-    if (std::string(c.field) == "sliders min" && c.value == -200) {
-      instance->sliderMax = -200; // setting them equal changes nothing else
-    }
+    instance->sliderMin = c.startMin;
+    instance->sliderMax = c.startMax;
+    setControlInt(instance->commonControls[kComSliderMin], c.startMin);
+    setControlInt(instance->commonControls[kComSliderMax], c.startMax);
     actions.setNumber(actions.find(c.field), c.value);
     EXPECT_EQ(instance->sliderMin, c.sliderMin) << c.field << " " << c.value;
     EXPECT_EQ(instance->sliderMax, c.sliderMax) << c.field << " " << c.value;

@@ -7,6 +7,7 @@
 
 #include "host.h"
 #include "host/callbacks.h"
+#include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panels/user_actions.h"
