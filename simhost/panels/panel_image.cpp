@@ -68,6 +68,13 @@ public:
     cairo_text_extents(cr_, s.c_str(), &extents);
     text(s, x + std::max(2.0, (w - extents.x_advance) / 2), y, h, w - 2);
   }
+  // Text ending just before x, as labels stand in front of their fields.
+  void rightAligned(const std::string &s, double x, double y, double h) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, s.c_str(), &extents);
+    double width = extents.x_advance + 1;
+    text(s, x - 3 - width, y, h, width);
+  }
   void line(double x1, double y1, double x2, double y2) {
     cairo_set_source_rgba(cr_, shade.r, shade.g, shade.b, alpha_);
     cairo_move_to(cr_, x1 + 0.5, y1 + 0.5);
@@ -134,7 +141,7 @@ void drawControl(Painter &p, Host &host, const ControlRecord &c) {
   const std::string &k = c.kind;
   int lw = c.labelWidth();
   if (lw > 0)
-    p.text(c.label, c.x, c.y, c.h, lw);
+    p.rightAligned(c.label, c.x + lw, c.y, c.h);
   int fx = c.x + lw;
   int fw = std::max(0, c.w - lw);
   if (k == "ButtonControl" || k == "DragButtonControl" || k == "BoolButtonControl") {

@@ -6,10 +6,11 @@ namespace simhost {
 
 namespace {
 
-// Kinds whose label is drawn on the control itself, not in front of it.
+// Kinds whose label is drawn on the control itself (or, for lists, not at
+// all: their headings say what they hold), not in front of it.
 bool labelInside(const std::string &kind) {
   return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "BoolControl" ||
-         kind == "DragButtonControl" || kind == "PopDownControl";
+         kind == "DragButtonControl" || kind == "PopDownControl" || isListKind(kind);
 }
 
 } // namespace
