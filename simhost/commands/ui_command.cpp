@@ -65,6 +65,9 @@ std::string pngName(int index, const std::string &title) {
 void writePngs(const std::string &directory, Host &host) {
   fs::create_directories(directory);
   int index = 1;
+  struct Fonts {
+    ~Fonts() { releasePanelFonts(); }
+  } fonts;
   for (PanelRecord *panel : host.panels().openPanels())
     writePanelPng((fs::path(directory) / pngName(index++, panel->title)).string(), host, *panel);
 }

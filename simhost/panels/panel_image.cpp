@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <stdexcept>
 
@@ -228,6 +229,11 @@ void writePanelPng(const std::string &path, Host &host, const PanelRecord &panel
     throw std::runtime_error(
         path + ": cannot draw the panel: " + cairo_status_to_string(cairo_status(cr.get())));
   writeSurfacePng(path, surface.get());
+}
+
+void releasePanelFonts() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }
 
 } // namespace simhost

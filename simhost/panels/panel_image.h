@@ -14,4 +14,8 @@ class Host;
 // Writes the panel as a PNG (under a temporary name, renamed when complete).
 void writePanelPng(const std::string &path, Host &host, const PanelRecord &panel);
 
+// Frees the font caches that drawing text fills (cairo's and fontconfig's);
+// call once no more panel is drawn, so that leak checkers see a clean exit.
+void releasePanelFonts();
+
 } // namespace simhost
