@@ -139,7 +139,7 @@ typedef struct st_ServerRecord {
 #define MOD_SYSVER 3u
 /* Machine codes: Windows 0x300, Unix (older SDKs) 0x200, macOS 0x400, Linux
  * (2015 SDK) 0x500. [unsure] which a Linux x86-64 host would check; the
- * module states the Windows code on every platform, as Part 1.2 asks. */
+ * module states the Windows code on every platform. */
 #define MOD_MACHINE_WIN 0x300u
 #define MOD_MACHINE MOD_MACHINE_WIN
 
@@ -479,8 +479,8 @@ typedef struct st_LWObjectFuncs {
 #define LWET_DISTANCE 3
 #define LWET_PERCENT 4
 #define LWET_ANGLE 5
-/* Not an SDK code: the type the mixer creates its value curves with, as the
- * specification (Part 1.1) gives it. [unsure] what a host makes of it. */
+/* Not an SDK code: the type the mixer creates its value curves with.
+ * [unsure] what a host makes of it. */
 #define LWET_KOVA_VALUE 32
 
 typedef enum en_LWEnvEvent {

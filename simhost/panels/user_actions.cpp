@@ -139,18 +139,18 @@ void UserActions::focus(const std::string &title) {
   throw ActionError("no open panel \"" + title + "\"");
 }
 
-ControlRecord &UserActions::find(const std::string &spec, bool anyState) {
+ControlRecord &UserActions::find(const std::string &reference, bool anyState) {
   PanelRecord &panel = focused();
-  std::string name = spec;
+  std::string name = reference;
   int ordinal = 1;
-  std::size_t hash = spec.rfind('#');
-  if (hash != std::string::npos && hash + 1 < spec.size() &&
-      spec.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
+  std::size_t hash = reference.rfind('#');
+  if (hash != std::string::npos && hash + 1 < reference.size() &&
+      reference.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
     auto [rest, error] =
-        std::from_chars(spec.data() + hash + 1, spec.data() + spec.size(), ordinal);
+        std::from_chars(reference.data() + hash + 1, reference.data() + reference.size(), ordinal);
     if (error != std::errc() || ordinal < 1)
-      throw ActionError("bad control number in \"" + spec + "\"");
-    name = spec.substr(0, hash);
+      throw ActionError("bad control number in \"" + reference + "\"");
+    name = reference.substr(0, hash);
   }
   bool byKind = name.rfind("kind:", 0) == 0;
   std::string wanted = byKind ? name.substr(5) : name;
@@ -168,8 +168,8 @@ ControlRecord &UserActions::find(const std::string &spec, bool anyState) {
   if (any && anyState)
     return *any;
   if (any)
-    throw ActionError("control \"" + spec + "\" is hidden in panel \"" + panel.title + "\"");
-  throw ActionError("no control \"" + spec + "\" in panel \"" + panel.title + "\"");
+    throw ActionError("control \"" + reference + "\" is hidden in panel \"" + panel.title + "\"");
+  throw ActionError("no control \"" + reference + "\" in panel \"" + panel.title + "\"");
 }
 
 void UserActions::requireUsable(const ControlRecord &control) const {

@@ -39,7 +39,7 @@ public:
   // "label", "label#2" (the second of that label) or "kind:PopupControl#1",
   // among the visible controls of the focused panel; with anyState also
   // among the hidden ones.
-  ControlRecord &find(const std::string &spec, bool anyState = false);
+  ControlRecord &find(const std::string &reference, bool anyState = false);
 
   void setNumber(ControlRecord &control, double value);
   void setText(ControlRecord &control, const std::string &text);
