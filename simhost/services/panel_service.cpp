@@ -32,7 +32,9 @@ void destroy(LWPanelID id) {
 // OK or Cancel; the panel is closed again when open() returns.
 int answerModal(PanelRecord *panel) {
   ModalAnswer answer = model()->takeAnswer();
-  for (const auto &[label, text] : answer.fields) {
+  for (const auto &field : answer.fields) {
+    const std::string &label = field.first;
+    const auto &text = field.second;
     auto match = std::find_if(panel->controls.begin(), panel->controls.end(),
                               [&](const auto &control) { return control->label == label; });
     try {
