@@ -263,10 +263,14 @@ nlohmann::json parseSceneText(const char *text, std::size_t size, const std::str
                      ": JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels");
   try {
     return json::parse(text, text + size);
-  } catch (const json::parse_error &e) {
+  } catch (const json::exception &e) {
+    // Syntax errors and numbers too large for a double alike: the library's
+    // tag in brackets means nothing to a user.
     std::string what = e.what();
     auto cut = what.find("parse error");
-    throw SceneError(path + ": " + (cut == std::string::npos ? what : what.substr(cut)));
+    if (cut == std::string::npos)
+      cut = what.find("] ") == std::string::npos ? 0 : what.find("] ") + 2;
+    throw SceneError(path + ": " + what.substr(cut));
   }
 }
 
