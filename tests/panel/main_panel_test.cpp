@@ -148,12 +148,12 @@ TEST_F(MainPanelTest, AStoredTabOpensWithTheOtherTabsHidden) {
 
 TEST_F(MainPanelTest, LayoutAlignsFieldsAtSixtyFiveAndStacksTheCommonTab) {
   open();
-  auto at = [&](const std::string &spec) {
-    auto &c = control(spec);
+  auto at = [&](const std::string &reference) {
+    auto &c = control(reference);
     return std::pair{c.x, c.y};
   };
-  auto fieldX = [&](const std::string &spec) {
-    return control(spec).x + control(spec).labelWidth();
+  auto fieldX = [&](const std::string &reference) {
+    return control(reference).x + control(reference).labelWidth();
   };
   EXPECT_EQ(at("before bones"), (std::pair{150, 2}));
   EXPECT_EQ(at("Add Morph"), (std::pair{4, 55}));

@@ -30,8 +30,10 @@ protected:
   void open() { EXPECT_EQ(kovaOptions(instance), nullptr); }
 
   simhost::PanelRecord &panel() { return actions.focused(); }
-  simhost::ControlRecord &control(const std::string &spec) { return actions.find(spec, true); }
-  simhost::ControlState state(const std::string &spec) { return control(spec).state(); }
+  simhost::ControlRecord &control(const std::string &reference) {
+    return actions.find(reference, true);
+  }
+  simhost::ControlState state(const std::string &reference) { return control(reference).state(); }
 
   simhost::Host host;
   simhost::UserActions actions{host, nullptr};
