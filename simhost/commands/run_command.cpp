@@ -36,9 +36,15 @@ public:
     fs::path parent = fs::absolute(target_).parent_path();
     if (!fs::is_directory(parent))
       throw std::runtime_error(directory + ": its folder " + parent.string() + " does not exist");
-    staging_ = parent / (target_.filename().string() + ".partial");
-    fs::remove_all(staging_);
-    fs::create_directory(staging_);
+    // A staging folder already there may hold the user's files (or frames of
+    // a run that was killed): never delete it, say so.
+    fs::path staging = parent / (target_.filename().string() + ".partial");
+    if (fs::exists(fs::symlink_status(staging)))
+      throw std::runtime_error("--obj " + directory + ": " + staging.string() +
+                               " already exists (left by a run that was killed?); remove or "
+                               "rename it first");
+    fs::create_directory(staging);
+    staging_ = staging;
   }
   ~ObjFrames() {
     std::error_code ignored;

@@ -120,6 +120,20 @@ TEST_F(HostileRun, EachCaseGivesOneMessageAndLeavesNoFile) {
   }
 }
 
+// The OBJ staging folder's name is taken (a killed run's frames, or the
+// user's own files): the run refuses before any work and deletes nothing.
+TEST_F(HostileRun, AnOccupiedObjStagingFolderIsLeftAlone) {
+  fs::path staging = dir.path() / "out" / "objs.partial";
+  fs::create_directory(staging);
+  std::ofstream(staging / "keep.txt") << "mine";
+  HostRun run = kovaHost("run " + inQuotes(scene) + " --frames 0-2 --obj " + dir.file("out/objs") +
+                         " --mdd " + dir.file("out/o.mdd"));
+  EXPECT_EQ(run.status, 1) << run.out;
+  EXPECT_NE(run.out.find(staging.string() + " already exists"), std::string::npos) << run.out;
+  EXPECT_EQ(readText((staging / "keep.txt").string()), "mine");
+  EXPECT_EQ(leftovers(), std::vector<std::string>{"out/objs.partial"});
+}
+
 // A saved state whose floats are all NaN: the first frame's points cannot be
 // finite, and the run names the frame, the count and the state items.
 TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
