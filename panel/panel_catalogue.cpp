@@ -4,6 +4,7 @@
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
+#include "panel/sequence_tab.h"
 #include "panel/whole_number.h"
 
 namespace {
@@ -28,22 +29,6 @@ const char *helpLines[] = {"keyboard shotcuts:",
                            "other:",
                            "double click - open group",
                            nullptr};
-
-// The entry of the interpolation pop-up that shows a code.
-int interpolationEntry(int code) {
-  switch (code) {
-  case 1:
-    return 1;
-  case 3:
-    return 2;
-  case 4:
-    return 3;
-  case 5:
-    return 4;
-  default:
-    return 0;
-  }
-}
 
 LWPanControlDesc areaDesc(int width, int height) {
   LWPanControlDesc desc{};
@@ -97,15 +82,6 @@ LWPanControlDesc itemDesc(int itemType, int width) {
   return desc;
 }
 
-int rowOfKey(const MixerInstance *instance) {
-  int row = 0;
-  for (MorphKey *key = instance->keys ? instance->keys->nextKey() : nullptr; key;
-       key = key->nextKey(), ++row)
-    if (key == instance->currentKey)
-      return row;
-  return -1;
-}
-
 class Builder {
 public:
   Builder(LWPanelID panel, MixerInstance *instance) : panel_(panel), instance_(instance) {}
@@ -131,20 +107,21 @@ void buildTopRow(Builder &b, MixerInstance *in) {
 void buildSequenceTab(Builder &b, MixerInstance *in) {
   LWControl **seq = in->seqControls;
   MorphKey *key = in->currentKey;
-  seq[kSeqAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph");
-  seq[kSeqInterpolation] =
-      b.add("PopupControl", choiceDesc(interpolationNames, MX_HCHOICE), "interpolation");
+  seq[kSeqAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph",
+                            onSequenceAddMorph);
+  seq[kSeqInterpolation] = b.add("PopupControl", choiceDesc(interpolationNames, MX_HCHOICE),
+                                 "interpolation", onInterpolationChanged);
   seq[kSeqMorphList] =
       b.add("MultiListBoxControl", listDesc(morphListCount, morphListCell, morphListColumnWidth),
-            "Morph List");
+            "Morph List", onMorphListEvent);
   seq[kSeqFrame] = b.add("MiniSliderControl", rangeDesc(50, 0, 900), "frame", onValueChanged);
   seq[kSeqIntensity] = b.add("UnboundSlideControl", rangeDesc(130, in->sliderMin, in->sliderMax),
                              "intensity", onValueChanged);
   seq[kSeqTcb] = b.add("FVecControl", typeDesc(LWT_VFLOAT), "TCB", onValueChanged);
-  seq[kSeqReplaceMorph] =
-      b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Replace morph");
+  seq[kSeqReplaceMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP),
+                                "Replace morph", onSequenceReplaceMorph);
   seq[kSeqDivider] = b.add("BorderControl", areaDesc(230, 0), "");
-  seq[kSeqShiftFrames] = b.add("DragButtonControl", areaDesc(-1, 0), "shift frames");
+  seq[kSeqShiftFrames] = b.add("DragButtonControl", areaDesc(-1, 0), "shift frames", onShiftFrames);
   seq[kSeqLoop] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "Loop sequence", onValueChanged);
   seq[kSeqTimeWeight] = b.add("PopupControl", choiceDesc(in->weightMapNames, MX_HCHOICE),
                               "time weight", onValueChanged);
@@ -153,9 +130,11 @@ void buildSequenceTab(Builder &b, MixerInstance *in) {
   seq[kSeqInverseMap] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "inverse map", onValueChanged);
 
   setControlInt(seq[kSeqInterpolation], interpolationEntry(in->interpolation));
-  setControlInt(seq[kSeqMorphList], rowOfKey(in));
+  setControlInt(seq[kSeqMorphList], rowOfKey(in, key));
   setControlInt(seq[kSeqFrame], truncateToInt(key ? key->frame() : in->currentFrame));
   setControlInt(seq[kSeqIntensity], key ? percentOf(key->value()) : 100);
+  if (key)
+    setControlVector(seq[kSeqTcb], key->tcb().x, key->tcb().y, key->tcb().z);
   setControlInt(seq[kSeqLoop], in->loopSequence);
   setControlInt(seq[kSeqTimeWeight], in->timeWeightMap);
   setControlInt(seq[kSeqTimeOffset], in->timeOffset);

@@ -4,6 +4,7 @@
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
+#include "panel/sequence_tab.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ void onValueChanged(LWControlID id, void *userData) {
   LWControl *control = static_cast<LWControl *>(id);
   if (!instance || !control)
     return;
-  applyCommonRow(instance, control);
+  if (!applySequenceRow(instance, control))
+    applyCommonRow(instance, control);
   commonTail(instance);
   if (control == instance->topControls[kBeforeBones])
     instance->beforeBones = controlInt(control) ? 1 : 0;

@@ -1,0 +1,43 @@
+// The "interpolation" pop-up: its entries stand for the sequence's
+// interpolation codes, and TCB interpolation brings the key's TCB field and
+// the list's T, C and B columns.
+#include "host/services.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+#include "panel/sequence_tab.h"
+
+namespace {
+
+const int codes[] = {0, 1, 3, 4, 5};
+const int entryCount = 5;
+const int tcbCode = 5;
+
+} // namespace
+
+int interpolationCode(int entry) {
+  return entry >= 0 && entry < entryCount ? codes[entry] : 0;
+}
+
+// A code no entry stands for (2) shows as "none".
+int interpolationEntry(int code) {
+  for (int entry = 0; entry < entryCount; ++entry)
+    if (codes[entry] == code)
+      return entry;
+  return 0;
+}
+
+void onInterpolationChanged(LWControlID id, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return;
+  LWControl *tcb = instance->seqControls[kSeqTcb];
+  drawControl(tcb, DR_GHOST);
+  instance->interpolation = interpolationCode(controlInt(static_cast<LWControl *>(id)));
+  if (instance->interpolation == tcbCode && instance->currentKey)
+    drawControl(tcb, DR_RENDER);
+  // The "Morph List" shows three columns, or six with TCB.
+  if (instance->panel && g_host.panelFuncs)
+    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  requestInstanceUpdate(instance);
+}

@@ -1,0 +1,22 @@
+// Rows of the "Morph List" and the keys they show.
+#include "model/mixer_instance.h"
+#include "panel/sequence_tab.h"
+
+int rowOfKey(const MixerInstance *instance, const MorphKey *key) {
+  if (!instance || !instance->keys || !key)
+    return -1;
+  int row = 0;
+  for (MorphKey *k = instance->keys->nextKey(); k; k = k->nextKey(), ++row)
+    if (k == key)
+      return row;
+  return -1;
+}
+
+MorphKey *keyAtRow(const MixerInstance *instance, int row) {
+  if (!instance || !instance->keys)
+    return nullptr;
+  MorphKey *key = instance->keys->nextKey();
+  for (int i = 0; key && i < row; ++i)
+    key = key->nextKey();
+  return key;
+}
