@@ -51,6 +51,8 @@ void onShiftFrames(LWControlID id, void *userData) {
   // Marked keys moved past unmarked ones would otherwise be read in the
   // wrong spans until something sorts the list again.
   keepKeysInOrder(instance);
+  // The "frame" field follows the current key when it moved.
+  showCurrentKey(instance);
   drawControl(instance->seqControls[kSeqMorphList], DR_REFRESH);
   redrawSheet(instance);
   requestInstanceUpdate(instance);

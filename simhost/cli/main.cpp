@@ -96,6 +96,8 @@ int main(int argc, char **argv) {
   uiCommand->add_option("--save", ui.savePath, "write the scene back with the saved states");
   uiCommand->add_option("--dump", ui.dumpPath, "write every open panel as JSON");
   uiCommand->add_option("--png", ui.pngDirectory, "write a PNG of every open panel into DIR");
+  uiCommand->add_flag("--fresh", ui.fresh,
+                      "start the object's Kova as newly applied, without its saved state");
 
   try {
     app.parse(argc, argv);

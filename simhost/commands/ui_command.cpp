@@ -39,10 +39,12 @@ AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, cons
     AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
     if (!applied)
       continue;
-    if (!displaced.state.is_null())
+    bool choose =
+        !chosen && (options.objectName.empty() || applied->object->name == options.objectName);
+    if (!displaced.state.is_null() && !(choose && options.fresh))
       loadInstanceState(*applied, displaced.state,
                         scene.path + ": item \"" + displaced.object->name + "\" state");
-    if (!chosen && (options.objectName.empty() || applied->object->name == options.objectName))
+    if (choose)
       chosen = applied;
   }
   if (chosen)

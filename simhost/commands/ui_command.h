@@ -14,6 +14,8 @@ struct UiOptions {
   std::string savePath;
   std::string dumpPath;
   std::string pngDirectory;
+  // The chosen object's Kova starts as newly applied: its saved state is not loaded.
+  bool fresh = false;
 };
 
 // Throws std::runtime_error with one message naming the file and the place

@@ -107,6 +107,18 @@ void doSet(const Tokens &t, UserActions &actions) {
   }
 }
 
+// Each distance is one report of the same drag, counted from its start.
+void doDrag(const Tokens &t, UserActions &actions) {
+  if (t.size() < 3)
+    throw LineError("usage: drag CONTROL DISTANCE [DISTANCE ...]");
+  ControlRecord &control = actions.find(controlSpec(t[1]));
+  std::vector<int> distances;
+  for (std::size_t i = 2; i < t.size(); ++i)
+    distances.push_back(intArgument(t[i], "the drag distance"));
+  for (int distance : distances)
+    actions.drag(control, distance);
+}
+
 void doMouse(const Tokens &t, UserActions &actions) {
   if (t.size() != 4 && t.size() != 5)
     throw LineError("usage: mouse press|move|release X Y [left|right]");
@@ -272,6 +284,8 @@ void runLine(Tokens t, UserActions &actions, Host &host) {
   } else if (action == "row") {
     need(t, 3, "row CONTROL N");
     actions.clickRow(actions.find(controlSpec(t[1])), intArgument(t[2], "the row"));
+  } else if (action == "drag") {
+    doDrag(t, actions);
   } else if (action == "key") {
     need(t, 2, "key CODE");
     actions.key(keyCode(t[1]));

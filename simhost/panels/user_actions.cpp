@@ -278,6 +278,15 @@ void UserActions::press(ControlRecord &control) {
   fire(control);
 }
 
+void UserActions::drag(ControlRecord &control, int distance) {
+  requireUsable(control);
+  if (control.kind != "DragButtonControl")
+    throw wrongKind(control, "no drag (it is not a drag button)");
+  control.intValue = distance;
+  control.floatValue = distance;
+  fire(control);
+}
+
 void UserActions::clickRow(ControlRecord &control, int row) {
   requireUsable(control);
   if (!isListKind(control.kind))

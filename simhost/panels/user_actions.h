@@ -48,6 +48,9 @@ public:
   void setChoiceIndex(ControlRecord &control, int index);
   void setItem(ControlRecord &control, const std::string &itemName);
   void press(ControlRecord &control);
+  // One report of a drag button while it is dragged: the whole-number
+  // distance from where the drag began.
+  void drag(ControlRecord &control, int distance);
   // Row 0 is the first row under the headings.
   void clickRow(ControlRecord &control, int row);
   // Chooses the tab of that name on the focused panel's tab row.
