@@ -102,6 +102,7 @@ TEST_F(UiCommand, EveryBadLineGivesOneMessageNamingItAndNoOutput) {
       {"expect \"Loop sequence\" value 1\n", ":1: expected \"Loop sequence\" value 1.0, found 0"},
       {"set \"name\n", ":1: a quoted text is not closed"},
       {"mouse drag 1 2\n", ":1: mouse press, move or release"},
+      {"drag \"shift frames\" 1 x\n", ":1: the drag distance must be a whole number, not \"x\""},
   };
   for (const BadLine &c : cases) {
     std::string script = write("bad.ui", c.script);

@@ -96,6 +96,23 @@ TEST_F(UserActionsTest, FindsVisibleControlsByLabelOrdinalAndKind) {
   EXPECT_EQ(seen.events, 1);
 }
 
+TEST_F(UserActionsTest, ADragButtonReportsEachDistanceOfTheDrag) {
+  LWPanelID id = panel("main");
+  ControlRecord *button = add(id, "DragButtonControl", typed(LWT_AREA), "shift");
+  ControlRecord *plain = add(id, "ButtonControl", typed(LWT_AREA), "press me");
+  std::vector<int> seenDistances;
+  for (int distance : {1, 5, -12}) {
+    actions.drag(*button, distance);
+    seenDistances.push_back(button->intValue);
+  }
+  EXPECT_EQ(seenDistances, (std::vector<int>{1, 5, -12}));
+  EXPECT_EQ(seen.events, 3);
+  EXPECT_THROW(actions.drag(*plain, 3), simhost::ActionError);
+  button->draw(button, DR_GHOST);
+  EXPECT_THROW(actions.drag(*button, 3), simhost::ActionError);
+  EXPECT_EQ(seen.events, 3);
+}
+
 TEST_F(UserActionsTest, ChoiceItemsAreReadLiveWhileThePanelIsOpen) {
   LWPanelID id = panel("main");
   const char *items[] = {"a", "b", nullptr, nullptr};

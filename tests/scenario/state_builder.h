@@ -65,6 +65,7 @@ struct Key {
   std::string morph;
   double value = 1.0;
   int interpolation = 3;
+  double tension = 0, continuity = 0, bias = 0;
 };
 
 struct Effector {
@@ -97,7 +98,8 @@ struct Block {
                       i(inverseMap), i(int(keys.size()))})
       out.push_back(item);
     for (const Key &k : keys)
-      for (json item : {i(5), f(k.frame), i(k.interpolation), s(k.morph), f(k.value), f3(0, 0, 0)})
+      for (json item : {i(5), f(k.frame), i(k.interpolation), s(k.morph), f(k.value),
+                        f3(k.tension, k.continuity, k.bias)})
         out.push_back(item);
     for (json item : {i(3), f(clipping), i(1), i(1), i(int(effectors.size()))})
       out.push_back(item);

@@ -1,0 +1,114 @@
+// The sequence example script: built from nothing on the example object by
+// the user's actions, its dump as checked in, and a saved scene that runs
+// exactly as the same sequence written by hand into the scene's state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "../cli/host_runner.h"
+#include "state_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scenario;
+
+// What the script builds: four TCB keys, "bulge" and "wave" shifted by 16.2
+// frames, "wave" past "lift"; looped and delayed by the inverted "delay" map.
+Block handWrittenSequence() {
+  Block block;
+  block.interpolation = 5;
+  block.loop = 1;
+  block.timeWeightMap = "delay";
+  block.timeOffset = 12;
+  block.inverseMap = 1;
+  block.keys = {{0, "<base>"},
+                {31.2, "bulge", 1.0, 3, 0.5, 0, 0},
+                {45, "lift"},
+                {46.2, "wave", 0.8, 3, 0, -0.5, 0.25}};
+  return block;
+}
+
+// Floats of a block as the plug-in reads them, so that 31.2 and the float
+// the plug-in wrote for it compare equal.
+json asFloats(json item) {
+  if (item.is_object() && item.contains("f")) {
+    json &f = item["f"];
+    if (f.is_number())
+      f = double(float(f.get<double>()));
+    else
+      for (json &v : f)
+        v = double(float(v.get<double>()));
+  }
+  return item;
+}
+
+class SequenceScript : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kova-sequence-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string at(const std::string &name) const { return (dir / name).string(); }
+  static json readJson(const std::string &path) { return json::parse(std::ifstream(path)); }
+  static std::string bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The run's lines, one per frame (the speed line left out), after it
+  // wrote the positions into an MDD file.
+  std::vector<std::string> run(const std::string &scene, const std::string &mdd) {
+    HostRun cache = kovaHost("run '" + scene + "' --frames 0-60 --mdd '" + mdd + "'");
+    EXPECT_EQ(cache.status, 0) << cache.out;
+    HostRun result = kovaHost("run '" + scene + "' --frames 0-60");
+    EXPECT_EQ(result.status, 0) << result.out;
+    std::vector<std::string> frames = lines(result.out);
+    if (!frames.empty())
+      frames.pop_back();
+    return frames;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(SequenceScript, BuildsFromNothingAndSavesWhatTheHandWrittenSequenceRuns) {
+  std::string example = testing_paths::sourcePath("examples/example.json");
+  std::string script = testing_paths::sourcePath("examples/ui/build-sequence.ui");
+  HostRun ui = kovaHost("ui '" + example + "' --fresh --script '" + script + "' --save '" +
+                        at("saved.json") + "' --dump '" + at("dump.json") + "'");
+  ASSERT_EQ(ui.status, 0) << ui.out;
+  EXPECT_EQ(readJson(at("dump.json")),
+            readJson(testing_paths::sourcePath("examples/ui/build-sequence.dump.json")));
+
+  json hand = readJson(example);
+  for (json &item : hand["items"])
+    if (item.contains("displacement"))
+      item["displacement"]["state"] = handWrittenSequence().items();
+  std::ofstream(at("hand.json")) << hand.dump();
+
+  // The saved block is the hand-written one, past the plug-in's own
+  // description texts at its head.
+  json saved, savedScene = readJson(at("saved.json"));
+  for (const json &item : savedScene["items"])
+    if (item.contains("displacement"))
+      saved = item["displacement"]["state"];
+  json written = handWrittenSequence().items();
+  ASSERT_EQ(saved.size(), written.size()) << saved.dump();
+  for (std::size_t i = 5; i < saved.size(); ++i)
+    EXPECT_EQ(asFloats(saved[i]), asFloats(written[i])) << "item " << i;
+
+  std::vector<std::string> fromScript = run(at("saved.json"), at("saved.mdd"));
+  std::vector<std::string> byHand = run(at("hand.json"), at("hand.mdd"));
+  ASSERT_EQ(fromScript.size(), 61u) << fromScript.front();
+  EXPECT_EQ(fromScript, byHand);
+  EXPECT_EQ(bytes(at("saved.mdd")), bytes(at("hand.mdd")));
+  EXPECT_NE(fromScript[30].find("largest displacement 0."), std::string::npos) << fromScript[30];
+}
+
+} // namespace
