@@ -39,12 +39,10 @@ AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, cons
     AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
     if (!applied)
       continue;
-    bool choose =
-        !chosen && (options.objectName.empty() || applied->object->name == options.objectName);
-    if (!displaced.state.is_null() && !(choose && options.fresh))
+    if (!displaced.state.is_null())
       loadInstanceState(*applied, displaced.state,
                         scene.path + ": item \"" + displaced.object->name + "\" state");
-    if (choose)
+    if (!chosen && (options.objectName.empty() || applied->object->name == options.objectName))
       chosen = applied;
   }
   if (chosen)
@@ -53,6 +51,17 @@ AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, cons
     throw std::runtime_error(options.input + ": --object \"" + options.objectName +
                              "\": no object of that name carries the Kova displacement");
   throw std::runtime_error(options.input + ": no object carries the Kova displacement");
+}
+
+// --fresh: the object whose panel opens starts as newly applied, so its
+// saved state is dropped before the scene's displacements are applied.
+void forgetChosenState(SceneFile &scene, const std::string &server, const UiOptions &options) {
+  for (DisplacedObject &displaced : scene.displaced)
+    if (displaced.server == server &&
+        (options.objectName.empty() || displaced.object->name == options.objectName)) {
+      displaced.state = nullptr;
+      return;
+    }
 }
 
 // A file name from a panel title: letters, digits, '-' and '_' only, so a
@@ -88,6 +97,8 @@ void runUi(const UiOptions &options) {
   host.messages().echo = false;
   SceneFile scene = openSceneOrObject(options.input, host.scene(), -1);
   DisplacementServer server(host, options.plugin);
+  if (options.fresh)
+    forgetChosenState(scene, server.name(), options);
   AppliedDisplacement &applied = applyAndChoose(host, server, scene, options);
   if (!server.interfaceRecord().options)
     throw std::runtime_error(options.plugin + ": the module offers no panel");
