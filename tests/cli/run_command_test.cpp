@@ -4,39 +4,24 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "host_runner.h"
+#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class RunCommand : public ::testing::Test {
+class RunCommand : public TestFolder {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kova-run-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "out");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string write(const std::string &name, const std::string &text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
+  RunCommand() : TestFolder("kova-run") {}
   std::string outputs() {
     return "--mdd '" + (dir / "out/a.mdd").string() + "' --obj '" + (dir / "out/objs").string() +
            "' --preview '" + (dir / "out/a.png").string() + "' --save '" +
            (dir / "out/saved.json").string() + "'";
   }
-  bool outputsEmpty() { return fs::is_empty(dir / "out"); }
-
-  fs::path dir;
 };
 
 TEST_F(RunCommand, WritesEveryOutputOfTheExample) {

@@ -5,31 +5,19 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "host_runner.h"
+#include "test_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class UiCommand : public ::testing::Test {
+class UiCommand : public TestFolder {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kova-ui-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "out");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string write(const std::string &name, const std::string &text) {
-    std::ofstream(dir / name) << text;
-    return (dir / name).string();
-  }
+  UiCommand() : TestFolder("kova-ui") {}
   std::string outputs() {
     return " --save '" + (dir / "out/saved.json").string() + "' --dump '" +
            (dir / "out/dump.json").string() + "' --png '" + (dir / "out/png").string() + "'";
@@ -38,11 +26,6 @@ protected:
     return kovaHost("ui '" + example() + "' --script '" + script + "'" + outputs());
   }
   static std::string example() { return testing_paths::sourcePath("examples/example.json"); }
-  nlohmann::json read(const std::string &relative) {
-    return nlohmann::json::parse(std::ifstream(dir / relative));
-  }
-
-  fs::path dir;
 };
 
 TEST_F(UiCommand, ExampleScriptsGiveTheirDumps) {
@@ -52,7 +35,7 @@ TEST_F(UiCommand, ExampleScriptsGiveTheirDumps) {
     ASSERT_EQ(run.status, 0) << name << ": " << run.out;
     auto expected = nlohmann::json::parse(std::ifstream(
         testing_paths::sourcePath(std::string("examples/ui/") + name + ".dump.json")));
-    EXPECT_EQ(read("out/dump.json"), expected) << name;
+    EXPECT_EQ(readJson("out/dump.json"), expected) << name;
     EXPECT_TRUE(fs::exists(dir / "out/png/1-demo__Plane__ver_2257.png")) << name;
   }
 }
@@ -65,14 +48,14 @@ TEST_F(UiCommand, AScriptedEditIsSavedAndTheSavedSceneRuns) {
                                         "frame 3\n");
   HostRun run = ui(script);
   ASSERT_EQ(run.status, 0) << run.out;
-  auto saved = read("out/saved.json");
+  auto saved = readJson("out/saved.json");
   std::string state;
   for (const auto &item : saved["items"])
     if (item.contains("displacement"))
       state = item["displacement"]["state"].dump();
   EXPECT_NE(state.find("{\"s\":\"face\"}"), std::string::npos) << state;
   EXPECT_NE(state.find("300"), std::string::npos) << state;
-  auto dump = read("out/dump.json");
+  auto dump = readJson("out/dump.json");
   EXPECT_EQ(dump["panels"][0]["title"], "demo (Plane) ver:2257");
   EXPECT_GE(dump["updates"].get<int>(), 2);
 
@@ -111,7 +94,7 @@ TEST_F(UiCommand, EveryBadLineGivesOneMessageNamingItAndNoOutput) {
     EXPECT_EQ(lines(run.out).size(), 1u) << run.out;
     EXPECT_NE(run.out.find(script + c.message), std::string::npos)
         << c.script << " gave: " << run.out;
-    EXPECT_TRUE(fs::is_empty(dir / "out")) << c.script;
+    EXPECT_TRUE(outputsEmpty()) << c.script;
   }
 }
 
