@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "commands/finite_check.h"
-#include "commands/instance_state.h"
 #include "commands/interruption.h"
 #include "commands/progress_bar.h"
 #include "commands/run_outputs.h"
+#include "commands/scene_displacements.h"
 #include "commands/scene_writer.h"
 #include "host.h"
 #include "io/mdd_writer.h"
@@ -103,17 +103,6 @@ const AppliedDisplacement &chooseObject(const Host &host, const RunOptions &opti
   throw std::runtime_error(options.input + ": no object carries the Kova displacement");
 }
 
-void applyAll(Host &host, DisplacementServer &server, const SceneFile &scene) {
-  for (const DisplacedObject &displaced : scene.displaced) {
-    if (displaced.server != server.name())
-      continue;
-    AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
-    if (applied && !displaced.state.is_null())
-      loadInstanceState(*applied, displaced.state,
-                        scene.path + ": item \"" + displaced.object->name + "\" state");
-  }
-}
-
 void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> elapsed) {
   char line[128];
   double seconds = elapsed.count();
@@ -128,7 +117,7 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   Host host;
   SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
   DisplacementServer server(host, options.plugin);
-  applyAll(host, server, scene);
+  applySceneDisplacements(host, server, scene);
   const AppliedDisplacement &applied = chooseObject(host, options);
   const Mesh &mesh = *applied.object->mesh;
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/instance_state.h"
+#include "commands/scene_displacements.h"
 #include "commands/scene_writer.h"
 #include "commands/ui_script.h"
 #include "host.h"
@@ -32,21 +32,9 @@ std::string readScript(const std::string &path) {
 
 AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, const SceneFile &scene,
                                     const UiOptions &options) {
-  AppliedDisplacement *chosen = nullptr;
-  for (const DisplacedObject &displaced : scene.displaced) {
-    if (displaced.server != server.name())
-      continue;
-    AppliedDisplacement *applied = host.applyDisplacement(server, *displaced.object);
-    if (!applied)
-      continue;
-    if (!displaced.state.is_null())
-      loadInstanceState(*applied, displaced.state,
-                        scene.path + ": item \"" + displaced.object->name + "\" state");
-    if (!chosen && (options.objectName.empty() || applied->object->name == options.objectName))
-      chosen = applied;
-  }
-  if (chosen)
-    return *chosen;
+  for (AppliedDisplacement *applied : applySceneDisplacements(host, server, scene))
+    if (options.objectName.empty() || applied->object->name == options.objectName)
+      return *applied;
   if (!options.objectName.empty())
     throw std::runtime_error(options.input + ": --object \"" + options.objectName +
                              "\": no object of that name carries the Kova displacement");
