@@ -110,6 +110,13 @@ void setControlPosition(LWControl *control, int x, int y) {
   control->set(control, CTL_Y, &value);
 }
 
+void setControlWidth(LWControl *control, int width) {
+  if (!control)
+    return;
+  LWValue value = intValue(width);
+  control->set(control, CTL_W, &value);
+}
+
 void drawControl(LWControl *control, DrMode mode) {
   if (control)
     control->draw(control, mode);

@@ -21,6 +21,7 @@ void readControlText(LWControl *control, char *buffer, int size);
 void setControlText(LWControl *control, const char *text);
 int controlAttribute(LWControl *control, cTag tag);
 void setControlPosition(LWControl *control, int x, int y);
+void setControlWidth(LWControl *control, int width);
 void drawControl(LWControl *control, DrMode mode);
 
 // The field of a label-aligned control begins at x 65, whatever its label.

@@ -10,6 +10,9 @@ const int tabTop = 55;
 const int listOffset = 25;
 const int leftX = 4;
 const int rightX = 140;
+// A pop-up's descriptor carries no width, so the mode pop-up gets its
+// width here, where the block is laid out.
+const int modePopupWidth = 100;
 
 // The y just under a list placed at listY.
 int belowList(LWControl *list, int listY) {
@@ -62,6 +65,7 @@ void layoutMixerTab(LWControl **c, int top) {
   int y = belowList(c[kMixList], top + listOffset);
   setControlPosition(c[kMixIntensity], leftX, y);
   setControlPosition(c[kMixMode], leftX, y + 25);
+  setControlWidth(c[kMixMode], modePopupWidth);
   setControlPosition(c[kMixMakeGroup], rightX, y + 25);
   setControlPosition(c[kMixSetKey], leftX, y + 50);
   setControlPosition(c[kMixAutoKey], 104, y + 50);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <fontconfig/fontconfig.h>
 #include <memory>
 #include <stdexcept>
@@ -65,9 +66,12 @@ public:
     cairo_restore(cr_);
   }
   void centred(const std::string &s, double x, double y, double w, double h) {
+    text(s, x + std::max(2.0, (w - advance(s)) / 2), y, h, w - 2);
+  }
+  double advance(const std::string &s) {
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, s.c_str(), &extents);
-    text(s, x + std::max(2.0, (w - extents.x_advance) / 2), y, h, w - 2);
+    return extents.x_advance;
   }
   // Text ending just before x, as labels stand in front of their fields.
   void rightAligned(const std::string &s, double x, double y, double h) {
@@ -97,7 +101,9 @@ std::string itemText(const ControlRecord &c) {
 void drawChoiceRow(Painter &p, const ControlRecord &c, int x, int y) {
   auto items = choiceItems(c);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    int w = panelTextWidth(items[i]) + 12;
+    // The model's text widths are estimates; a wide word ("common") gets
+    // the room the font needs so it never touches its box.
+    int w = std::max(panelTextWidth(items[i]) + 12, int(std::ceil(p.advance(items[i]))) + 8);
     p.box(x, y, w, c.h, int(i) == c.intValue ? selected : face);
     p.centred(items[i], x, y, w, c.h);
     x += w;
