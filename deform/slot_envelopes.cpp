@@ -38,7 +38,7 @@ LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphNa
   return envelope;
 }
 
-void renameEnvelopes(MixerInstance *instance, MixerSlot *slot) {
+void renameEnvelopes(MixerInstance *instance, MixerSlot *slot, EnvelopeReplacedHook beforeDestroy) {
   if (!instance || !slot || !g_host.envelopeFuncs)
     return;
   for (int kind = keyframeEnvelope; kind <= drivenEnvelope; ++kind) {
@@ -49,6 +49,8 @@ void renameEnvelopes(MixerInstance *instance, MixerSlot *slot) {
     if (!renamed)
       continue; // keeping the old name is better than losing the curve
     g_host.envelopeFuncs->copy(renamed, old);
+    if (beforeDestroy)
+      beforeDestroy(instance, old, renamed);
     g_host.envelopeFuncs->destroy(old);
     slot->setEnvelope(renamed, kind);
   }

@@ -31,18 +31,24 @@ double evaluateEnvelope(LWEnvelopeID envelope, double x) {
 
 } // namespace
 
+double driverInput(const MixerSlot *slot, double time) {
+  if (!slot || !slot->driverChannel() || !g_host.channelInfo)
+    return 0.0;
+  // The host's own rotation counts when a controller (targeting, path
+  // alignment, IK) overrides the channel's curve.
+  char axis =
+      controlledAxis(g_host.channelInfo->channelName(slot->driverChannel()), slot->driverItem());
+  return axis ? slot->rotationOf(axis)
+              : g_host.channelInfo->channelEvaluate(slot->driverChannel(), time);
+}
+
 void MixerSlot::updateValue(double time) {
   if (s_suspendUpdate == 1)
     return;
   if (keyEnvelope_ && g_host.envelopeFuncs)
     keyValue_ = evaluateEnvelope(keyEnvelope_, time);
-  if (drivenEnvelope_ && driverChannel_ && g_host.envelopeFuncs && g_host.channelInfo) {
-    // The host's own rotation counts when a controller (targeting, path
-    // alignment, IK) overrides the channel's curve.
-    char axis = controlledAxis(g_host.channelInfo->channelName(driverChannel_), driverItem_);
-    double x = axis ? rotationOf(axis) : g_host.channelInfo->channelEvaluate(driverChannel_, time);
-    drivenValue_ = evaluateEnvelope(drivenEnvelope_, x);
-  }
+  if (drivenEnvelope_ && driverChannel_ && g_host.envelopeFuncs && g_host.channelInfo)
+    drivenValue_ = evaluateEnvelope(drivenEnvelope_, driverInput(this, time));
   if (blend_ != kBlendOff)
     setValue(keyValue_ * blend_ + (1.0 - blend_) * drivenValue_);
   else if (mode_ == keyframeEnvelope)

@@ -83,16 +83,13 @@ void onPanelClose(LWPanelID panel, void *userData);
 void onTextureRemoved(LWTextureID texture, void *userData);
 int onTextureEvent(LWTextureID texture, void *userData, int eventCode);
 
-// The list tables of the sequence, effectors and mixer tabs.
+// The list tables of the sequence and effectors tabs.
 int morphListCount(void *userData);
 char *morphListCell(void *userData, int row, int column);
 int morphListColumnWidth(void *userData, int column);
 int effectorListCount(void *userData);
 char *effectorListCell(void *userData, int row, int column);
 int effectorListColumnWidth(void *userData, int column);
-int mixerListCount(void *userData);
-char *mixerListCell(void *userData, int row, int column);
-int mixerListColumnWidth(void *userData, int column);
 
 // Redraws the sheet panel when it is open.
 void redrawSheet(MixerInstance *instance);

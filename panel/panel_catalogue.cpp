@@ -1,7 +1,9 @@
 // Creates every control of the main panel in its creation order and gives
 // each its initial value from the instance record.
 #include "host/services.h"
+#include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
+#include "panel/control_descriptors.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 #include "panel/sequence_tab.h"
@@ -11,8 +13,6 @@ namespace {
 
 const char *tabNames[] = {"sequence", "effectors", "mixer", "common", nullptr};
 const char *interpolationNames[] = {"none", "linear", "catmull-rom", "b-spline", "TCB", nullptr};
-const char *modeNames[] = {"keyframes", "driven key", nullptr};
-const char *channelNames[] = {"X", "Y", "Z", "H", "P", "B", nullptr};
 const char *helpLines[] = {"keyboard shotcuts:",
                            "c - copy selection",
                            "v - paste after selected",
@@ -29,58 +29,6 @@ const char *helpLines[] = {"keyboard shotcuts:",
                            "other:",
                            "double click - open group",
                            nullptr};
-
-LWPanControlDesc areaDesc(int width, int height) {
-  LWPanControlDesc desc{};
-  desc.area.type = LWT_AREA;
-  desc.area.width = width;
-  desc.area.height = height;
-  return desc;
-}
-
-LWPanControlDesc choiceDesc(const char **items, int layout) {
-  LWPanControlDesc desc{};
-  desc.choice.type = LWT_CHOICE;
-  desc.choice.items = items;
-  desc.choice.vertical = layout;
-  return desc;
-}
-
-LWPanControlDesc rangeDesc(int width, int min, int max) {
-  LWPanControlDesc desc{};
-  desc.range.type = LWT_RANGE;
-  desc.range.width = width;
-  desc.range.min = min;
-  desc.range.max = max;
-  return desc;
-}
-
-LWPanControlDesc typeDesc(LWType type) {
-  LWPanControlDesc desc{};
-  desc.type = type;
-  return desc;
-}
-
-LWPanControlDesc listDesc(int (*count)(void *), char *(*cell)(void *, int, int),
-                          int (*width)(void *, int)) {
-  LWPanControlDesc desc{};
-  desc.multiList.type = LWT_MLIST;
-  desc.multiList.width = 230;
-  desc.multiList.visItems = 8;
-  desc.multiList.countFn = count;
-  desc.multiList.nameFn = cell;
-  desc.multiList.colWidth = width;
-  return desc;
-}
-
-LWPanControlDesc itemDesc(int itemType, int width) {
-  LWPanControlDesc desc{};
-  desc.lwitem.type = LWT_LWITEM;
-  desc.lwitem.global = reinterpret_cast<void *>(g_host.global);
-  desc.lwitem.itemType = itemType;
-  desc.lwitem.width = width;
-  return desc;
-}
 
 class Builder {
 public:
@@ -189,30 +137,10 @@ void buildEffectorsTab(Builder &b, MixerInstance *in) {
   setControlInt(eff[kEffAffectMixer], in->affectMixer);
 }
 
-void buildMixerTab(Builder &b, MixerInstance *in) {
+void buildMixerTab(LWPanelID panel, MixerInstance *in) {
   LWControl **mix = in->mixerControls;
   MixerSlot *slot = in->currentSlot;
-  mix[kMixAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph");
-  mix[kMixList] =
-      b.add("MultiListBoxControl", listDesc(mixerListCount, mixerListCell, mixerListColumnWidth),
-            "Morph Mixer List");
-  mix[kMixIntensity] = b.add("UnboundSlideControl", rangeDesc(130, in->sliderMin, in->sliderMax),
-                             "intensity", onValueChanged);
-  mix[kMixSetKey] = b.add("ButtonControl", areaDesc(100, 0), "set key");
-  mix[kMixShowEnvelope] = b.add("ButtonControl", areaDesc(100, 0), "show envelope");
-  mix[kMixMode] = b.add("PopupControl", choiceDesc(modeNames, MX_HCHOICE), "", onValueChanged);
-  mix[kMixTextureMask] = b.add("BoolButtonControl", areaDesc(100, 0), "texture mask");
-  mix[kMixReplaceMorph] =
-      b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Replace morph");
-  mix[kMixBlendKeys] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "blend keys", onValueChanged);
-  mix[kMixBlend] = b.add("SliderControl", rangeDesc(130, 0, 100), "blend", onValueChanged);
-  mix[kMixAutoKey] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "", onValueChanged);
-  mix[kMixMakeGroup] = b.add("ButtonControl", areaDesc(100, 0), "make group");
-  mix[kMixUp] = b.add("ButtonControl", areaDesc(20, 0), "u");
-  mix[kMixDown] = b.add("ButtonControl", areaDesc(20, 0), "d");
-  mix[kMixDriver] = b.add("LWListControl", itemDesc(LWI_ANY, 118), "driver");
-  mix[kMixChannel] = b.add("ChoiceControl", choiceDesc(channelNames, MX_HCHOICE), "channel");
-
+  buildMixerBlock(panel, in, mix, {onAddMorph, "make group", nullptr, slotListCount, slotListText});
   setControlInt(mix[kMixIntensity], slot ? percentOf(slot->value()) : 100);
   bool blending = slot && slot->blend() != MixerSlot::kBlendOff;
   setControlInt(mix[kMixBlendKeys], blending ? 1 : 0);
@@ -230,5 +158,5 @@ void buildMainPanelControls(LWPanelID panel, MixerInstance *instance) {
   buildSequenceTab(builder, instance);
   buildCommonTab(builder, instance);
   buildEffectorsTab(builder, instance);
-  buildMixerTab(builder, instance);
+  buildMixerTab(panel, instance);
 }

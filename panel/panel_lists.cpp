@@ -1,6 +1,5 @@
-// The list tables of the "Morph List", the "Effectors List" and the
-// "Morph Mixer List". Cell texts share one buffer: a returned text is valid
-// until the next cell request.
+// The list tables of the "Morph List" and the "Effectors List". Cell texts share one buffer: a
+// returned text is valid until the next cell request.
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -36,13 +35,6 @@ Effector *effectorAt(MixerInstance *instance, int row) {
   for (int i = 0; effector && i < row; ++i)
     effector = effector->nextEffector();
   return row >= 0 ? effector : nullptr;
-}
-
-MixerSlot *slotAt(MixerInstance *instance, int row) {
-  MixerSlot *slot = instance->slots ? instance->slots->nextSlot() : nullptr;
-  for (int i = 0; slot && i < row; ++i)
-    slot = slot->nextSlot();
-  return row >= 0 ? slot : nullptr;
 }
 
 bool tcbColumns(const MixerInstance *instance) {
@@ -131,31 +123,4 @@ char *effectorListCell(void *userData, int row, int column) {
     return setCell(percentOf(effector->falloff()));
   const char *name = g_host.itemInfo ? g_host.itemInfo->name(effector->item()) : nullptr;
   return setCell(name ? name : "");
-}
-
-// The mixer list's own columns come with the mixer tab's behaviour; until
-// then it shows each slot's morph and intensity.
-int mixerListCount(void *userData) {
-  MixerInstance *instance = instanceFromUserData(userData);
-  return instance && instance->slots ? instance->slots->count() : 0;
-}
-
-int mixerListColumnWidth(void *, int column) {
-  static const int widths[] = {180, 30};
-  return column >= 0 && column < 2 ? widths[column] : 0;
-}
-
-char *mixerListCell(void *userData, int row, int column) {
-  static const char *headings[] = {"morph name", "%"};
-  MixerInstance *instance = instanceFromUserData(userData);
-  if (!instance)
-    return setCell("no data");
-  if (column < 0 || column > 1)
-    return setCell("");
-  if (row == -1)
-    return setCell(headings[column]);
-  MixerSlot *slot = slotAt(instance, row);
-  if (!slot)
-    return setCell("");
-  return column == 0 ? setCell(slot->morphName()) : setCell(percentOf(slot->value()));
 }

@@ -1,6 +1,7 @@
 // The shared event handler of the main panel's value controls. Each tab's
 // rows write the record; the common tail then has the host re-evaluate.
 #include "host/services.h"
+#include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -64,8 +65,8 @@ void onValueChanged(LWControlID id, void *userData) {
   LWControl *control = static_cast<LWControl *>(id);
   if (!instance || !control)
     return;
-  if (!applySequenceRow(instance, control))
-    applyCommonRow(instance, control);
+  if (!applySequenceRow(instance, control) && !applyCommonRow(instance, control))
+    applyMixerValueRow(instance, control);
   commonTail(instance);
   if (control == instance->topControls[kBeforeBones])
     instance->beforeBones = controlInt(control) ? 1 : 0;

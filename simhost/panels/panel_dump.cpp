@@ -70,6 +70,8 @@ json dumpControl(Host &host, const ControlRecord &control) {
   if (isListKind(control.kind)) {
     ListTable table = readListTable(control);
     out["table"] = {{"columns", table.columns}, {"rows", table.rows}};
+    if (!control.selectedRows.empty())
+      out["table"]["selected"] = control.selectedRows;
   }
   return out;
 }

@@ -110,6 +110,12 @@ void drawChoiceRow(Painter &p, const ControlRecord &c, int x, int y) {
   }
 }
 
+bool rowMarked(const ControlRecord &c, int row) {
+  if (c.selectedRows.empty())
+    return row == c.intValue;
+  return std::find(c.selectedRows.begin(), c.selectedRows.end(), row) != c.selectedRows.end();
+}
+
 void drawList(Painter &p, const ControlRecord &c) {
   ListTable table = readListTable(c);
   p.box(c.x, c.y, c.w, c.h, field);
@@ -118,7 +124,7 @@ void drawList(Painter &p, const ControlRecord &c) {
   int visible = std::max(0, (c.h - 4) / rowH - 1);
   for (int r = -1; r < visible && r < int(table.rows.size()); ++r) {
     int y = c.y + 2 + (r + 1) * rowH;
-    if (r >= 0 && r == c.intValue)
+    if (r >= 0 && rowMarked(c, r))
       p.fill(c.x + 1, y, c.w - 2, rowH, selected);
     int x = c.x + 3;
     for (std::size_t col = 0; col < table.columns.size(); ++col) {

@@ -33,6 +33,9 @@ struct ControlRecord : LWControl {
   bool ghosted = false;
   int redraws = 0;
   int intValue = 0;
+  // A list's rows marked by the user's clicks (Ctrl toggles, Shift spans);
+  // a value set by the plug-in marks its row alone.
+  std::vector<int> selectedRows;
   double floatValue = 0.0;
   std::array<int, 3> intVector{};
   std::array<double, 3> floatVector{};
@@ -108,6 +111,8 @@ public:
       deferredError_ = message;
   }
   std::string takeDeferredError() { return std::exchange(deferredError_, std::string()); }
+  // The envelope the host's curve editor shows, or null.
+  LWEnvelopeID curveEditorEnvelope = nullptr;
 
 private:
   std::vector<std::unique_ptr<PanelRecord>> panels_;

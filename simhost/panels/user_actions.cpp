@@ -82,6 +82,28 @@ void storeNumber(ControlRecord &control, double value) {
   control.intValue = clampToInt(value);
 }
 
+// As a list marks rows under the mouse: a plain click marks the row alone,
+// Ctrl toggles it, Shift marks the span from the last clicked row.
+void markRows(ControlRecord &list, int row, int held) {
+  std::vector<int> &rows = list.selectedRows;
+  if (rows.empty() && list.intValue >= 0)
+    rows.push_back(list.intValue);
+  if (held & IQ_CTRL) {
+    auto it = std::find(rows.begin(), rows.end(), row);
+    if (it == rows.end())
+      rows.push_back(row);
+    else
+      rows.erase(it);
+  } else if (held & IQ_SHIFT) {
+    rows.clear();
+    for (int r = std::min(row, list.intValue); r <= std::max(row, list.intValue); ++r)
+      rows.push_back(r);
+  } else {
+    rows = {row};
+  }
+  std::sort(rows.begin(), rows.end());
+}
+
 } // namespace
 
 std::string controlName(const ControlRecord &control) {
@@ -295,6 +317,7 @@ void UserActions::clickRow(ControlRecord &control, int row) {
   if (row < 0 || row >= rows)
     throw ActionError("control \"" + controlName(control) + "\" has no row " + std::to_string(row) +
                       " (it has " + std::to_string(rows) + ")");
+  markRows(control, row, held_);
   control.intValue = row;
   fire(control);
 }

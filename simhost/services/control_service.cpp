@@ -128,6 +128,7 @@ void get(LWControlID control, cTag tag, LWValue *value) {
 }
 
 void setValue(ControlRecord *c, const LWValue *value) {
+  c->selectedRows.clear();
   switch (value->type) {
   case LWT_FLOAT:
   case LWT_DISTANCE:

@@ -41,6 +41,12 @@ void destroy(LWEnvelopeID id) {
   Channel *channel = fromEnvelopeHandle(id);
   if (!channel || !channel->pluginOwned)
     return;
+  // The curve editor would be left showing freed memory.
+  if (Host *host = Host::current(); host && host->panels().curveEditorEnvelope == id) {
+    host->panels().deferError("envelope \"" + channel->name +
+                              "\" destroyed while the curve editor shows it");
+    host->panels().curveEditorEnvelope = nullptr;
+  }
   channel->group->removeChannel(channel);
 }
 
@@ -73,6 +79,7 @@ int edit(LWChanGroupID, LWEnvelopeID id, int, void *) {
   if (!host || !curveOf(id))
     return 0;
   host->panels().note("edit envelope " + fromEnvelopeHandle(id)->name);
+  host->panels().curveEditorEnvelope = id;
   return 1;
 }
 

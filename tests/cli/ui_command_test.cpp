@@ -29,7 +29,7 @@ protected:
 };
 
 TEST_F(UiCommand, ExampleScriptsGiveTheirDumps) {
-  for (const char *name : {"sequence", "effectors", "mixer", "common"}) {
+  for (const char *name : {"sequence", "effectors", "mixer", "common", "mixer_build"}) {
     std::string script = testing_paths::sourcePath(std::string("examples/ui/") + name + ".ui");
     HostRun run = ui(script);
     ASSERT_EQ(run.status, 0) << name << ": " << run.out;

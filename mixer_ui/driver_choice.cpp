@@ -1,0 +1,69 @@
+// "driver" and "channel": which item and which of its motion channels
+// drive a slot's driven-key envelope.
+#include "deform/drivers.h"
+#include "host/services.h"
+#include "mixer_ui/mixer_block.h"
+#include "mixer_ui/set_key_notice.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+LWItemID pickedItem(LWControl *control) {
+  LWValue value{};
+  value.ptr.type = LWT_POINTER;
+  control->get(control, CTL_VALUE, &value);
+  return static_cast<LWItemID>(value.ptr.ptr);
+}
+
+LWChannelID channelOfItem(MixerSlot *slot, LWItemID item) {
+  if (!g_host.itemInfo)
+    return nullptr;
+  return findChannel(slot->channelName(), slot->channelGroupName(),
+                     g_host.itemInfo->chanGroup(item), 1);
+}
+
+void chooseItem(MixerSlot *slot, LWItemID item) {
+  if (!item || !g_host.itemInfo)
+    return;
+  if (!slot->channelName()[0])
+    slot->setChannelName(channelNames[0]);
+  const char *name = g_host.itemInfo->name(item);
+  slot->setChannelGroupName(name ? name : "");
+  slot->setDriver(channelOfItem(slot, item), item);
+}
+
+void chooseChannel(MixerSlot *slot, int index) {
+  if (!slot->driverItem() || index < 0 || index > 5)
+    return;
+  slot->setChannelName(channelNames[index]);
+  slot->setDriver(channelOfItem(slot, slot->driverItem()), slot->driverItem());
+}
+
+} // namespace
+
+void applyDriver(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
+  LWControl **block = blockOf(instance, control);
+  if (!block || !slot)
+    return;
+  if (control == block[kMixDriver])
+    chooseItem(slot, pickedItem(control));
+  else if (control == block[kMixChannel])
+    chooseChannel(slot, controlInt(control));
+}
+
+void onDriverChanged(LWControlID id, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  LWControl *control = static_cast<LWControl *>(id);
+  LWControl **block = blockOf(instance, control);
+  if (!block)
+    return;
+  resetSetKeyNotice();
+  if (block == instance->mixerControls && SelectionNode::count(instance->slotSelection) >= 2) {
+    for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
+      applyDriver(control, instance, static_cast<MixerSlot *>(s->target()));
+  } else {
+    applyDriver(control, instance, targetSlot(instance, control));
+  }
+}

@@ -1,0 +1,89 @@
+// Opening the group panel from a double click on a group reference, with
+// the same mixer block as the mixer tab over the group's members. Adding
+// members, renaming and the group's own keys come with group editing.
+#include "mixer_ui/group_panel.h"
+#include "host/services.h"
+#include "mixer_ui/mixer_block.h"
+#include "model/mixer_instance.h"
+#include "model/morph_group.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+const int blockTop = 10;
+const int panelHeight = 400;
+// Open without blocking and without OK and Cancel buttons.
+const int noButtons = 0x40;
+
+const int slotBound[] = {kMixIntensity, kMixTextureMask, kMixSetKey,  kMixShowEnvelope,
+                         kMixDriver,    kMixMode,        kMixChannel, kMixReplaceMorph,
+                         kMixBlendKeys, kMixBlend};
+
+void onGroupPanelClose(LWPanelID, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return;
+  instance->groupPanel = nullptr;
+  instance->groupPanelSlot = nullptr;
+}
+
+void setPanelValue(LWPanelID panel, pTag tag, void *value) {
+  g_host.panelFuncs->set(panel, tag, value);
+}
+
+} // namespace
+
+void ghostGroupSlotControls(MixerInstance *instance) {
+  if (!instance)
+    return;
+  for (int index : slotBound)
+    drawControl(instance->groupControls[index], DR_GHOST);
+}
+
+void enableGroupSlotControls(MixerInstance *instance) {
+  MixerSlot *slot = instance ? instance->groupPanelSlot : nullptr;
+  if (!slot)
+    return;
+  LWControl **c = instance->groupControls;
+  for (int index : slotBound)
+    drawControl(c[index], DR_RENDER);
+  DrMode driven = slot->mode() == 1 ? DR_RENDER : DR_GHOST;
+  drawControl(c[kMixDriver], driven);
+  drawControl(c[kMixChannel], driven);
+  drawControl(c[kMixBlend], slot->blend() != MixerSlot::kBlendOff ? DR_RENDER : DR_GHOST);
+}
+
+void openGroupPanel(MixerInstance *instance) {
+  if (!instance || !g_host.panelFuncs)
+    return;
+  if (instance->groupPanel) {
+    g_host.panelFuncs->destroy(instance->groupPanel);
+    instance->groupPanel = nullptr;
+  }
+  if (!instance->groups || !instance->currentSlot)
+    return;
+  instance->groupPanelSlot = nullptr;
+  instance->groupPanelGroup = instance->groups->findGroup(instance->currentSlot->morphName());
+  TextString title("kovaGroup-");
+  title.append(instance->currentSlot->morphName());
+  LWPanelID panel = g_host.panelFuncs->create(title.c_str(), g_host.panelFuncs);
+  if (!panel)
+    return;
+  setPanelValue(panel, PAN_USERDATA, instance);
+  setPanelValue(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onGroupPanelClose));
+  for (LWControl *&control : instance->groupControls)
+    control = nullptr;
+  buildMixerBlock(panel, instance, instance->groupControls,
+                  {nullptr, "rename group", nullptr, groupListCount, groupListText});
+  setControlInt(instance->groupControls[kMixIntensity], 100);
+  setControlInt(instance->groupControls[kMixBlend], 100);
+  setControlInt(instance->groupControls[kMixAutoKey], instance->autoKey);
+  layoutMixerTab(instance->groupControls, blockTop);
+  ghostGroupSlotControls(instance);
+  instance->groupPanel = panel;
+  g_host.panelFuncs->open(panel, noButtons);
+  int height = panelHeight;
+  setPanelValue(panel, PAN_H, &height);
+  g_host.panelFuncs->draw(panel, DR_REFRESH);
+}

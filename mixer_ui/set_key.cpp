@@ -1,0 +1,93 @@
+// Keying a slot's intensity: on its keyframe envelope at the present time,
+// or on its driven-key envelope at the driver channel's present value.
+#include "deform/slot_envelopes.h"
+#include "host/services.h"
+#include "mixer_ui/mixer_block.h"
+#include "mixer_ui/set_key_notice.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+const char *noTarget = "please select morph from the list above";
+const char *noChannel =
+    "please select a channel by either double click on it or click select button";
+
+// The control whose action already said that a driven-key slot has no channel.
+LWControl *&warnedControl() {
+  static LWControl *control = nullptr;
+  return control;
+}
+
+// Without a given slot, only the intensity slider and "set key" (or no
+// control at all) name the slot to key.
+MixerSlot *keyTarget(MixerInstance *instance, LWControl *control) {
+  if (!control)
+    return instance->currentSlot;
+  LWControl **block = blockOf(instance, control);
+  if (!block || (control != block[kMixIntensity] && control != block[kMixSetKey]))
+    return nullptr;
+  return targetSlot(instance, control);
+}
+
+// A drag of the intensity slider fires an event per step, and each event
+// (like a press of "set key") keys every selected slot: a slot without a
+// channel is reported once per drag or press, not once per slot and step.
+void reportMissingChannel(LWControl *control) {
+  if (control && warnedControl() == control)
+    return;
+  warnedControl() = control;
+  showError(noChannel, nullptr);
+}
+
+} // namespace
+
+void resetSetKeyNotice() {
+  warnedControl() = nullptr;
+}
+
+bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
+  if (!instance)
+    return false;
+  if (!slot)
+    slot = keyTarget(instance, control);
+  if (!slot) {
+    showError(noTarget, nullptr);
+    return false;
+  }
+  int kind = slot->mode() == drivenEnvelope ? drivenEnvelope : keyframeEnvelope;
+  LWEnvelopeID envelope = slot->envelope(kind);
+  if (!envelope) {
+    envelope = makeEnvelope(instance, kind, slot->morphName());
+    slot->setEnvelope(envelope, kind);
+  }
+  double position = instance->currentTime;
+  if (kind == drivenEnvelope) {
+    if (!slot->driverChannel()) {
+      reportMissingChannel(control);
+      return false;
+    }
+    position = driverInput(slot, instance->currentTime);
+  }
+  if (envelope && g_host.envelopeFuncs)
+    g_host.envelopeFuncs->createKey(envelope, position, slot->value());
+  return true;
+}
+
+void onSetKey(LWControlID id, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  LWControl *control = static_cast<LWControl *>(id);
+  LWControl **block = blockOf(instance, control);
+  if (!block)
+    return;
+  resetSetKeyNotice();
+  if (block == instance->mixerControls && SelectionNode::count(instance->slotSelection) >= 2) {
+    for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
+      setKey(control, instance, static_cast<MixerSlot *>(s->target()));
+  } else {
+    setKey(control, instance, targetSlot(instance, control));
+  }
+  drawControl(block[kMixList], DR_REFRESH);
+  redrawSheet(instance);
+}

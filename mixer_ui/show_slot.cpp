@@ -1,0 +1,32 @@
+// Loading a slot into the controls of one block.
+#include "deform/drivers.h"
+#include "mixer_ui/group_panel.h"
+#include "mixer_ui/mixer_block.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+#include "panel/whole_number.h"
+
+void showSlot(LWControl *list, MixerInstance *instance, MixerSlot *slot, LWControl **block) {
+  if (!instance || !slot || !block)
+    return;
+  if (list && list == instance->mixerControls[kMixList])
+    enableWithSelection(kMixerTab, instance);
+  else if (list && list == instance->groupControls[kMixList])
+    enableGroupSlotControls(instance);
+  MixerSlot::setSuspendUpdate(0);
+  bool blending = slot->blend() != MixerSlot::kBlendOff;
+  setControlInt(block[kMixIntensity], percentOf(slot->value()));
+  setControlInt(block[kMixMode], slot->mode());
+  setControlInt(block[kMixTextureMask], slot->maskTexture() ? 1 : 0);
+  LWValue driver{};
+  driver.ptr.type = LWT_POINTER;
+  driver.ptr.ptr = slot->driverItem();
+  if (block[kMixDriver])
+    block[kMixDriver]->set(block[kMixDriver], CTL_VALUE, &driver);
+  setControlInt(block[kMixChannel], channelIndex(slot));
+  setControlInt(block[kMixBlendKeys], blending ? 1 : 0);
+  setControlInt(block[kMixBlend], blending ? percentOf(slot->blend()) : 0);
+  if (!blending)
+    drawControl(block[kMixBlend], DR_GHOST);
+}

@@ -1,0 +1,31 @@
+// "texture mask": the target slot's mask texture, made on first use, opens
+// in the host's texture editor.
+#include "host/services.h"
+#include "mixer_ui/mixer_block.h"
+#include "model/mixer_instance.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+// The host's return-type code for a texture that gives a scalar.
+const int scalarTexture = 1;
+
+} // namespace
+
+void onTextureMask(LWControlID id, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  LWControl *control = static_cast<LWControl *>(id);
+  if (!blockOf(instance, control))
+    return;
+  MixerSlot *slot = targetSlot(instance, control);
+  if (!slot) {
+    showError("please select morph first", nullptr);
+    return;
+  }
+  if (!slot->maskTexture() && g_host.textureFuncs)
+    slot->setMaskTexture(
+        g_host.textureFuncs->create(scalarTexture, "kova texture", nullptr, instance));
+  if (slot->maskTexture() && instance->textureClient && g_host.textureEditor)
+    g_host.textureEditor->open(instance->textureClient, slot->maskTexture(), slot->morphName());
+  setControlInt(control, 1);
+}
