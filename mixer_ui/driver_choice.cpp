@@ -60,10 +60,5 @@ void onDriverChanged(LWControlID id, void *userData) {
   if (!block)
     return;
   resetSetKeyNotice();
-  if (block == instance->mixerControls && SelectionNode::count(instance->slotSelection) >= 2) {
-    for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
-      applyDriver(control, instance, static_cast<MixerSlot *>(s->target()));
-  } else {
-    applyDriver(control, instance, targetSlot(instance, control));
-  }
+  forChosenSlots(instance, control, applyDriver);
 }

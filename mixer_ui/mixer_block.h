@@ -42,6 +42,11 @@ char *slotTableText(MixerSlot *head, int row, int column);
 // The slot of a row (row 0 and row -1: the first), or null.
 MixerSlot *slotAtRow(MixerSlot *head, int row);
 
+// Applies the action to every selected slot of the main list when two or
+// more are selected, otherwise to the control's target slot.
+void forChosenSlots(MixerInstance *instance, LWControl *control,
+                    void (*action)(LWControl *, MixerInstance *, MixerSlot *));
+
 // Event handlers of the block's controls.
 void onSlotListEvent(LWControlID control, void *userData);
 void onAddMorph(LWControlID control, void *userData);

@@ -1,6 +1,7 @@
 // Which block a control belongs to, and what it works on there.
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
+#include "model/mixer_slot.h"
 #include "model/morph_group.h"
 #include "panel/main_panel.h"
 
@@ -43,4 +44,17 @@ MixerSlot *blockHead(MixerInstance *instance, LWControl *control) {
   if (block == instance->mixerControls)
     return instance->slots;
   return instance->groupPanelGroup ? instance->groupPanelGroup->slots() : nullptr;
+}
+
+void forChosenSlots(MixerInstance *instance, LWControl *control,
+                    void (*action)(LWControl *, MixerInstance *, MixerSlot *)) {
+  LWControl **block = blockOf(instance, control);
+  if (!block)
+    return;
+  if (block == instance->mixerControls && SelectionNode::count(instance->slotSelection) >= 2) {
+    for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
+      action(control, instance, static_cast<MixerSlot *>(s->target()));
+  } else {
+    action(control, instance, targetSlot(instance, control));
+  }
 }

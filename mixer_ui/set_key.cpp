@@ -41,6 +41,9 @@ void reportMissingChannel(LWControl *control) {
   showError(noChannel, nullptr);
 }
 
+// setKey for one slot, its answer not needed.
+void keySlot(LWControl *control, MixerInstance *instance, MixerSlot *slot);
+
 } // namespace
 
 void resetSetKeyNotice() {
@@ -82,12 +85,15 @@ void onSetKey(LWControlID id, void *userData) {
   if (!block)
     return;
   resetSetKeyNotice();
-  if (block == instance->mixerControls && SelectionNode::count(instance->slotSelection) >= 2) {
-    for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
-      setKey(control, instance, static_cast<MixerSlot *>(s->target()));
-  } else {
-    setKey(control, instance, targetSlot(instance, control));
-  }
+  forChosenSlots(instance, control, keySlot);
   drawControl(block[kMixList], DR_REFRESH);
   redrawSheet(instance);
 }
+
+namespace {
+
+void keySlot(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
+  setKey(control, instance, slot);
+}
+
+} // namespace

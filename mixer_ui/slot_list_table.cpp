@@ -1,25 +1,15 @@
 // The table of the "Morph Mixer List" and of the group panel's member list.
-// Texts share one buffer: a returned text is valid until the next call.
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
 #include "model/morph_group.h"
+#include "panel/list_cell.h"
 #include "panel/panel_controls.h"
 #include "panel/whole_number.h"
 
 namespace {
 
 const int columnCount = 4;
-
-TextString &cellText() {
-  static TextString text;
-  return text;
-}
-
-char *setCell(const char *text) {
-  cellText() = text;
-  return const_cast<char *>(cellText().c_str());
-}
 
 // "E" for a keyframes slot with its key envelope, "D" for a driven-key slot
 // with its driven envelope: the envelope the slot's mode reads.
@@ -59,8 +49,7 @@ char *slotTableText(MixerSlot *head, int row, int column) {
   case 0:
     return setCell(slot->morphName());
   case 1:
-    cellText().assignInt(percentOf(slot->value()));
-    return const_cast<char *>(cellText().c_str());
+    return setCell(percentOf(slot->value()));
   case 2:
     return setCell(envelopeMark(slot));
   default:

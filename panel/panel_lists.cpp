@@ -2,26 +2,12 @@
 // returned text is valid until the next cell request.
 #include "host/services.h"
 #include "model/mixer_instance.h"
+#include "panel/list_cell.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 #include "panel/whole_number.h"
 
 namespace {
-
-TextString &cellText() {
-  static TextString text;
-  return text;
-}
-
-char *setCell(const char *text) {
-  cellText() = text;
-  return const_cast<char *>(cellText().c_str());
-}
-
-char *setCell(int number) {
-  cellText() = TextString(number);
-  return const_cast<char *>(cellText().c_str());
-}
 
 MorphKey *keyAt(MixerInstance *instance, int row) {
   MorphKey *key = instance->keys ? instance->keys->nextKey() : nullptr;

@@ -64,6 +64,31 @@ TEST_F(UiCommand, AScriptedEditIsSavedAndTheSavedSceneRuns) {
   EXPECT_EQ(lines(again.out).size(), 4u) << again.out; // three frames and the speed
 }
 
+// The mix built in the mixer tab is what the saved scene holds: reopened,
+// it shows the same keys, driver and blend, and evaluates to the same
+// intensities at a frame between the keys.
+TEST_F(UiCommand, TheMixBuiltInTheMixerTabIsSavedAndReadBack) {
+  HostRun built = ui(testing_paths::sourcePath("examples/ui/mixer_build.ui"));
+  ASSERT_EQ(built.status, 0) << built.out;
+  fs::rename(dir / "out/saved.json", dir / "built.json");
+  std::string check = write("check.ui", "tab \"mixer\"\n"
+                                        "frame 20\n"
+                                        "expect \"Morph Mixer List\" cell 4 0 \"bulge\"\n"
+                                        "expect \"Morph Mixer List\" cell 4 1 \"46\"\n"
+                                        "expect \"Morph Mixer List\" cell 4 2 \"E\"\n"
+                                        "expect \"Morph Mixer List\" cell 5 1 \"33\"\n"
+                                        "expect \"Morph Mixer List\" cell 5 2 \"D\"\n"
+                                        "row \"Morph Mixer List\" 5\n"
+                                        "expect \"channel\" value \"X\"\n"
+                                        "expect \"driver\" value \"Driver\"\n"
+                                        "row \"Morph Mixer List\" 6\n"
+                                        "expect \"blend\" value 50\n");
+  HostRun reread = kovaHost("ui '" + (dir / "built.json").string() + "' --script '" + check + "'");
+  EXPECT_EQ(reread.status, 0) << reread.out;
+  HostRun run = kovaHost("run '" + (dir / "built.json").string() + "' --frames 0-60");
+  EXPECT_EQ(run.status, 0) << run.out;
+}
+
 struct BadLine {
   const char *script;
   const char *message;
