@@ -65,8 +65,6 @@ void showSlot(LWControl *list, MixerInstance *instance, MixerSlot *slot, LWContr
 // Keys the slot (or, when null, the control's target slot) at the present
 // time or driver value. Answers false when it showed why it could not.
 bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot);
-// Ctrl held: 0; Shift held: 100; otherwise the value unchanged.
-int applySliderModifiers(LWControl *slider, int value);
 void applyDriver(LWControl *control, MixerInstance *instance, MixerSlot *slot);
 
 // Whole seconds of the clock that tells a double click on the list; a test

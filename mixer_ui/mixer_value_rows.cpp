@@ -4,6 +4,7 @@
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
+#include "panel/key_qualifiers.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 

@@ -2,9 +2,9 @@
 // Ctrl and Shift change the main list's selection, and the double click
 // that opens a group reference.
 #include "host/services.h"
-#include "mixer_ui/key_qualifiers.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
+#include "panel/key_qualifiers.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 
