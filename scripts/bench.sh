@@ -6,8 +6,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 
-# GCC 12 at -O3 reports a false -Wrestrict inside std::string's operator+
-# (simhost/io/atomic_file.cpp); the warning is kept off only in this build.
-"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON -DKOVA_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict
+"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON -DKOVA_TESTS=OFF
 "$build/kova_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"

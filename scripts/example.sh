@@ -3,7 +3,8 @@
 # examples/example.json deformed by Kova over frames 0 to 60.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" "$root/build"
+# Only the plug-in and the host program: the test suite is scripts/test.sh's job.
+KOVA_TARGETS="kova kova-host" "$root/scripts/setup.sh" "$root/build"
 mkdir -p "$root/out"
 "$root/build/kova-host" run "$root/examples/example.json" --frames 0-60 \
   --mdd "$root/out/example.mdd" --preview "$root/out/example.png"

@@ -18,9 +18,17 @@ std::string temporaryName(const std::string &path, unsigned attempt) {
   static std::atomic<unsigned> counter{0};
   static const unsigned seed = std::random_device{}();
   std::filesystem::path target(path);
-  std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" +
-                       std::to_string(seed ^ counter.fetch_add(1)) + "-" + std::to_string(attempt);
-  return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a
+  // chain of std::string operator+ that starts with a literal.
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".tmp-";
+  name += std::to_string(::getpid());
+  name += '-';
+  name += std::to_string(seed ^ counter.fetch_add(1));
+  name += '-';
+  name += std::to_string(attempt);
+  return (target.parent_path() / name).string();
 }
 
 } // namespace
