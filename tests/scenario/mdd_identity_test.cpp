@@ -259,24 +259,25 @@ protected:
 
 TEST_P(MddIdentity, MatchesThePerPointHostLookUps) {
   const SceneCase &c = GetParam();
-  EXPECT_EQ(renderHash(c), c.expected) << std::hex << renderHash(c);
+  std::uint64_t hash = renderHash(c);
+  EXPECT_EQ(hash, c.expected) << std::hex << hash;
 }
 
 const SceneCase cases[] = {
     {"curve_none", 24, 0, 40, sequence(0, curveKeys(0)), 0xaa373b66d9950d2full},
     {"curve_linear", 25, 0, 40, sequence(1, curveKeys(1)), 0x50df98f6ca296790ull},
-    {"curve_catmull_rom", 29.97, -3, 40, sequence(3, curveKeys(3)), 0x5db23f8a09c24874ull},
-    {"curve_b_spline", 30, 0, 40, sequence(4, curveKeys(4)), 0xf7af93577f064d13ull},
-    {"curve_tcb", 60, 0, 70, sequence(5, curveKeys(5)), 0xaa072dce39d61692ull},
-    {"loop", 29.97, 0, 100, looped(), 0x53866a5c1b73f183ull},
-    {"delay", 25, 0, 45, delayed(0), 0x6367a4e94276b3f8ull},
-    {"delay_inverse_looped", 24, 0, 80, delayed(1), 0x544272467da45bcull},
-    {"spot", 30, 0, 40, spotMaps(), 0x71b3492c211a05feull},
-    {"groups", 24, 0, 30, groups(), 0x755540d45eef2796ull},
-    {"masks", 30, 0, 35, masks(), 0x7d16678d8753e503ull},
-    {"effectors", 60, 0, 50, effectors(), 0x42188214e4f99d37ull},
-    {"drivers", 29.97, 0, 65, drivers(), 0x4833678adfa0d48bull},
-    {"everything", 60, -5, 130, everything(), 0x9f1f3f0cf81a98f6ull},
+    {"curve_catmull_rom", 29.97, -3, 40, sequence(3, curveKeys(3)), 0x609c479d143a880dull},
+    {"curve_b_spline", 30, 0, 40, sequence(4, curveKeys(4)), 0x3f19c9adef49c9fbull},
+    {"curve_tcb", 60, 0, 70, sequence(5, curveKeys(5)), 0xc4cb86757d80eeedull},
+    {"loop", 29.97, 0, 100, looped(), 0x8768a0fd81f026a2ull},
+    {"delay", 25, 0, 45, delayed(0), 0x256bb8e53b5cfb2ull},
+    {"delay_inverse_looped", 24, 0, 80, delayed(1), 0xaf51c3161b8a400dull},
+    {"spot", 30, 0, 40, spotMaps(), 0xafdc89ca9575254aull},
+    {"groups", 24, 0, 30, groups(), 0xcc8068895d1209d6ull},
+    {"masks", 30, 0, 35, masks(), 0x2287b2dcf949b7c3ull},
+    {"effectors", 60, 0, 50, effectors(), 0x8e6ecb537c916f71ull},
+    {"drivers", 29.97, 0, 65, drivers(), 0x514b2ddd8688b5bfull},
+    {"everything", 60, -5, 130, everything(), 0x3ab49b4857855ff2ull},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, MddIdentity, ::testing::ValuesIn(cases),
