@@ -5,6 +5,7 @@
 #include "deform/curve_param.h"
 #include "deform/drivers.h"
 #include "deform/effector_weight.h"
+#include "deform/map_cache.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "host/callbacks.h"
@@ -31,17 +32,58 @@ void rebindDriversOnce(MixerInstance *instance) {
     resolveDrivers(firstSlot(group->slots()));
 }
 
-void fetchSlotOffsets(MixerSlot *first, const LWDisplacementAccess *access) {
-  for (MixerSlot *slot = first; slot; slot = slot->nextSlot())
-    fetchPointOffset(slot, access);
+// Every key, then every slot, then every group's members: the order in which
+// the cache binds them and the offsets are read.
+template <typename Step> void forEveryMorph(const MixerInstance *instance, Step step) {
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey())
+    step(key);
+  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot())
+    step(slot);
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
+    for (MixerSlot *slot = firstSlot(group->slots()); slot; slot = slot->nextSlot())
+      step(slot);
 }
 
-void fetchAllOffsets(const MixerInstance *instance, const LWDisplacementAccess *access) {
-  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey())
-    fetchPointOffset(key, access);
-  fetchSlotOffsets(firstSlot(instance->slots), access);
-  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
-    fetchSlotOffsets(firstSlot(group->slots()), access);
+void bindMaps(const MixerInstance *instance, MapCache *cache) {
+  cache->clearBindings();
+  forEveryMorph(instance, [cache](MorphKey *key) { cache->bindMorph(key, key->morphName()); });
+  cache->bindWeight(timeWeightMapName(instance));
+  cache->finishBinding();
+}
+
+// The point's place in the instance's map cache (made on first use), the
+// keys and slots bound anew at the first point of a pass; -1 when the cache
+// cannot answer and the host is asked instead.
+int cachedPointIndex(MixerInstance *instance, const LWDisplacementAccess *access) {
+  if (!instance->mapCache)
+    instance->mapCache = new MapCache;
+  MapCache *cache = instance->mapCache;
+  int index = cache->pointIndex(access);
+  if (index >= 0 && cache->needsBinding(index))
+    bindMaps(instance, cache);
+  return index;
+}
+
+void fetchAllOffsets(const MixerInstance *instance, const LWDisplacementAccess *access, int index) {
+  MapCache *cache = instance->mapCache;
+  int binding = 0;
+  forEveryMorph(instance, [&](MorphKey *key) {
+    Vec3 offset;
+    if (index >= 0 && cache->morphOffset(binding, key, index, access, &offset))
+      key->setOffset(0, offset);
+    else
+      fetchPointOffset(key, access);
+    ++binding;
+  });
+}
+
+double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index) {
+  const char *name = timeWeightMapName(instance);
+  bool has = false;
+  float weight = 0.0f;
+  if (!name || index < 0 || !instance->mapCache->timeWeight(name, index, &has, &weight))
+    return sequenceDelay(instance, access);
+  return has ? delayOfWeight(instance, weight) : 0.0;
 }
 
 // A key or slot standing for a group takes the group's summed displacement.
@@ -106,10 +148,11 @@ void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
   rebindDriversOnce(instance);
   if (!instance->keys || !instance->slots)
     return;
+  int index = cachedPointIndex(instance, access);
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   double weight = effectorWeight(instance, p);
-  double delay = sequenceDelay(instance, access);
-  fetchAllOffsets(instance, access);
+  double delay = pointDelay(instance, access, index);
+  fetchAllOffsets(instance, access, index);
   sumGroups(instance, p);
   Vec3 sequence = sequencePart(instance, delay);
   Vec3 mix = mixerPart(instance, p);

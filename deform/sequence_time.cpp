@@ -7,20 +7,14 @@
 #include "deform/map_values.h"
 #include "model/mixer_instance.h"
 
-namespace {
-
-// The entry of weightMapNames that timeWeightMap names, or null when it lies
-// beyond the list or names "<none>".
 const char *timeWeightMapName(const MixerInstance *instance) {
-  if (instance->timeWeightMap <= 0 || !instance->weightMapNames)
+  if (!instance || instance->timeWeightMap <= 0 || !instance->weightMapNames)
     return nullptr;
   for (int i = 0; i <= instance->timeWeightMap; ++i)
     if (!instance->weightMapNames[i])
       return nullptr;
   return instance->weightMapNames[instance->timeWeightMap];
 }
-
-} // namespace
 
 double frameAtTime(double fps, double time) {
   double frame = fps * time;
@@ -47,7 +41,11 @@ double sequenceDelay(const MixerInstance *instance, const LWDisplacementAccess *
   void *map = access->info->pntVLookup(access->info, LWVMAP_WGHT, name);
   if (!readMapPoint(access->info, map, access->point, values))
     return 0.0;
-  float weight = values[0] > 0.0f ? values[0] : 0.0f; // a NaN weight counts as 0 too
+  return delayOfWeight(instance, values[0]);
+}
+
+double delayOfWeight(const MixerInstance *instance, float value) {
+  float weight = value > 0.0f ? value : 0.0f; // a NaN weight counts as 0 too
   if (instance->inverseMap)
     weight = 1.0f - weight;
   // Frames times the map's single-precision weight, kept as a double.

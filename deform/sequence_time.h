@@ -22,3 +22,10 @@ double loopedFrame(double t, double loopEnd);
 // time-weight map (negative counts as 0; one minus it with inverseMap). 0 for
 // a point without a value there, and without a (valid) map.
 double sequenceDelay(const MixerInstance *instance, const LWDisplacementAccess *access);
+
+// The entry of weightMapNames that timeWeightMap names, or null when it lies
+// beyond the list or names "<none>".
+const char *timeWeightMapName(const MixerInstance *instance);
+
+// sequenceDelay for a point whose value in the time-weight map is value.
+double delayOfWeight(const MixerInstance *instance, float value);

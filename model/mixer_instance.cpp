@@ -1,5 +1,7 @@
 #include "model/mixer_instance.h"
 
+#include "deform/map_cache.h"
+
 MixerInstance::MixerInstance()
     : keySelection(new SelectionNode), slotSelection(new SelectionNode), descLine("kova") {}
 
@@ -14,4 +16,5 @@ MixerInstance::~MixerInstance() {
   delete keyClipboard;
   delete slotClipboard;
   delete groups;
+  delete mapCache;
 }

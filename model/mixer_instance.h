@@ -16,6 +16,8 @@
 #include "model/selection_node.h"
 #include "model/text_string.h"
 
+class MapCache;
+
 class MixerInstance {
 public:
   static constexpr int kControlCount = 20;
@@ -101,4 +103,6 @@ public:
   // The host's name text of objectItem.
   const char *objectName = nullptr;
   LWItemID objectItem = LWITEM_NULL;
+  // The object's map values as read for the frame; made by the first evaluate.
+  MapCache *mapCache = nullptr;
 };

@@ -1,0 +1,303 @@
+#include "deform/map_cache.h"
+
+#include "deform/map_values.h"
+#include "model/morph_key.h"
+
+namespace {
+
+// Below this share of the points holding a value a map is kept sparse.
+const int denseShareDivisor = 2;
+
+unsigned int hashOf(LWPntID point) {
+  unsigned long long bits = reinterpret_cast<unsigned long long>(point);
+  return static_cast<unsigned int>((bits * 0x9E3779B97F4A7C15ull) >> 32);
+}
+
+} // namespace
+
+// One map's first three values per point, as the per-point read leaves them
+// (zero beyond the map's dimension). Dense: indexed by point, with a flag per
+// point. Sparse: the points holding a value, ascending, beside their values;
+// reading in point order walks a cursor, so a point costs one comparison.
+class CachedMap {
+public:
+  CachedMap(void *handle, CachedMap *next) : handle_(handle), next_(next) {}
+  virtual ~CachedMap() {
+    delete[] present_;
+    delete[] indices_;
+    delete[] values_;
+  }
+  CachedMap(const CachedMap &) = delete;
+  CachedMap &operator=(const CachedMap &) = delete;
+
+  void read(LWMeshInfo *info, const LWPntID *points, int pointCount);
+  // The point's three values, or null when it has none.
+  const float *at(int index) {
+    if (present_)
+      return present_[index] ? values_ + 3 * index : nullptr;
+    return sparseAt(index);
+  }
+
+  void *handle() const { return handle_; }
+  CachedMap *next() const { return next_; }
+  void setNext(CachedMap *next) { next_ = next; }
+  bool used = false;
+
+private:
+  const float *sparseAt(int index);
+  void keepSparse(int pointCount);
+
+  void *handle_;
+  CachedMap *next_;
+  unsigned char *present_ = nullptr;
+  int *indices_ = nullptr;
+  float *values_ = nullptr;
+  int count_ = 0;
+  int cursor_ = 0;
+};
+
+void CachedMap::read(LWMeshInfo *info, const LWPntID *points, int pointCount) {
+  present_ = new unsigned char[pointCount > 0 ? pointCount : 1]();
+  values_ = new float[3 * (pointCount > 0 ? pointCount : 1)]();
+  for (int i = 0; i < pointCount; ++i) {
+    float values[maxMapDimension];
+    if (!readMapPoint(info, handle_, points[i], values))
+      continue;
+    present_[i] = 1;
+    for (int axis = 0; axis < 3; ++axis)
+      values_[3 * i + axis] = values[axis];
+    ++count_;
+  }
+  if (count_ * denseShareDivisor < pointCount)
+    keepSparse(pointCount);
+}
+
+void CachedMap::keepSparse(int pointCount) {
+  int *indices = new int[count_ > 0 ? count_ : 1];
+  float *values = new float[3 * (count_ > 0 ? count_ : 1)];
+  int entry = 0;
+  for (int i = 0; i < pointCount; ++i) {
+    if (!present_[i])
+      continue;
+    indices[entry] = i;
+    for (int axis = 0; axis < 3; ++axis)
+      values[3 * entry + axis] = values_[3 * i + axis];
+    ++entry;
+  }
+  delete[] present_;
+  delete[] values_;
+  present_ = nullptr;
+  indices_ = indices;
+  values_ = values;
+}
+
+const float *CachedMap::sparseAt(int index) {
+  bool inOrder = (cursor_ == 0 || indices_[cursor_ - 1] < index) &&
+                 (cursor_ == count_ || indices_[cursor_] >= index);
+  if (!inOrder) {
+    int low = 0, high = count_;
+    while (low < high) {
+      int middle = low + (high - low) / 2;
+      if (indices_[middle] < index)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    cursor_ = low;
+  }
+  if (cursor_ < count_ && indices_[cursor_] == index)
+    return values_ + 3 * cursor_++;
+  return nullptr;
+}
+
+MapCache::MapCache() = default;
+
+MapCache::~MapCache() {
+  clearMaps();
+  clearPoints();
+  delete[] bindings_;
+}
+
+void MapCache::markStale() {
+  stale_ = true;
+}
+
+int MapCache::pointIndex(const LWDisplacementAccess *access) {
+  if (!access || !access->info)
+    return -1;
+  if (stale_ || access->info != info_) {
+    if (meshChanged(access->info))
+      rebuildPoints(access->info);
+    stale_ = false;
+    bound_ = false;
+  }
+  LWPntID point = access->point;
+  int index = nextExpected_ < pointCount_ && points_[nextExpected_] == point ? nextExpected_
+                                                                             : hashedIndex(point);
+  missed_ = missed_ || index < 0;
+  nextExpected_ = index + 1;
+  return index;
+}
+
+bool MapCache::meshChanged(LWMeshInfo *info) const {
+  return info != info_ || !points_ || missed_ || info->numPoints(info) != pointCount_;
+}
+
+int MapCache::collectPoint(void *data, LWPntID point) {
+  MapCache *cache = static_cast<MapCache *>(data);
+  if (cache->nextExpected_ >= cache->pointCount_)
+    return 1;
+  cache->points_[cache->nextExpected_++] = point;
+  return 0;
+}
+
+void MapCache::rebuildPoints(LWMeshInfo *info) {
+  clearMaps();
+  clearPoints();
+  info_ = info;
+  missed_ = false;
+  int count = info->numPoints(info);
+  pointCount_ = count > 0 ? count : 0;
+  points_ = new LWPntID[pointCount_ > 0 ? pointCount_ : 1];
+  nextExpected_ = 0;
+  info->scanPoints(info, collectPoint, this);
+  pointCount_ = nextExpected_; // a host that scans fewer points than it counts
+  nextExpected_ = 0;
+  unsigned long long size = 2;
+  while (size < 2ull * static_cast<unsigned long long>(pointCount_))
+    size *= 2;
+  slotMask_ = static_cast<unsigned int>(size - 1);
+  slots_ = new int[size]();
+  for (int i = 0; i < pointCount_; ++i) {
+    unsigned int slot = hashOf(points_[i]) & slotMask_;
+    while (slots_[slot] != 0)
+      slot = (slot + 1) & slotMask_;
+    slots_[slot] = i + 1;
+  }
+}
+
+int MapCache::hashedIndex(LWPntID point) const {
+  if (!slots_)
+    return -1;
+  for (unsigned int slot = hashOf(point) & slotMask_;; slot = (slot + 1) & slotMask_) {
+    int entry = slots_[slot];
+    if (entry == 0)
+      return -1;
+    if (points_[entry - 1] == point)
+      return entry - 1;
+  }
+}
+
+void MapCache::clearPoints() {
+  delete[] points_;
+  delete[] slots_;
+  points_ = nullptr;
+  slots_ = nullptr;
+  pointCount_ = 0;
+  nextExpected_ = 0;
+  info_ = nullptr;
+}
+
+void MapCache::clearMaps() {
+  while (maps_) {
+    CachedMap *next = maps_->next();
+    delete maps_;
+    maps_ = next;
+  }
+  bindingCount_ = 0;
+  weightMap_ = nullptr;
+  weightName_ = nullptr;
+  bound_ = false;
+}
+
+void MapCache::clearBindings() {
+  bindingCount_ = 0;
+  weightName_ = nullptr;
+  weightMap_ = nullptr;
+  for (CachedMap *map = maps_; map; map = map->next())
+    map->used = false;
+}
+
+CachedMap *MapCache::mapFor(void *handle) {
+  if (!handle)
+    return nullptr;
+  for (CachedMap *map = maps_; map; map = map->next())
+    if (map->handle() == handle) {
+      map->used = true;
+      return map;
+    }
+  maps_ = new CachedMap(handle, maps_);
+  maps_->read(info_, points_, pointCount_);
+  maps_->used = true;
+  return maps_;
+}
+
+void MapCache::growBindings() {
+  int capacity = bindingCapacity_ > 0 ? 2 * bindingCapacity_ : 16;
+  Binding *grown = new Binding[capacity];
+  for (int i = 0; i < bindingCount_; ++i)
+    grown[i] = bindings_[i];
+  delete[] bindings_;
+  bindings_ = grown;
+  bindingCapacity_ = capacity;
+}
+
+void MapCache::bindMorph(const MorphKey *key, const char *name) {
+  if (!info_)
+    return;
+  if (bindingCount_ == bindingCapacity_)
+    growBindings();
+  void *map = info_->pntVLookup(info_, LWVMAP_MORF, name);
+  bool absolute = !map;
+  if (absolute)
+    map = info_->pntVLookup(info_, LWVMAP_SPOT, name);
+  bindings_[bindingCount_++] = {key, name, mapFor(map), absolute};
+}
+
+void MapCache::bindWeight(const char *name) {
+  weightName_ = name;
+  weightMap_ = name && info_ ? mapFor(info_->pntVLookup(info_, LWVMAP_WGHT, name)) : nullptr;
+}
+
+void MapCache::finishBinding() {
+  bound_ = true;
+  CachedMap *kept = nullptr;
+  while (maps_) {
+    CachedMap *map = maps_;
+    maps_ = map->next();
+    if (map->used) {
+      map->setNext(kept);
+      kept = map;
+    } else {
+      delete map;
+    }
+  }
+  maps_ = kept;
+}
+
+bool MapCache::morphOffset(int binding, const MorphKey *key, int index,
+                           const LWDisplacementAccess *access, Vec3 *offset) {
+  if (binding >= bindingCount_ || bindings_[binding].key != key ||
+      bindings_[binding].name != key->morphName() || index < 0)
+    return false;
+  const Binding &bound = bindings_[binding];
+  const float *values = bound.map ? bound.map->at(index) : nullptr;
+  Vec3 result;
+  if (values) {
+    result = Vec3(values[0], values[1], values[2]);
+    if (bound.absolute)
+      result = Vec3(result.x - access->source[0], result.y - access->source[1],
+                    result.z - access->source[2]);
+  }
+  *offset = result;
+  return true;
+}
+
+bool MapCache::timeWeight(const char *name, int index, bool *has, float *weight) {
+  if (name != weightName_ || index < 0)
+    return false;
+  const float *values = weightMap_ ? weightMap_->at(index) : nullptr;
+  *has = values != nullptr;
+  *weight = values ? values[0] : 0.0f;
+  return true;
+}
