@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "commands/interruption.h"
 #include "commands/map_listing.h"
+#include "commands/mdd_join.h"
 #include "commands/run_command.h"
 #include "commands/ui_command.h"
 #include "host.h"
@@ -18,12 +20,19 @@
 
 namespace {
 
-std::string defaultPlugin(const char *argv0) {
+std::filesystem::path thisProgram(const char *argv0) {
   std::error_code error;
   auto self = std::filesystem::canonical("/proc/self/exe", error);
-  if (error)
-    self = std::filesystem::path(argv0);
-  return (self.parent_path() / "kova.p").string();
+  return error ? std::filesystem::path(argv0) : self;
+}
+
+std::string defaultPlugin(const char *argv0) {
+  return (thisProgram(argv0).parent_path() / "kova.p").string();
+}
+
+int defaultJobs() {
+  unsigned cores = std::thread::hardware_concurrency();
+  return cores > 0 ? int(cores) : 1;
 }
 
 int runMaps(const std::string &input, int layer, const std::string &plugin) {
@@ -86,6 +95,17 @@ int main(int argc, char **argv) {
   runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
   runCommand->add_option("--layer", run.layer, "the object layer to use");
+  run.jobs = defaultJobs();
+  runCommand
+      ->add_option("--jobs", run.jobs,
+                   "worker processes sharing the frames (default: the number of cores)")
+      ->check(CLI::Range(1, 1024));
+
+  std::vector<std::string> pieces;
+  std::string joined;
+  auto *join = app.add_subcommand("mdd-join", "join MDD pieces of consecutive frame ranges");
+  join->add_option("pieces", pieces, "the pieces, in frame order")->required();
+  join->add_option("-o,--output", joined, "the joined MDD file")->required();
 
   simhost::UiOptions ui;
   auto *uiCommand = app.add_subcommand("ui", "open the panel and replay a script of user actions");
@@ -109,8 +129,11 @@ int main(int argc, char **argv) {
       return runMaps(input, layer, plugin);
     if (*servers)
       return runServers(plugin);
+    if (*join)
+      simhost::joinMdd(pieces, joined);
     if (*runCommand) {
       run.plugin = plugin;
+      run.program = thisProgram(argv[0]).string();
       run.progress = isatty(STDERR_FILENO) != 0;
       if (!frames.empty())
         run.frames = simhost::parseFrameRange(frames);

@@ -8,6 +8,7 @@
 
 #include "commands/finite_check.h"
 #include "commands/interruption.h"
+#include "commands/parallel_run.h"
 #include "commands/progress_bar.h"
 #include "commands/run_outputs.h"
 #include "commands/scene_displacements.h"
@@ -114,6 +115,8 @@ void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> ela
 } // namespace
 
 void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
+  if (options.jobs > 1)
+    return runInWorkers(options, out, err);
   Host host;
   SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
   DisplacementServer server(host, options.plugin);

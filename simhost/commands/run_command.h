@@ -20,6 +20,9 @@ struct RunOptions {
   std::string savePath;
   int layer = -1;
   bool progress = false;
+  // Above 1: that many worker processes of program (kova-host) share the frames.
+  int jobs = 1;
+  std::string program;
 };
 
 // Runs the frames; the summary goes to out, the progress and the speed to

@@ -1,0 +1,197 @@
+#include "commands/parallel_run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include "commands/mdd_join.h"
+#include "commands/worker_processes.h"
+#include "host.h"
+#include "io/mdd_reader.h"
+#include "io/preview_png.h"
+#include "io/scene_source.h"
+
+namespace simhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A hidden scratch directory beside the first output (so that pieces are
+// moved, not copied, into place), removed with everything in it.
+class ScratchFolder {
+public:
+  explicit ScratchFolder(const fs::path &near) {
+    fs::path parent = near.empty() ? fs::temp_directory_path() : fs::absolute(near).parent_path();
+    std::string pattern = (parent / ".kova-jobs-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+      throw std::runtime_error(parent.string() +
+                               ": cannot create a scratch folder for the workers");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder &) = delete;
+  ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+  std::string file(const std::string &name) const { return (path_ / name).string(); }
+
+private:
+  fs::path path_;
+};
+
+fs::path firstOutput(const RunOptions &options) {
+  for (const std::string *path :
+       {&options.objDirectory, &options.mddPath, &options.previewPath, &options.savePath})
+    if (!path->empty())
+      return *path;
+  return {};
+}
+
+// Renames, or copies where the two lie on different file systems.
+void moveFile(const fs::path &from, const fs::path &to) {
+  std::error_code error;
+  fs::rename(from, to, error);
+  if (!error)
+    return;
+  fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+  fs::remove(from);
+}
+
+std::string frameArgument(const FrameRange &range) {
+  return "--frames=" + std::to_string(range.first) + "-" + std::to_string(range.last);
+}
+
+struct Piece {
+  FrameRange frames;
+  WorkerCommand command;
+  std::string mdd;
+  std::string obj;
+};
+
+std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range,
+                              const ScratchFolder &scratch) {
+  std::vector<Piece> pieces;
+  bool wantMdd = !options.mddPath.empty() || !options.previewPath.empty();
+  std::vector<FrameRange> ranges = splitFrames(range, options.jobs);
+  for (const FrameRange &frames : ranges) {
+    std::string n = std::to_string(pieces.size());
+    Piece piece{frames,
+                {},
+                wantMdd ? scratch.file("piece" + n + ".mdd") : "",
+                options.objDirectory.empty() ? "" : scratch.file("obj" + n)};
+    std::vector<std::string> &args = piece.command.arguments;
+    args = {"--plugin", options.plugin, "run", options.input, frameArgument(frames), "--jobs=1"};
+    if (!options.objectName.empty())
+      args.insert(args.end(), {"--object", options.objectName});
+    if (options.layer >= 0)
+      args.push_back("--layer=" + std::to_string(options.layer));
+    if (!piece.mdd.empty())
+      args.insert(args.end(), {"--mdd", piece.mdd});
+    if (!piece.obj.empty())
+      args.insert(args.end(), {"--obj", piece.obj});
+    // The saved values are those of the last frame, as after a single run.
+    if (pieces.size() + 1 == ranges.size() && !options.savePath.empty())
+      args.insert(args.end(), {"--save", scratch.file("scene.json")});
+    piece.command.outputPath = scratch.file("out" + n + ".txt");
+    piece.command.errorPath = scratch.file("err" + n + ".txt");
+    pieces.push_back(std::move(piece));
+  }
+  return pieces;
+}
+
+// The object the workers deformed, as the run command chooses it.
+const Mesh &chosenMesh(const SceneFile &scene, const RunOptions &options) {
+  for (const DisplacedObject &displaced : scene.displaced) {
+    const Item &item = *displaced.object;
+    bool named = options.objectName.empty() || item.name == options.objectName;
+    if (displaced.server == "Kova" && named && item.mesh && !item.mesh->points.empty())
+      return *item.mesh;
+  }
+  throw std::runtime_error(options.input + ": no object carries the Kova displacement");
+}
+
+void writePreview(const RunOptions &options, const SceneFile &scene, std::vector<Piece> &pieces) {
+  std::vector<std::pair<int, std::vector<Point>>> frames;
+  FrameRange all{pieces.front().frames.first, pieces.back().frames.last};
+  for (int frame : previewFrames(all.first, all.last))
+    for (Piece &piece : pieces)
+      if (frame >= piece.frames.first && frame <= piece.frames.last)
+        frames.emplace_back(frame,
+                            MddReader(piece.mdd).frame(std::size_t(frame - piece.frames.first)));
+  writePreviewPng(options.previewPath, chosenMesh(scene, options), frames);
+}
+
+void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) {
+  fs::path target(options.objDirectory);
+  fs::create_directories(target);
+  for (const Piece &piece : pieces)
+    for (const auto &entry : fs::directory_iterator(piece.obj))
+      moveFile(entry.path(), target / entry.path().filename());
+}
+
+void copyText(const std::string &path, std::ostream &to) {
+  std::ifstream in(path, std::ios::binary);
+  to << in.rdbuf();
+}
+
+} // namespace
+
+std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs) {
+  int count = range.count();
+  int pieces = std::max(1, std::min(jobs, count));
+  std::vector<FrameRange> ranges;
+  int first = range.first;
+  for (int i = 0; i < pieces; ++i) {
+    int size = count / pieces + (i < count % pieces ? 1 : 0);
+    ranges.push_back({first, first + size - 1});
+    first += size;
+  }
+  return ranges;
+}
+
+void runInWorkers(const RunOptions &options, std::ostream &out, std::ostream &err) {
+  if (options.program.empty())
+    throw std::logic_error("--jobs: no program to run the workers with");
+  Host host;
+  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
+  FrameRange range =
+      options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
+  ScratchFolder scratch(firstOutput(options));
+  std::vector<Piece> pieces = planPieces(options, range, scratch);
+  std::vector<WorkerCommand> commands;
+  for (const Piece &piece : pieces)
+    commands.push_back(piece.command);
+
+  auto start = std::chrono::steady_clock::now();
+  runWorkers(options.program, commands);
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+
+  if (!options.previewPath.empty())
+    writePreview(options, scene, pieces);
+  if (!options.savePath.empty())
+    moveFile(scratch.file("scene.json"), options.savePath);
+  if (!options.mddPath.empty()) {
+    std::vector<std::string> parts;
+    for (const Piece &piece : pieces)
+      parts.push_back(piece.mdd);
+    joinMdd(parts, options.mddPath);
+  }
+  if (!options.objDirectory.empty())
+    moveObjFrames(options, pieces);
+  for (const Piece &piece : pieces)
+    copyText(piece.command.outputPath, out);
+  out.flush();
+  char line[160];
+  double seconds = elapsed.count();
+  std::snprintf(line, sizeof line, "%d frames in %.3f s (%.1f frames per second, %zu workers)\n",
+                range.count(), seconds, seconds > 0 ? range.count() / seconds : 0.0, pieces.size());
+  err << line;
+}
+
+} // namespace simhost

@@ -1,0 +1,21 @@
+// kova-host run --jobs N: the frame range split into N consecutive pieces,
+// each rendered by a kova-host worker process with its own host and instance
+// loaded from the scene, and the pieces joined into the outputs a single
+// process would write, byte for byte.
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "commands/run_command.h"
+
+namespace simhost {
+
+// At most jobs consecutive ranges covering range, as equal as can be.
+std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs);
+
+// Runs options.jobs workers of options.program. Throws std::runtime_error with
+// a failing worker's message; nothing is written then.
+void runInWorkers(const RunOptions &options, std::ostream &out, std::ostream &err);
+
+} // namespace simhost
