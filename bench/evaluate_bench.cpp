@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "limit_sum.h"
+#include "mixer_plan.h"
 #include "mixer_scene.h"
 #include "morph_mesh.h"
 #include "plugin/frame_loop.h"
@@ -15,10 +16,6 @@ namespace bench {
 
 namespace {
 
-constexpr int slotCount = 16;
-constexpr int keyCount = 4;
-constexpr int sequenceFrames = 60;
-
 struct Case {
   std::size_t points;
   Coverage coverage;
@@ -26,24 +23,6 @@ struct Case {
 
 bool operator==(const Case &a, const Case &b) {
   return a.points == b.points && a.coverage == b.coverage;
-}
-
-// Keyframed slots on the maps; four TCB keys over the first maps; two
-// effectors with eased edges that cover parts of the grid.
-InstancePlan mixerPlan(std::uint32_t left, std::uint32_t right) {
-  InstancePlan plan;
-  for (int k = 0; k < keyCount; ++k)
-    plan.keys.push_back({double(k * sequenceFrames / (keyCount - 1)), morphName(k), 5});
-  plan.effectors.push_back({left, 0.0, 0.0, 0.4, 1.0});
-  plan.effectors.push_back({right, 0.5, -0.5, 0.3, 0.8});
-  for (int s = 0; s < slotCount; ++s) {
-    SlotPlan slot;
-    slot.morph = morphName(s);
-    double peak = 0.25 + 0.05 * s;
-    slot.keyEnvelope = envelopeThrough({{0.0, 0.0}, {1.0, peak}, {2.0, 1.0 - peak}});
-    plan.slots.push_back(slot);
-  }
-  return plan;
 }
 
 // The scene of one case, kept while the benchmarks of that case run: only

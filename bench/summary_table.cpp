@@ -47,11 +47,18 @@ void SummaryTable::keep(const Run &run) {
   bool median = run.run_type == Run::RT_Aggregate;
   if (median && run.aggregate_name != "median")
     return;
-  Figure &figure = figures_[run.run_name.function_name];
+  std::string name = run.run_name.function_name;
+  if (!run.run_name.args.empty())
+    name += "/" + run.run_name.args;
+  Figure &figure = figures_[name];
   if (figure.median && !median)
     return;
-  double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-  figure = {seconds * 1e9, median};
+  // A run of kova-host spends its time in other processes: wall time counts.
+  bool wallTime = name.rfind("kovaHost/", 0) == 0;
+  double time = wallTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+  double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
+  auto same = run.counters.find("same_mdd_as_jobs_1");
+  figure = {seconds * 1e9, median, same != run.counters.end() && same->second.value > 0.5};
 }
 
 const SummaryTable::Figure *SummaryTable::find(const std::string &name) const {
@@ -101,9 +108,10 @@ void SummaryTable::printGoals(std::ostream &out) const {
     const Figure *s = find(std::string("evaluate/sparse/") + points);
     if (d && s)
       out << "  sparse " << points
-          << format(": %.3f ms per frame against %.3f ms dense (goal: no slower): ",
-                    s->nsPerIteration * 1e-6, d->nsPerIteration * 1e-6)
-          << verdict(s->nsPerIteration <= d->nsPerIteration) << "\n";
+          << format(": %.3f ms per frame against %.3f ms dense, %.2f x (goal <= 0.3): ",
+                    s->nsPerIteration * 1e-6, d->nsPerIteration * 1e-6,
+                    s->nsPerIteration / d->nsPerIteration)
+          << verdict(s->nsPerIteration <= 0.3 * d->nsPerIteration) << "\n";
   }
   if (dense && million) {
     double bound = 1.2 * 10.0 * dense->nsPerIteration;
@@ -112,6 +120,21 @@ void SummaryTable::printGoals(std::ostream &out) const {
                   million->nsPerIteration * 1e-6, dense->nsPerIteration * 1e-6, bound * 1e-6)
         << verdict(million->nsPerIteration <= bound) << "\n";
   }
+  printJobsGoal(out);
+}
+
+void SummaryTable::printJobsGoal(std::ostream &out) const {
+  const Figure *one = find("kovaHost/run_200_frames/jobs/1");
+  const Figure *two = find("kovaHost/run_200_frames/jobs/2");
+  if (!one || !two)
+    return;
+  double fpsOne = 200.0 / (one->nsPerIteration * 1e-9),
+         fpsTwo = 200.0 / (two->nsPerIteration * 1e-9);
+  out << format("  kova-host run, 200 frames of 100000 points: %.1f frames/s with --jobs 1, %.1f "
+                "with --jobs 2, %.2f x (goal >= 1.7): ",
+                fpsOne, fpsTwo, fpsTwo / fpsOne)
+      << verdict(fpsTwo >= 1.7 * fpsOne) << "; MDD "
+      << (two->sameMdd ? "byte-identical" : "DIFFERENT") << "\n";
 }
 
 void SummaryTable::printOthers(std::ostream &out) const {

@@ -18,11 +18,13 @@ private:
   struct Figure {
     double nsPerIteration = 0.0;
     bool median = false;
+    bool sameMdd = false;
   };
   void keep(const Run &run);
   const Figure *find(const std::string &name) const;
   void printMixerTable(std::ostream &out) const;
   void printGoals(std::ostream &out) const;
+  void printJobsGoal(std::ostream &out) const;
   void printOthers(std::ostream &out) const;
 
   std::map<std::string, Figure> figures_;
