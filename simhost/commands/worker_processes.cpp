@@ -48,12 +48,53 @@ pid_t start(const std::string &program, const WorkerCommand &command) {
   return pid;
 }
 
+volatile std::sig_atomic_t interrupted = 0;
+
+void noteInterrupt(int) {
+  interrupted = 1;
+}
+
+// While the workers run, Ctrl-C or a termination request stops them and
+// unwinds the run, so that its scratch files are removed.
+class InterruptWatch {
+public:
+  InterruptWatch() {
+    interrupted = 0;
+    struct sigaction action = {};
+    action.sa_handler = noteInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, &previousInt_);
+    ::sigaction(SIGTERM, &action, &previousTerm_);
+  }
+  ~InterruptWatch() {
+    ::sigaction(SIGINT, &previousInt_, nullptr);
+    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+  }
+  InterruptWatch(const InterruptWatch &) = delete;
+  InterruptWatch &operator=(const InterruptWatch &) = delete;
+
+private:
+  struct sigaction previousInt_ = {};
+  struct sigaction previousTerm_ = {};
+};
+
+// The process's status; -1 when waiting failed or was interrupted.
 int waitFor(pid_t pid) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR)
+    if (errno != EINTR || interrupted)
       return -1;
   return status;
+}
+
+void stopAll(const std::vector<pid_t> &pids) {
+  for (pid_t pid : pids)
+    ::kill(pid, SIGTERM);
+  for (pid_t pid : pids) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
 }
 
 std::string lastLine(const std::string &path) {
@@ -87,28 +128,26 @@ bool succeeded(int status) {
 } // namespace
 
 void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands) {
+  InterruptWatch watch;
   std::vector<pid_t> running;
   try {
     for (const WorkerCommand &command : commands)
       running.push_back(start(program, command));
   } catch (...) {
-    for (pid_t pid : running) {
-      ::kill(pid, SIGTERM);
-      waitFor(pid);
-    }
+    stopAll(running);
     throw;
   }
-  std::string message;
   for (std::size_t i = 0; i < running.size(); ++i) {
     int status = waitFor(running[i]);
-    if (succeeded(status) || !message.empty())
+    if (interrupted) {
+      stopAll({running.begin() + std::ptrdiff_t(i), running.end()});
+      throw std::runtime_error("interrupted; nothing was written");
+    }
+    if (succeeded(status))
       continue;
-    message = failure(commands[i], status);
-    for (std::size_t later = i + 1; later < running.size(); ++later)
-      ::kill(running[later], SIGTERM);
+    stopAll({running.begin() + std::ptrdiff_t(i) + 1, running.end()});
+    throw std::runtime_error(failure(commands[i], status));
   }
-  if (!message.empty())
-    throw std::runtime_error(message);
 }
 
 } // namespace simhost

@@ -16,7 +16,8 @@ struct WorkerCommand {
 // Starts one process of program per command and waits for all of them. When
 // one fails, the others still running are stopped (SIGTERM to their process
 // ids) and std::runtime_error is thrown with that worker's last line of
-// standard error (or how it ended).
+// standard error (or how it ended). SIGINT or SIGTERM while they run stops
+// them all and throws too.
 void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands);
 
 } // namespace simhost

@@ -2,14 +2,19 @@
 // give the bytes a single process writes, and a failure leaves no output.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "commands/parallel_run.h"
 #include "host_runner.h"
 #include "io/mdd_writer.h"
+
+extern char **environ;
 
 namespace {
 
@@ -103,6 +108,34 @@ TEST_F(JobsAndJoin, AFailingWorkerFailsTheRunWithItsMessageAndNoOutput) {
   EXPECT_EQ(lines(run.out).size(), 1u) << run.out;
   EXPECT_NE(run.out.find("--object \"Nope\": no item of that name"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_empty(dir / "failed"));
+}
+
+TEST_F(JobsAndJoin, CtrlCStopsTheWorkersAndLeavesNothing) {
+  fs::create_directories(dir / "out");
+  std::string mdd = (dir / "out/a.mdd").string();
+  std::vector<std::string> args = {
+      testing_paths::hostPath(), "run", example, "--frames=0-100000", "--jobs=2", "--mdd", mdd};
+  std::vector<char *> argv;
+  for (std::string &arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+  // A worker's message file appears in the scratch folder once it is started.
+  auto started = [&] {
+    for (const auto &entry : fs::directory_iterator(dir / "out"))
+      if (fs::exists(entry.path() / "err0.txt"))
+        return true;
+    return false;
+  };
+  for (int wait = 0; wait < 400 && !started(); ++wait)
+    ::usleep(50000);
+  EXPECT_TRUE(started());
+  ::kill(pid, SIGINT);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
 // A range split with --frames on several machines, joined afterwards.
