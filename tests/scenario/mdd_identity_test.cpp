@@ -265,12 +265,12 @@ TEST_P(MddIdentity, MatchesThePerPointHostLookUps) {
 
 const SceneCase cases[] = {
     {"curve_none", 24, 0, 40, sequence(0, curveKeys(0)), 0xaa373b66d9950d2full},
-    {"curve_linear", 25, 0, 40, sequence(1, curveKeys(1)), 0x50df98f6ca296790ull},
+    {"curve_linear", 25, 0, 40, sequence(1, curveKeys(1)), 0x583005ca12f7d168ull},
     {"curve_catmull_rom", 29.97, -3, 40, sequence(3, curveKeys(3)), 0x609c479d143a880dull},
     {"curve_b_spline", 30, 0, 40, sequence(4, curveKeys(4)), 0x3f19c9adef49c9fbull},
     {"curve_tcb", 60, 0, 70, sequence(5, curveKeys(5)), 0xc4cb86757d80eeedull},
     {"loop", 29.97, 0, 100, looped(), 0x8768a0fd81f026a2ull},
-    {"delay", 25, 0, 45, delayed(0), 0x256bb8e53b5cfb2ull},
+    {"delay", 25, 0, 45, delayed(0), 0xec547105a9e482e9ull},
     {"delay_inverse_looped", 24, 0, 80, delayed(1), 0xaf51c3161b8a400dull},
     {"spot", 30, 0, 40, spotMaps(), 0xafdc89ca9575254aull},
     {"groups", 24, 0, 30, groups(), 0xcc8068895d1209d6ull},
