@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 
 #include "commands/interruption.h"
@@ -28,11 +27,6 @@ std::filesystem::path thisProgram(const char *argv0) {
 
 std::string defaultPlugin(const char *argv0) {
   return (thisProgram(argv0).parent_path() / "kova.p").string();
-}
-
-int defaultJobs() {
-  unsigned cores = std::thread::hardware_concurrency();
-  return cores > 0 ? int(cores) : 1;
 }
 
 int runMaps(const std::string &input, int layer, const std::string &plugin) {
@@ -95,10 +89,7 @@ int main(int argc, char **argv) {
   runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
   runCommand->add_option("--layer", run.layer, "the object layer to use");
-  run.jobs = defaultJobs();
-  runCommand
-      ->add_option("--jobs", run.jobs,
-                   "worker processes sharing the frames (default: the number of cores)")
+  runCommand->add_option("--jobs", run.jobs, "worker processes sharing the frames (default: 1)")
       ->check(CLI::Range(1, 1024));
 
   std::vector<std::string> pieces;

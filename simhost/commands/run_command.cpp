@@ -115,8 +115,6 @@ void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> ela
 } // namespace
 
 void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
-  if (options.jobs > 1)
-    return runInWorkers(options, out, err);
   Host host;
   SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
   DisplacementServer server(host, options.plugin);
@@ -127,6 +125,8 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   FrameRange range =
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
   checkRunOutputs(options, scene, mesh, range);
+  if (options.jobs > 1 && range.count() > 1)
+    return runInWorkers(options, out, err);
   InterruptGuard interrupt;
   FiniteCheck finite(scene, *applied.object);
   std::unique_ptr<MddWriter> mdd;

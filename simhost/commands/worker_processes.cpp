@@ -1,5 +1,7 @@
 #include "commands/worker_processes.h"
 
+#include "commands/interruption.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -50,8 +52,8 @@ pid_t start(const std::string &program, const WorkerCommand &command) {
 
 volatile std::sig_atomic_t interrupted = 0;
 
-void noteInterrupt(int) {
-  interrupted = 1;
+void noteInterrupt(int signal) {
+  interrupted = signal;
 }
 
 // While the workers run, Ctrl-C or a termination request stops them and
@@ -141,7 +143,7 @@ void runWorkers(const std::string &program, const std::vector<WorkerCommand> &co
     int status = waitFor(running[i]);
     if (interrupted) {
       stopAll({running.begin() + std::ptrdiff_t(i), running.end()});
-      throw std::runtime_error("interrupted; nothing was written");
+      throw Interrupted(int(interrupted));
     }
     if (succeeded(status))
       continue;
