@@ -143,7 +143,7 @@ bool MapCache::meshChanged(LWMeshInfo *info) const {
   return info != info_ || !points_ || missed_ || info->numPoints(info) != pointCount_;
 }
 
-int MapCache::collectPoint(void *data, LWPntID point) {
+size_t MapCache::collectPoint(void *data, LWPntID point) {
   MapCache *cache = static_cast<MapCache *>(data);
   if (cache->nextExpected_ >= cache->pointCount_)
     return 1;

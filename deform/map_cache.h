@@ -69,7 +69,7 @@ private:
   int hashedIndex(LWPntID point) const;
   CachedMap *mapFor(void *handle);
   void growBindings();
-  static int collectPoint(void *data, LWPntID point);
+  static size_t collectPoint(void *data, LWPntID point);
 
   LWMeshInfo *info_ = nullptr;
   bool stale_ = true;
