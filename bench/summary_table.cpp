@@ -114,11 +114,11 @@ void SummaryTable::printGoals(std::ostream &out) const {
           << verdict(s->nsPerIteration <= 0.3 * d->nsPerIteration) << "\n";
   }
   if (dense && million) {
-    double bound = 1.2 * 10.0 * dense->nsPerIteration;
-    out << format("  linear: 1000000 points %.1f ms per frame, bound 1.2 x 10 x %.2f ms = %.1f "
-                  "ms: ",
-                  million->nsPerIteration * 1e-6, dense->nsPerIteration * 1e-6, bound * 1e-6)
-        << verdict(million->nsPerIteration <= bound) << "\n";
+    double ratio = million->nsPerIteration / (10.0 * dense->nsPerIteration);
+    out << format("  linear: 1000000 points %.1f ms per frame against 10 x %.2f ms, %.2f x (goal "
+                  "<= 1.2): ",
+                  million->nsPerIteration * 1e-6, dense->nsPerIteration * 1e-6, ratio)
+        << verdict(ratio <= 1.2) << "\n";
   }
   printJobsGoal(out);
 }

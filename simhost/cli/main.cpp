@@ -1,11 +1,13 @@
 // kova-host: runs the Kova plug-in in the simulated host from the command line.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "commands/interruption.h"
@@ -27,6 +29,10 @@ std::filesystem::path thisProgram(const char *argv0) {
 
 std::string defaultPlugin(const char *argv0) {
   return (thisProgram(argv0).parent_path() / "kova.p").string();
+}
+
+int coreCount() {
+  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 int runMaps(const std::string &input, int layer, const std::string &plugin) {
@@ -89,7 +95,10 @@ int main(int argc, char **argv) {
   runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
   runCommand->add_option("--layer", run.layer, "the object layer to use");
-  runCommand->add_option("--jobs", run.jobs, "worker processes sharing the frames (default: 1)")
+  run.jobs = coreCount();
+  runCommand
+      ->add_option("--jobs", run.jobs,
+                   "worker processes sharing the frames (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
 
   std::vector<std::string> pieces;

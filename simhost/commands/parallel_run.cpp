@@ -8,12 +8,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "commands/interruption.h"
 #include "commands/mdd_join.h"
 #include "commands/worker_processes.h"
-#include "host.h"
 #include "io/mdd_reader.h"
 #include "io/preview_png.h"
-#include "io/scene_source.h"
 
 namespace simhost {
 namespace {
@@ -105,18 +104,7 @@ std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range
   return pieces;
 }
 
-// The object the workers deformed, as the run command chooses it.
-const Mesh &chosenMesh(const SceneFile &scene, const RunOptions &options) {
-  for (const DisplacedObject &displaced : scene.displaced) {
-    const Item &item = *displaced.object;
-    bool named = options.objectName.empty() || item.name == options.objectName;
-    if (displaced.server == "Kova" && named && item.mesh && !item.mesh->points.empty())
-      return *item.mesh;
-  }
-  throw std::runtime_error(options.input + ": no object carries the Kova displacement");
-}
-
-void writePreview(const RunOptions &options, const SceneFile &scene, std::vector<Piece> &pieces) {
+void writePreview(const RunOptions &options, const Mesh &mesh, std::vector<Piece> &pieces) {
   std::vector<std::pair<int, std::vector<Point>>> frames;
   FrameRange all{pieces.front().frames.first, pieces.back().frames.last};
   for (int frame : previewFrames(all.first, all.last))
@@ -124,7 +112,7 @@ void writePreview(const RunOptions &options, const SceneFile &scene, std::vector
       if (frame >= piece.frames.first && frame <= piece.frames.last)
         frames.emplace_back(frame,
                             MddReader(piece.mdd).frame(std::size_t(frame - piece.frames.first)));
-  writePreviewPng(options.previewPath, chosenMesh(scene, options), frames);
+  writePreviewPng(options.previewPath, mesh, frames);
 }
 
 void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) {
@@ -155,13 +143,11 @@ std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs) {
   return ranges;
 }
 
-void runInWorkers(const RunOptions &options, std::ostream &out, std::ostream &err) {
+void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
+                  std::ostream &out, std::ostream &err) {
   if (options.program.empty())
     throw std::logic_error("--jobs: no program to run the workers with");
-  Host host;
-  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
-  FrameRange range =
-      options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
+  InterruptGuard interrupt;
   ScratchFolder scratch(firstOutput(options));
   std::vector<Piece> pieces = planPieces(options, range, scratch);
   std::vector<WorkerCommand> commands;
@@ -169,11 +155,12 @@ void runInWorkers(const RunOptions &options, std::ostream &out, std::ostream &er
     commands.push_back(piece.command);
 
   auto start = std::chrono::steady_clock::now();
-  runWorkers(options.program, commands);
+  runWorkers(options.program, commands, interrupt);
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  interrupt.check();
 
   if (!options.previewPath.empty())
-    writePreview(options, scene, pieces);
+    writePreview(options, mesh, pieces);
   if (!options.savePath.empty())
     moveFile(scratch.file("scene.json"), options.savePath);
   if (!options.mddPath.empty()) {

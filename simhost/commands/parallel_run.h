@@ -8,14 +8,17 @@
 #include <vector>
 
 #include "commands/run_command.h"
+#include "scene/mesh.h"
 
 namespace simhost {
 
 // At most jobs consecutive ranges covering range, as equal as can be.
 std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs);
 
-// Runs options.jobs workers of options.program. Throws std::runtime_error with
-// a failing worker's message; nothing is written then.
-void runInWorkers(const RunOptions &options, std::ostream &out, std::ostream &err);
+// Runs the range in options.jobs workers of options.program; mesh is the
+// chosen object's, for the preview. Throws std::runtime_error with a failing
+// worker's message, or Interrupted; nothing is written then.
+void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
+                  std::ostream &out, std::ostream &err);
 
 } // namespace simhost

@@ -126,7 +126,7 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
   checkRunOutputs(options, scene, mesh, range);
   if (options.jobs > 1 && range.count() > 1)
-    return runInWorkers(options, out, err);
+    return runInWorkers(options, range, mesh, out, err);
   InterruptGuard interrupt;
   FiniteCheck finite(scene, *applied.object);
   std::unique_ptr<MddWriter> mdd;

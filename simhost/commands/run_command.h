@@ -20,7 +20,8 @@ struct RunOptions {
   std::string savePath;
   int layer = -1;
   bool progress = false;
-  // Above 1: that many worker processes of program (kova-host) share the frames.
+  // Above 1: that many worker processes of program (kova-host) share the
+  // frames, at most one per frame.
   int jobs = 1;
   std::string program;
 };

@@ -1,15 +1,18 @@
 #include "commands/worker_processes.h"
 
-#include "commands/interruption.h"
-
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
+#include <thread>
+#include <utility>
 
 extern char **environ;
 
@@ -50,77 +53,65 @@ pid_t start(const std::string &program, const WorkerCommand &command) {
   return pid;
 }
 
-volatile std::sig_atomic_t interrupted = 0;
-
-void noteInterrupt(int signal) {
-  interrupted = signal;
-}
-
-// While the workers run, Ctrl-C or a termination request stops them and
-// unwinds the run, so that its scratch files are removed.
-class InterruptWatch {
+// The workers still running, each with the index of its command; whatever
+// ends the wait, none outlives it.
+class RunningWorkers {
 public:
-  InterruptWatch() {
-    interrupted = 0;
-    struct sigaction action = {};
-    action.sa_handler = noteInterrupt;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, &previousInt_);
-    ::sigaction(SIGTERM, &action, &previousTerm_);
+  struct Ended {
+    std::size_t command;
+    int status; // -1 when it could not be waited for
+  };
+
+  ~RunningWorkers() { stopAll(); }
+
+  void add(pid_t pid, std::size_t command) { workers_.push_back({pid, command}); }
+  bool empty() const { return workers_.empty(); }
+
+  // A worker that has ended, if any has.
+  std::optional<Ended> reapOne() {
+    for (auto it = workers_.begin(); it != workers_.end(); ++it) {
+      int status = 0;
+      pid_t ended = ::waitpid(it->first, &status, WNOHANG);
+      if (ended == 0 || (ended < 0 && errno == EINTR))
+        continue;
+      Ended result{it->second, ended < 0 ? -1 : status};
+      workers_.erase(it);
+      return result;
+    }
+    return std::nullopt;
   }
-  ~InterruptWatch() {
-    ::sigaction(SIGINT, &previousInt_, nullptr);
-    ::sigaction(SIGTERM, &previousTerm_, nullptr);
+
+  void stopAll() {
+    for (const auto &worker : workers_)
+      ::kill(worker.first, SIGTERM);
+    for (const auto &worker : workers_) {
+      int status = 0;
+      while (::waitpid(worker.first, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    workers_.clear();
   }
-  InterruptWatch(const InterruptWatch &) = delete;
-  InterruptWatch &operator=(const InterruptWatch &) = delete;
 
 private:
-  struct sigaction previousInt_ = {};
-  struct sigaction previousTerm_ = {};
+  std::vector<std::pair<pid_t, std::size_t>> workers_;
 };
-
-// The process's status; -1 when waiting failed or was interrupted.
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR || interrupted)
-      return -1;
-  return status;
-}
-
-void stopAll(const std::vector<pid_t> &pids) {
-  for (pid_t pid : pids)
-    ::kill(pid, SIGTERM);
-  for (pid_t pid : pids) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
-}
-
-std::string lastLine(const std::string &path) {
-  std::ifstream in(path);
-  std::string line, last;
-  while (std::getline(in, line))
-    if (!line.empty())
-      last = line;
-  return last;
-}
 
 // The worker's own message without the program's prefix, so that the run
 // reports it as its own.
 std::string failure(const WorkerCommand &command, int status) {
-  std::string message = lastLine(command.errorPath);
+  std::ifstream in(command.errorPath);
+  std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+    message.pop_back();
   const std::string prefix = "kova-host: ";
   if (message.compare(0, prefix.size(), prefix) == 0)
     message.erase(0, prefix.size());
   if (!message.empty())
     return message;
-  if (WIFSIGNALED(status))
+  if (status >= 0 && WIFSIGNALED(status))
     return "a worker ended on signal " + std::to_string(WTERMSIG(status));
   return "a worker failed with status " +
-         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
+         std::to_string(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : status);
 }
 
 bool succeeded(int status) {
@@ -129,26 +120,28 @@ bool succeeded(int status) {
 
 } // namespace
 
-void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands) {
-  InterruptWatch watch;
-  std::vector<pid_t> running;
-  try {
-    for (const WorkerCommand &command : commands)
-      running.push_back(start(program, command));
-  } catch (...) {
-    stopAll(running);
-    throw;
+void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands,
+                const InterruptGuard &interrupt) {
+  RunningWorkers running;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    interrupt.check();
+    running.add(start(program, commands[i]), i);
   }
-  for (std::size_t i = 0; i < running.size(); ++i) {
-    int status = waitFor(running[i]);
-    if (interrupted) {
-      stopAll({running.begin() + std::ptrdiff_t(i), running.end()});
-      throw Interrupted(int(interrupted));
-    }
-    if (succeeded(status))
+  // Polled rather than blocked on, so that a signal which comes just before
+  // a wait is seen within a few milliseconds.
+  while (!running.empty()) {
+    interrupt.check();
+    std::optional<RunningWorkers::Ended> ended = running.reapOne();
+    if (!ended) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
-    stopAll({running.begin() + std::ptrdiff_t(i) + 1, running.end()});
-    throw std::runtime_error(failure(commands[i], status));
+    }
+    if (succeeded(ended->status))
+      continue;
+    running.stopAll();
+    // A worker ended by the same Ctrl-C as the run is no failure of its own.
+    interrupt.check();
+    throw std::runtime_error(failure(commands[ended->command], ended->status));
   }
 }
 

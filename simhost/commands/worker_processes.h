@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "commands/interruption.h"
+
 namespace simhost {
 
 struct WorkerCommand {
@@ -14,10 +16,11 @@ struct WorkerCommand {
 };
 
 // Starts one process of program per command and waits for all of them. When
-// one fails, the others still running are stopped (SIGTERM to their process
-// ids) and std::runtime_error is thrown with that worker's last line of
-// standard error (or how it ended). SIGINT or SIGTERM while they run stops
-// them all and throws too.
-void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands);
+// one fails, the others are stopped (SIGTERM) and waited for, and
+// std::runtime_error is thrown with that worker's message (or how it ended).
+// When interrupt catches a signal, every worker is stopped and waited for,
+// and Interrupted is thrown. No worker is left running after it returns.
+void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands,
+                const InterruptGuard &interrupt);
 
 } // namespace simhost

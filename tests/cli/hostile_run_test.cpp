@@ -149,7 +149,9 @@ TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
   std::ofstream(dir.file("nan.json")) << document.dump();
 
   for (const std::string &outputs : {std::string(), " --mdd " + dir.file("out/nan.mdd")}) {
-    HostRun run = kovaHost("run " + inQuotes(dir.file("nan.json")) + " --frames 0-2" + outputs);
+    // One process: with several, the first piece to fail names its own frame.
+    HostRun run =
+        kovaHost("run " + inQuotes(dir.file("nan.json")) + " --frames 0-2 --jobs 1" + outputs);
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("nan.json: frame 0: 441 of 441 points are not finite (NaN or infinite)"),
               std::string::npos)

@@ -1,5 +1,5 @@
-// Ctrl-C and SIGTERM sent to a real kova-host run in the middle of its
-// frames: it ends by that signal, removes its temporary MDD and its partial
+// Ctrl-C and SIGTERM sent to a real single-process kova-host run in the
+// middle of its frames: it ends by that signal, removes its temporary MDD and its partial
 // OBJ folder, and leaves the files an earlier run wrote as they were.
 #include <gtest/gtest.h>
 
@@ -61,8 +61,9 @@ TEST(Interrupt, RunsEndCleanlyOnSigintAndSigterm) {
     std::ofstream(dir.file("objs/frame_0000.obj")) << "an earlier frame";
     std::ofstream(dir.file("notes.txt")) << "kept";
 
-    pid_t pid = startRun({"run", testing_paths::sourcePath("examples/example.json"), "--frames",
-                          "0-20000", "--mdd", dir.file("a.mdd"), "--obj", dir.file("objs")});
+    pid_t pid =
+        startRun({"run", testing_paths::sourcePath("examples/example.json"), "--frames", "0-20000",
+                  "--jobs", "1", "--mdd", dir.file("a.mdd"), "--obj", dir.file("objs")});
     ASSERT_GT(pid, 0);
     // Signal once the frames are being written.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

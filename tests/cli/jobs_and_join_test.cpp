@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <spawn.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <nlohmann/json.hpp>
 
 #include "commands/parallel_run.h"
 #include "host_runner.h"
@@ -75,18 +79,31 @@ TEST(SplitFrames, CoversTheRangeInNearlyEqualPieces) {
   }
 }
 
+// Every file under folder, relative path to bytes.
+std::map<std::string, std::string> filesUnder(const fs::path &folder) {
+  std::map<std::string, std::string> files;
+  for (const auto &entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files[fs::relative(entry.path(), folder).string()] = bytesOf(entry.path());
+  return files;
+}
+
+// 23 frames: pieces of 12 and 11 frames, or of 8, 8 and 7.
 TEST_F(JobsAndJoin, WorkersWriteWhatOneProcessWrites) {
-  HostRun single = runExample("one", "--frames 0-20 --jobs 1");
+  HostRun single = runExample("one", "--frames 0-22 --jobs 1");
   ASSERT_EQ(single.status, 0) << single.out;
-  HostRun split = runExample("three", "--frames 0-20 --jobs 3");
-  ASSERT_EQ(split.status, 0) << split.out;
-  EXPECT_NE(split.out.find("21 frames in"), std::string::npos) << split.out;
-  for (const char *file : {"a.mdd", "a.png", "saved.json", "objs/frame_0000.obj",
-                           "objs/frame_0007.obj", "objs/frame_0020.obj"})
-    EXPECT_TRUE(bytesOf(dir / "three" / file) == bytesOf(dir / "one" / file)) << file;
-  std::size_t objFiles = std::distance(fs::directory_iterator(dir / "three/objs"), {});
-  EXPECT_EQ(objFiles, 21u);
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "three"), {}), 4) << "scratch left behind";
+  std::map<std::string, std::string> expected = filesUnder(dir / "one");
+  ASSERT_EQ(expected.size(), 3u + 23u);
+  for (int jobs : {2, 3}) {
+    std::string name = "jobs" + std::to_string(jobs);
+    HostRun split = runExample(name, "--frames 0-22 --jobs " + std::to_string(jobs));
+    ASSERT_EQ(split.status, 0) << split.out;
+    EXPECT_NE(split.out.find("23 frames in"), std::string::npos) << split.out;
+    EXPECT_NE(split.out.find(std::to_string(jobs) + " workers"), std::string::npos) << split.out;
+    std::map<std::string, std::string> written = filesUnder(dir / name);
+    EXPECT_TRUE(written == expected) << jobs << " jobs";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / name), {}), 4) << "scratch left behind";
+  }
 }
 
 TEST_F(JobsAndJoin, WorkersPrintTheFrameSummariesInOrder) {
@@ -102,40 +119,97 @@ TEST_F(JobsAndJoin, WorkersPrintTheFrameSummariesInOrder) {
   EXPECT_EQ(frameLines(split.out).size(), 7u);
 }
 
+// A saved state of NaN floats: every worker fails on its first frame.
 TEST_F(JobsAndJoin, AFailingWorkerFailsTheRunWithItsMessageAndNoOutput) {
-  HostRun run = runExample("failed", "--frames 0-20 --jobs 2 --object Nope");
-  EXPECT_NE(run.status, 0);
-  EXPECT_EQ(lines(run.out).size(), 1u) << run.out;
-  EXPECT_NE(run.out.find("--object \"Nope\": no item of that name"), std::string::npos) << run.out;
-  EXPECT_TRUE(fs::is_empty(dir / "failed"));
+  std::ifstream in(example);
+  nlohmann::json scene = nlohmann::json::parse(in);
+  for (auto &item : scene["items"][0]["displacement"]["state"])
+    if (item.contains("f"))
+      item["f"] = item["f"].is_array() ? nlohmann::json::array({"nan", "nan", "nan"})
+                                       : nlohmann::json("nan");
+  std::ofstream(dir / "nan.json") << scene.dump();
+  fs::create_directories(dir / "out");
+  HostRun run = kovaHost("run " + shellWord(dir / "nan.json") + " --frames 0-3 --jobs 2 --mdd " +
+                         shellWord(dir / "out/a.mdd") + " --obj " + shellWord(dir / "out/objs"));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("of 441 points are not finite"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.find("frame 0:") != std::string::npos ||
+              run.out.find("frame 2:") != std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("frames per second"), std::string::npos) << run.out;
+  EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
-TEST_F(JobsAndJoin, CtrlCStopsTheWorkersAndLeavesNothing) {
-  fs::create_directories(dir / "out");
-  std::string mdd = (dir / "out/a.mdd").string();
-  std::vector<std::string> args = {
-      testing_paths::hostPath(), "run", example, "--frames=0-100000", "--jobs=2", "--mdd", mdd};
-  std::vector<char *> argv;
-  for (std::string &arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-  // A worker's message file appears in the scratch folder once it is started.
-  auto started = [&] {
-    for (const auto &entry : fs::directory_iterator(dir / "out"))
-      if (fs::exists(entry.path() / "err0.txt"))
-        return true;
-    return false;
-  };
-  for (int wait = 0; wait < 400 && !started(); ++wait)
-    ::usleep(50000);
-  EXPECT_TRUE(started());
-  ::kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(fs::is_empty(dir / "out"));
+// The kova-host processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  for (const auto &entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text) || text.find("(kova-host)") == std::string::npos)
+      continue;
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    char state = 0;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == pid)
+      children.push_back(pid_t(std::stol(entry.path().filename().string())));
+  }
+  return children;
+}
+
+std::string objName(int frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%04d.obj", frame);
+  return name;
+}
+
+bool alive(pid_t pid) {
+  return fs::exists("/proc/" + std::to_string(pid));
+}
+
+TEST_F(JobsAndJoin, CtrlCAndSigtermStopEveryWorkerAndLeaveEarlierFiles) {
+  for (int signal : {SIGINT, SIGTERM}) {
+    fs::path out = dir / ("out" + std::to_string(signal));
+    fs::create_directories(out / "objs");
+    std::ofstream(out / "a.mdd") << "an earlier cache";
+    std::ofstream(out / "objs/frame_0000.obj") << "an earlier frame";
+    std::vector<std::string> args = {
+        testing_paths::hostPath(), "run",      example,
+        "--frames=0-100000",       "--jobs=3", "--mdd",
+        (out / "a.mdd").string(),  "--obj",    (out / "objs").string()};
+    std::vector<char *> argv;
+    for (std::string &arg : args)
+      argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // Signal once every worker is writing frames into the scratch folder.
+    auto writing = [&] {
+      int pieces = 0;
+      for (const auto &entry : fs::directory_iterator(out))
+        for (int i = 0; i < 3; ++i)
+          pieces += fs::exists(entry.path() / ("obj" + std::to_string(i) + ".partial") /
+                               objName(33334 * i + 1));
+      return pieces == 3;
+    };
+    for (int wait = 0; wait < 1200 && !writing(); ++wait)
+      ::usleep(50000);
+    ASSERT_TRUE(writing()) << "the workers never got going";
+    std::vector<pid_t> workers = childrenOf(pid);
+    EXPECT_EQ(workers.size(), 3u);
+    ::kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+    EXPECT_EQ(WTERMSIG(status), signal);
+    for (pid_t worker : workers)
+      EXPECT_FALSE(alive(worker)) << "worker " << worker << " still runs";
+    std::map<std::string, std::string> left = filesUnder(out);
+    EXPECT_EQ(left,
+              (std::map<std::string, std::string>{{"a.mdd", "an earlier cache"},
+                                                  {"objs/frame_0000.obj", "an earlier frame"}}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 2) << "scratch left behind";
+  }
 }
 
 // A range split with --frames on several machines, joined afterwards.
