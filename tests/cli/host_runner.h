@@ -17,7 +17,13 @@ struct HostRun {
 
 // Standard error joins the output.
 inline HostRun kovaHost(const std::string &arguments) {
-  std::string command = "'" + testing_paths::hostPath() + "' " + arguments + " 2>&1";
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a
+  // chain of std::string operator+ that starts with a literal.
+  std::string command = "'";
+  command += testing_paths::hostPath();
+  command += "' ";
+  command += arguments;
+  command += " 2>&1";
   FILE *pipe = popen(command.c_str(), "r");
   HostRun run{-1, ""};
   if (!pipe)

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../output/scratch_dir.h"
 #include "commands/parallel_run.h"
 #include "host_runner.h"
 #include "io/mdd_writer.h"
@@ -23,27 +24,19 @@ extern char **environ;
 namespace {
 
 namespace fs = std::filesystem;
+using output_test::readText;
 
-std::string bytesOf(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
+// Appended piece by piece, as GCC 12's -O3 sees a false -Wrestrict in
+// "'" + path.string().
 std::string shellWord(const fs::path &path) {
-  return "'" + path.string() + "'";
+  std::string word = "'";
+  word += path.string();
+  word += "'";
+  return word;
 }
 
 class JobsAndJoin : public ::testing::Test {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("kova-jobs-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Every output of a run of the example into dir/name.
   HostRun runExample(const std::string &name, const std::string &options) {
     fs::create_directories(dir / name);
@@ -53,8 +46,9 @@ protected:
                     shellWord(out / "a.png") + " --save " + shellWord(out / "saved.json"));
   }
 
+  output_test::ScratchDir scratch;
+  fs::path dir = scratch.path();
   std::string example = testing_paths::sourcePath("examples/example.json");
-  fs::path dir;
 };
 
 TEST(SplitFrames, CoversTheRangeInNearlyEqualPieces) {
@@ -84,7 +78,7 @@ std::map<std::string, std::string> filesUnder(const fs::path &folder) {
   std::map<std::string, std::string> files;
   for (const auto &entry : fs::recursive_directory_iterator(folder))
     if (entry.is_regular_file())
-      files[fs::relative(entry.path(), folder).string()] = bytesOf(entry.path());
+      files[fs::relative(entry.path(), folder).string()] = readText(entry.path());
   return files;
 }
 
@@ -226,7 +220,7 @@ TEST_F(JobsAndJoin, JoinedPiecesEqualTheWholeRange) {
   HostRun join = kovaHost("mdd-join " + shellWord(dir / "a.mdd") + " " + shellWord(dir / "b.mdd") +
                           " " + shellWord(dir / "c.mdd") + " -o " + shellWord(dir / "joined.mdd"));
   ASSERT_EQ(join.status, 0) << join.out;
-  EXPECT_TRUE(bytesOf(dir / "joined.mdd") == bytesOf(dir / "whole.mdd"));
+  EXPECT_TRUE(readText(dir / "joined.mdd") == readText(dir / "whole.mdd"));
 }
 
 TEST_F(JobsAndJoin, JoinRefusesPiecesThatDoNotFit) {
@@ -235,7 +229,7 @@ TEST_F(JobsAndJoin, JoinRefusesPiecesThatDoNotFit) {
   simhost::writeMdd((dir / "next.mdd").string(), {0.2}, {three});
   simhost::writeMdd((dir / "fewer.mdd").string(), {0.2}, {two});
   simhost::writeMdd((dir / "early.mdd").string(), {0.1}, {three});
-  std::string whole = bytesOf(dir / "next.mdd");
+  std::string whole = readText(dir / "next.mdd");
   std::ofstream(dir / "short.mdd", std::ios::binary) << whole.substr(0, whole.size() - 5);
   std::ofstream(dir / "tiny.mdd", std::ios::binary) << "MD";
   std::string negative("\xff\xff\xff\xff\0\0\0\3", 8);

@@ -125,7 +125,9 @@ TEST(LwoHostile, ManyMapsOverManyPointsAreRefused) {
   Bytes file = form("LWO2", {pointsChunk(20000)});
   for (int i = 0; i < 2000; ++i) {
     Bytes map;
-    map.id("WGHT").u2(1).s0("w" + std::to_string(i));
+    std::string name = "w"; // not "w" + ...: a false -Wrestrict with GCC 12 at -O3
+    name += std::to_string(i);
+    map.id("WGHT").u2(1).s0(name);
     file.append(chunk("VMAP", map));
   }
   file = withFormSize(file, std::uint32_t(file.data.size() - 8));

@@ -4,14 +4,20 @@ std::vector<std::string> HostReleaseTest::released;
 
 namespace {
 
+// Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on
+// "literal" + std::string.
+std::string releaseName(char kind, const void *handle) {
+  std::string name(1, kind);
+  name += std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+  return name;
+}
+
 void recordEnvelope(LWEnvelopeID envelope) {
-  HostReleaseTest::released.push_back("E" +
-                                      std::to_string(reinterpret_cast<std::uintptr_t>(envelope)));
+  HostReleaseTest::released.push_back(releaseName('E', envelope));
 }
 
 void recordTexture(LWTextureID texture) {
-  HostReleaseTest::released.push_back("T" +
-                                      std::to_string(reinterpret_cast<std::uintptr_t>(texture)));
+  HostReleaseTest::released.push_back(releaseName('T', texture));
 }
 
 LWEnvelopeFuncs recordingEnvelopes() {
