@@ -122,12 +122,13 @@ TEST_F(HostileRun, EachCaseGivesOneMessageAndLeavesNoFile) {
 
 // The OBJ staging folder's name is taken (a killed run's frames, or the
 // user's own files): the run refuses before any work and deletes nothing.
+// (Workers stage in a fresh hidden folder of their own instead.)
 TEST_F(HostileRun, AnOccupiedObjStagingFolderIsLeftAlone) {
   fs::path staging = dir.path() / "out" / "objs.partial";
   fs::create_directory(staging);
   std::ofstream(staging / "keep.txt") << "mine";
-  HostRun run = kovaHost("run " + inQuotes(scene) + " --frames 0-2 --obj " + dir.file("out/objs") +
-                         " --mdd " + dir.file("out/o.mdd"));
+  HostRun run = kovaHost("run " + inQuotes(scene) + " --jobs 1 --frames 0-2 --obj " +
+                         dir.file("out/objs") + " --mdd " + dir.file("out/o.mdd"));
   EXPECT_EQ(run.status, 1) << run.out;
   EXPECT_NE(run.out.find(staging.string() + " already exists"), std::string::npos) << run.out;
   EXPECT_EQ(readText((staging / "keep.txt").string()), "mine");
