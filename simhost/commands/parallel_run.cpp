@@ -10,6 +10,7 @@
 
 #include "commands/interruption.h"
 #include "commands/mdd_join.h"
+#include "commands/progress_bar.h"
 #include "commands/worker_processes.h"
 #include "io/mdd_reader.h"
 #include "io/preview_png.h"
@@ -85,7 +86,13 @@ std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range
                 wantMdd ? scratch.file("piece" + n + ".mdd") : "",
                 options.objDirectory.empty() ? "" : scratch.file("obj" + n)};
     std::vector<std::string> &args = piece.command.arguments;
-    args = {"--plugin", options.plugin, "run", options.input, frameArgument(frames), "--jobs=1"};
+    args = {"--plugin",
+            options.plugin,
+            "run",
+            options.input,
+            frameArgument(frames),
+            "--jobs=1",
+            "--frame-report-fd=" + std::to_string(workerReportDescriptor)};
     if (!options.objectName.empty())
       args.insert(args.end(), {"--object", options.objectName});
     if (options.layer >= 0)
@@ -155,7 +162,10 @@ void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh
     commands.push_back(piece.command);
 
   auto start = std::chrono::steady_clock::now();
-  runWorkers(options.program, commands, interrupt);
+  {
+    ProgressBar progress(range.count(), options.progress);
+    runWorkers(options.program, commands, interrupt, [&](int done) { progress.step(done); });
+  }
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   interrupt.check();
 

@@ -1,10 +1,12 @@
 #include "commands/run_command.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 
 #include "commands/finite_check.h"
 #include "commands/interruption.h"
@@ -91,6 +93,19 @@ FrameSummary summarise(const Mesh &mesh, const std::vector<Point> &points) {
   return summary;
 }
 
+// A worker whose parent has gone (the pipe's reader is closed) stops: no
+// one would collect its frames.
+void reportFrame(int descriptor) {
+  if (descriptor < 0)
+    return;
+  const char done = '.';
+  ssize_t written = 0;
+  while ((written = ::write(descriptor, &done, 1)) < 0 && errno == EINTR) {
+  }
+  if (written < 0 && errno == EPIPE)
+    throw std::runtime_error("the run that started this worker has ended; stopping");
+}
+
 const AppliedDisplacement &chooseObject(const Host &host, const RunOptions &options) {
   for (const auto &applied : host.displacements())
     if (options.objectName.empty() || applied->object->name == options.objectName)
@@ -163,6 +178,7 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
       out << line;
     }
     progress.step(frame - range.first + 1);
+    reportFrame(options.frameReportDescriptor);
   }
   auto elapsed = std::chrono::steady_clock::now() - start;
   interrupt.check();

@@ -24,6 +24,10 @@ struct RunOptions {
   // frames, at most one per frame.
   int jobs = 1;
   std::string program;
+  // For a worker: one byte is written here after each frame, which its
+  // parent counts for its progress bar; the worker stops once the parent
+  // has gone. -1: none.
+  int frameReportDescriptor = -1;
 };
 
 // Runs the frames; the summary goes to out, the progress and the speed to

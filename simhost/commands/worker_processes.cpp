@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 extern char **environ;
@@ -30,13 +31,52 @@ public:
     posix_spawn_file_actions_addopen(&actions_, descriptor, path.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
   }
+  void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
   const posix_spawn_file_actions_t *get() const { return &actions_; }
 
 private:
   posix_spawn_file_actions_t actions_;
 };
 
-pid_t start(const std::string &program, const WorkerCommand &command) {
+// The pipe on which the workers report their finished frames. Only the
+// workers hold its write end once they are started, so a worker whose
+// parent has gone learns it at its next frame instead of running on.
+class FrameReports {
+public:
+  FrameReports() {
+    if (::pipe2(ends_, O_CLOEXEC) != 0)
+      throw std::runtime_error(std::string("cannot create a pipe for the workers: ") +
+                               std::strerror(errno));
+    ::fcntl(ends_[0], F_SETFL, O_NONBLOCK);
+  }
+  ~FrameReports() {
+    closeWriteEnd();
+    ::close(ends_[0]);
+  }
+  FrameReports(const FrameReports &) = delete;
+  FrameReports &operator=(const FrameReports &) = delete;
+
+  int writeEnd() const { return ends_[1]; }
+  void closeWriteEnd() {
+    if (ends_[1] >= 0)
+      ::close(ends_[1]);
+    ends_[1] = -1;
+  }
+  // The frames reported since the last call.
+  int drain() {
+    char bytes[4096];
+    int frames = 0;
+    ssize_t count = 0;
+    while ((count = ::read(ends_[0], bytes, sizeof bytes)) > 0)
+      frames += int(count);
+    return frames;
+  }
+
+private:
+  int ends_[2] = {-1, -1};
+};
+
+pid_t start(const std::string &program, const WorkerCommand &command, int reportEnd) {
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
   std::vector<char *> pointers;
@@ -46,6 +86,7 @@ pid_t start(const std::string &program, const WorkerCommand &command) {
   SpawnActions actions;
   actions.redirect(STDOUT_FILENO, command.outputPath);
   actions.redirect(STDERR_FILENO, command.errorPath);
+  actions.duplicate(reportEnd, workerReportDescriptor);
   pid_t pid = 0;
   int error = posix_spawn(&pid, program.c_str(), actions.get(), nullptr, pointers.data(), environ);
   if (error != 0)
@@ -121,16 +162,21 @@ bool succeeded(int status) {
 } // namespace
 
 void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands,
-                const InterruptGuard &interrupt) {
+                const InterruptGuard &interrupt, const std::function<void(int)> &onFrames) {
+  FrameReports reports;
   RunningWorkers running;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     interrupt.check();
-    running.add(start(program, commands[i]), i);
+    running.add(start(program, commands[i], reports.writeEnd()), i);
   }
+  reports.closeWriteEnd();
+  int framesDone = 0;
   // Polled rather than blocked on, so that a signal which comes just before
   // a wait is seen within a few milliseconds.
   while (!running.empty()) {
     interrupt.check();
+    if (int frames = reports.drain(); frames > 0)
+      onFrames(framesDone += frames);
     std::optional<RunningWorkers::Ended> ended = running.reapOne();
     if (!ended) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

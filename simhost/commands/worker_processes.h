@@ -2,6 +2,7 @@
 // going to files, run side by side and waited for together.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,11 @@ struct WorkerCommand {
 // std::runtime_error is thrown with that worker's message (or how it ended).
 // When interrupt catches a signal, every worker is stopped and waited for,
 // and Interrupted is thrown. No worker is left running after it returns.
+// Each worker finds the write end of a pipe at workerReportDescriptor and
+// writes a byte there per finished frame; onFrames receives the total so far.
 void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands,
-                const InterruptGuard &interrupt);
+                const InterruptGuard &interrupt, const std::function<void(int)> &onFrames);
+
+inline constexpr int workerReportDescriptor = 3;
 
 } // namespace simhost

@@ -161,34 +161,49 @@ bool alive(pid_t pid) {
   return fs::exists("/proc/" + std::to_string(pid));
 }
 
+// A long three-worker run with MDD and OBJ outputs into out, started once
+// every worker is writing frames into its scratch piece.
+pid_t startLongRun(const std::string &example, const fs::path &out) {
+  std::vector<std::string> args = {testing_paths::hostPath(), "run",      example,
+                                   "--frames=0-100000",       "--jobs=3", "--mdd",
+                                   (out / "a.mdd").string(),  "--obj",    (out / "objs").string()};
+  std::vector<char *> argv;
+  for (std::string &arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    return -1;
+  auto writing = [&] {
+    int pieces = 0;
+    for (const auto &entry : fs::directory_iterator(out))
+      for (int i = 0; i < 3; ++i)
+        pieces += fs::exists(entry.path() / ("obj" + std::to_string(i) + ".partial") /
+                             objName(33334 * i + 1));
+    return pieces == 3;
+  };
+  for (int wait = 0; wait < 1200 && !writing(); ++wait)
+    ::usleep(50000);
+  return writing() ? pid : -1;
+}
+
+// Gone, or ended and waiting to be reaped by whoever adopted it.
+bool ended(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  if (!std::getline(stat, text))
+    return true;
+  return text.find(") Z") != std::string::npos;
+}
+
 TEST_F(JobsAndJoin, CtrlCAndSigtermStopEveryWorkerAndLeaveEarlierFiles) {
   for (int signal : {SIGINT, SIGTERM}) {
     fs::path out = dir / ("out" + std::to_string(signal));
     fs::create_directories(out / "objs");
     std::ofstream(out / "a.mdd") << "an earlier cache";
     std::ofstream(out / "objs/frame_0000.obj") << "an earlier frame";
-    std::vector<std::string> args = {
-        testing_paths::hostPath(), "run",      example,
-        "--frames=0-100000",       "--jobs=3", "--mdd",
-        (out / "a.mdd").string(),  "--obj",    (out / "objs").string()};
-    std::vector<char *> argv;
-    for (std::string &arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    // Signal once every worker is writing frames into the scratch folder.
-    auto writing = [&] {
-      int pieces = 0;
-      for (const auto &entry : fs::directory_iterator(out))
-        for (int i = 0; i < 3; ++i)
-          pieces += fs::exists(entry.path() / ("obj" + std::to_string(i) + ".partial") /
-                               objName(33334 * i + 1));
-      return pieces == 3;
-    };
-    for (int wait = 0; wait < 1200 && !writing(); ++wait)
-      ::usleep(50000);
-    ASSERT_TRUE(writing()) << "the workers never got going";
+    pid_t pid = startLongRun(example, out);
+    ASSERT_GT(pid, 0) << "the workers never got going";
     std::vector<pid_t> workers = childrenOf(pid);
     EXPECT_EQ(workers.size(), 3u);
     ::kill(pid, signal);
@@ -203,6 +218,25 @@ TEST_F(JobsAndJoin, CtrlCAndSigtermStopEveryWorkerAndLeaveEarlierFiles) {
               (std::map<std::string, std::string>{{"a.mdd", "an earlier cache"},
                                                   {"objs/frame_0000.obj", "an earlier frame"}}));
     EXPECT_EQ(std::distance(fs::directory_iterator(out), {}), 2) << "scratch left behind";
+  }
+}
+
+// A parent killed outright cannot stop its workers; they stop by themselves
+// at their next frame instead of running the whole range for nobody.
+TEST_F(JobsAndJoin, WorkersOfAKilledRunStopByThemselves) {
+  fs::path out = dir / "killed";
+  fs::create_directories(out);
+  pid_t pid = startLongRun(example, out);
+  ASSERT_GT(pid, 0) << "the workers never got going";
+  std::vector<pid_t> workers = childrenOf(pid);
+  ASSERT_EQ(workers.size(), 3u);
+  ::kill(pid, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  for (pid_t worker : workers) {
+    for (int wait = 0; wait < 200 && !ended(worker); ++wait)
+      ::usleep(50000);
+    EXPECT_TRUE(ended(worker)) << "worker " << worker << " runs on";
   }
 }
 
