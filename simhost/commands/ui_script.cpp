@@ -67,7 +67,7 @@ void need(const Tokens &t, std::size_t count, const char *usage) {
 }
 
 // A control is named in quotes ("label", "label#2") or by kind:Kind#n.
-std::string controlSpec(const ScriptToken &token) {
+std::string controlReference(const ScriptToken &token) {
   if (!token.quoted && token.text.rfind("kind:", 0) != 0)
     throw LineError("a control is \"label\", \"label#2\" or kind:Kind#n, not " + token.text);
   return token.text;
@@ -93,7 +93,7 @@ int keyCode(const ScriptToken &token) {
 void doSet(const Tokens &t, UserActions &actions) {
   if (t.size() != 3 && t.size() != 5)
     throw LineError("usage: set CONTROL VALUE (a number, \"text\", X Y Z or #index)");
-  ControlRecord &control = actions.find(controlSpec(t[1]));
+  ControlRecord &control = actions.find(controlReference(t[1]));
   if (t.size() == 5) {
     actions.setVector(
         control, {numberArgument(t[2], "X"), numberArgument(t[3], "Y"), numberArgument(t[4], "Z")});
@@ -111,7 +111,7 @@ void doSet(const Tokens &t, UserActions &actions) {
 void doDrag(const Tokens &t, UserActions &actions) {
   if (t.size() < 3)
     throw LineError("usage: drag CONTROL DISTANCE [DISTANCE ...]");
-  ControlRecord &control = actions.find(controlSpec(t[1]));
+  ControlRecord &control = actions.find(controlReference(t[1]));
   std::vector<int> distances;
   for (std::size_t i = 2; i < t.size(); ++i)
     distances.push_back(intArgument(t[i], "the drag distance"));
@@ -237,7 +237,7 @@ void doExpect(const Tokens &t, UserActions &actions, Host &host) {
     return expectMessage(host, t);
   if (t.size() < 4)
     throw LineError("usage: expect CONTROL value|state|cell ... or expect message \"text\"");
-  ControlRecord &control = actions.find(controlSpec(t[1]), true);
+  ControlRecord &control = actions.find(controlReference(t[1]), true);
   const std::string &what = t[2].text;
   if (what == "value")
     return expectValue(host, control, t);
@@ -280,10 +280,10 @@ void runLine(Tokens t, UserActions &actions, Host &host) {
     doSet(t, actions);
   } else if (action == "press") {
     need(t, 2, "press CONTROL");
-    actions.press(actions.find(controlSpec(t[1])));
+    actions.press(actions.find(controlReference(t[1])));
   } else if (action == "row") {
     need(t, 3, "row CONTROL N");
-    actions.clickRow(actions.find(controlSpec(t[1])), intArgument(t[2], "the row"));
+    actions.clickRow(actions.find(controlReference(t[1])), intArgument(t[2], "the row"));
   } else if (action == "drag") {
     doDrag(t, actions);
   } else if (action == "key") {
