@@ -1,6 +1,7 @@
 #include "host/callbacks.h"
 
 #include "model/mixer_instance.h"
+#include "panel/effectors_tab.h"
 
 namespace {
 
@@ -114,4 +115,7 @@ void kovaChangeID(LWInstance handle, const LWItemID *pairs) {
   if (!instance || !pairs)
     return;
   moveItems(instance, pairs);
+  // An open panel must not mark or edit an effector that has gone.
+  if (instance->panel)
+    showCurrentEffector(instance);
 }

@@ -4,6 +4,7 @@
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
 #include "panel/control_descriptors.h"
+#include "panel/effectors_tab.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 #include "panel/sequence_tab.h"
@@ -110,14 +111,16 @@ void buildCommonTab(Builder &b, MixerInstance *in) {
 void buildEffectorsTab(Builder &b, MixerInstance *in) {
   LWControl **eff = in->effControls;
   Effector *effector = in->currentEffector;
-  eff[kEffAdd] = b.add("LWPickListControl", itemDesc(LWI_OBJECT, 100), "Add Effector");
+  eff[kEffAdd] =
+      b.add("LWPickListControl", itemDesc(LWI_OBJECT, 100), "Add Effector", onAddEffector);
   eff[kEffList] = b.add("MultiListBoxControl",
                         listDesc(effectorListCount, effectorListCell, effectorListColumnWidth),
-                        "Effectors List");
+                        "Effectors List", onEffectorListEvent);
   eff[kEffClipping] =
       b.add("UnboundSlideControl", rangeDesc(130, 0, 200), "clipping", onValueChanged);
   eff[kEffDivider] = b.add("BorderControl", areaDesc(230, 0), "");
   eff[kEffCanvas] = b.add("CanvasControl", areaDesc(100, 100), "");
+  setControlDrawHook(eff[kEffCanvas], drawFalloffCanvas);
   eff[kEffEaseIn] = b.add("SliderControl", rangeDesc(130, -100, 100), "ease in", onValueChanged);
   eff[kEffEaseOut] = b.add("SliderControl", rangeDesc(130, -100, 100), "ease out", onValueChanged);
   eff[kEffFalloff] = b.add("SliderControl", rangeDesc(130, 0, 100), "falloff", onValueChanged);
@@ -128,6 +131,7 @@ void buildEffectorsTab(Builder &b, MixerInstance *in) {
   eff[kEffAffectMixer] =
       b.add("BoolControl", typeDesc(LWT_BOOLEAN), "affect mixer", onValueChanged);
 
+  setControlInt(eff[kEffList], rowOfEffector(in, effector));
   setControlInt(eff[kEffClipping], percentOf(in->clipping));
   setControlInt(eff[kEffEaseIn], effector ? percentOf(effector->easeIn()) : 100);
   setControlInt(eff[kEffEaseOut], effector ? percentOf(effector->easeOut()) : 100);

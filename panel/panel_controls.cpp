@@ -125,3 +125,10 @@ void drawControl(LWControl *control, DrMode mode) {
 void placeLabelAligned(LWControl *control, int y) {
   setControlPosition(control, fieldStartX - controlAttribute(control, CTL_LABELWIDTH), y);
 }
+
+void setControlDrawHook(LWControl *control, LWCtlDrawHook hook) {
+  if (!control)
+    return;
+  LWValue value = pointerValue(reinterpret_cast<void *>(hook));
+  control->set(control, CTL_USERDRAW, &value);
+}

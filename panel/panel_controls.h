@@ -26,3 +26,6 @@ void drawControl(LWControl *control, DrMode mode);
 
 // The field of a label-aligned control begins at x 65, whatever its label.
 void placeLabelAligned(LWControl *control, int y);
+
+// The draw callback of a canvas, called whenever the host draws it.
+void setControlDrawHook(LWControl *control, LWCtlDrawHook hook);

@@ -2,6 +2,7 @@
 // returned text is valid until the next cell request.
 #include "host/services.h"
 #include "model/mixer_instance.h"
+#include "panel/effectors_tab.h"
 #include "panel/list_cell.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -14,13 +15,6 @@ MorphKey *keyAt(MixerInstance *instance, int row) {
   for (int i = 0; key && i < row; ++i)
     key = key->nextKey();
   return row >= 0 ? key : nullptr;
-}
-
-Effector *effectorAt(MixerInstance *instance, int row) {
-  Effector *effector = instance->effectors ? instance->effectors->nextEffector() : nullptr;
-  for (int i = 0; effector && i < row; ++i)
-    effector = effector->nextEffector();
-  return row >= 0 ? effector : nullptr;
 }
 
 bool tcbColumns(const MixerInstance *instance) {
@@ -100,7 +94,7 @@ char *effectorListCell(void *userData, int row, int column) {
     return setCell("");
   if (row == -1)
     return setCell(headings[column]);
-  Effector *effector = effectorAt(instance, row);
+  Effector *effector = effectorAtRow(instance, row);
   if (!effector)
     return setCell("");
   if (column == 1)

@@ -3,6 +3,7 @@
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
+#include "panel/effectors_tab.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 #include "panel/sequence_tab.h"
@@ -65,7 +66,8 @@ void onValueChanged(LWControlID id, void *userData) {
   LWControl *control = static_cast<LWControl *>(id);
   if (!instance || !control)
     return;
-  if (!applySequenceRow(instance, control) && !applyCommonRow(instance, control))
+  if (!applySequenceRow(instance, control) && !applyEffectorsRow(instance, control) &&
+      !applyCommonRow(instance, control))
     applyMixerValueRow(instance, control);
   commonTail(instance);
   if (control == instance->topControls[kBeforeBones])

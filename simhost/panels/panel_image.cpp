@@ -35,6 +35,7 @@ constexpr Rgb field{1.0, 1.0, 1.0};
 constexpr Rgb ink{0.05, 0.05, 0.05};
 constexpr Rgb shade{0.45, 0.45, 0.45};
 constexpr Rgb selected{0.55, 0.70, 0.90};
+constexpr Rgb canvasGround{0.25, 0.25, 0.25};
 
 class Painter {
 public:
@@ -180,7 +181,8 @@ void drawControl(Painter &p, Host &host, const ControlRecord &c) {
   } else if (k == "BorderControl") {
     p.line(c.x, c.y + c.h / 2, c.x + c.w, c.y + c.h / 2);
   } else if (k == "CanvasControl") {
-    p.frame(c.x, c.y, c.w, c.h, shade);
+    // The host clears a canvas to a dark ground on which a plug-in draws.
+    p.box(c.x, c.y, c.w, c.h, canvasGround);
   } else if (k == "TextControl") {
     for (std::size_t i = 0; i < c.items.size(); ++i)
       p.text(c.items[i], c.x, c.y + int(i) * panelLineHeight, panelLineHeight);

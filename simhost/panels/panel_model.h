@@ -73,6 +73,9 @@ struct PanelRecord {
   std::vector<PanelPixel> pixels;
   std::array<int, 4> clip{0, 0, 0, 0};
   bool clipping = false;
+  // Pixels the plug-in plotted outside the clip rectangle (dropped): a real
+  // host may draw them over other controls.
+  int strayPixels = 0;
   int openOrder = 0;
 };
 

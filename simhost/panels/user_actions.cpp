@@ -62,11 +62,12 @@ int clampToInt(double value) {
   return int(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
-// Scene items that an item control of that item type lists.
+// Scene items that an item control of that item type lists. The host's item
+// types count from 0 (objects), the scene's kinds from 1.
 std::vector<Item *> pickableItems(const Host &host, int itemType) {
   if (itemType >= LWI_OBJECT && itemType <= LWI_BONE) {
     std::vector<Item *> items;
-    for (const auto &item : host.scene().items(ItemKind(itemType)))
+    for (const auto &item : host.scene().items(ItemKind(itemType - LWI_OBJECT + 1)))
       items.push_back(item.get());
     return items;
   }

@@ -174,7 +174,11 @@ constexpr std::size_t maxPixels = 4u << 20;
 
 void drawRGBPixel(LWPanelID id, int r, int g, int b, int x, int y) {
   PanelRecord *panel = live(id);
-  if (panel && insideClip(*panel, x, y) && panel->pixels.size() < maxPixels)
+  if (!panel)
+    return;
+  if (!insideClip(*panel, x, y))
+    ++panel->strayPixels;
+  else if (panel->pixels.size() < maxPixels)
     panel->pixels.push_back({x, y, r, g, b});
 }
 

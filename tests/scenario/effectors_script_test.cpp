@@ -1,0 +1,122 @@
+// The effectors example script: two effectors added on the example's nulls
+// through the panel, its dump as checked in, a saved block holding exactly
+// what the artist set, and a run of it equal to the same effectors written
+// by hand into the scene's state.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+#include "../cli/host_runner.h"
+#include "state_builder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace scenario;
+
+const int driver = 0x10000001;
+const int effectorNull = 0x10000002;
+
+// The example's effector section (items 43 to 53: clipping, the two boxes,
+// one effector) as the script leaves it: clipping 1.2, the sequence not
+// affected, the example's effector and the two added ones.
+json handWrittenEffectors() {
+  json section = {i(3), f(1.2), i(0), i(1), i(3)};
+  struct Written {
+    int item;
+    double easeIn, easeOut, falloff, intensity;
+  };
+  for (const Written &e :
+       {Written{effectorNull, 0, 0.5, 0.4, 1.0}, Written{driver, 0.4, -0.3, 0.25, 0.8},
+        Written{effectorNull, 0, 0.6, 0.5, 1.5}})
+    for (json item : {i(5), i(e.item), f(e.easeIn), f(e.easeOut), f(e.falloff), f(e.intensity)})
+      section.push_back(item);
+  return section;
+}
+
+const std::size_t sectionStart = 43;
+const std::size_t sectionEnd = 54;
+
+// Floats as the plug-in stores them, so that 1.2 and the float written for
+// it compare equal.
+json asFloats(json item) {
+  if (item.is_object() && item.contains("f") && item["f"].is_number())
+    item["f"] = double(float(item["f"].get<double>()));
+  return item;
+}
+
+json &stateOf(json &scene) {
+  for (json &item : scene["items"])
+    if (item.contains("displacement"))
+      return item["displacement"]["state"];
+  throw std::runtime_error("no displacement in the scene");
+}
+
+class EffectorsScript : public ::testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("kova-effectors-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string at(const std::string &name) const { return (dir / name).string(); }
+  static json readJson(const std::string &path) { return json::parse(std::ifstream(path)); }
+  static std::string bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The run's lines, one per frame, after it wrote the positions into an MDD
+  // file.
+  std::vector<std::string> run(const std::string &scene, const std::string &mdd) {
+    HostRun result = kovaHost("run '" + scene + "' --frames 0-60 --mdd '" + mdd + "'");
+    EXPECT_EQ(result.status, 0) << result.out;
+    HostRun printed = kovaHost("run '" + scene + "' --frames 0-60");
+    std::vector<std::string> frames = lines(printed.out);
+    if (!frames.empty())
+      frames.pop_back(); // the speed
+    return frames;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(EffectorsScript, SavesWhatTheArtistSetAndRunsAsTheHandWrittenEffectors) {
+  std::string example = testing_paths::sourcePath("examples/example.json");
+  std::string script = testing_paths::sourcePath("examples/ui/add-effectors.ui");
+  HostRun ui = kovaHost("ui '" + example + "' --script '" + script + "' --save '" +
+                        at("saved.json") + "' --dump '" + at("dump.json") + "'");
+  ASSERT_EQ(ui.status, 0) << ui.out;
+  EXPECT_EQ(readJson(at("dump.json")),
+            readJson(testing_paths::sourcePath("examples/ui/add-effectors.dump.json")));
+
+  json hand = readJson(example);
+  json &handState = stateOf(hand);
+  ASSERT_EQ(handState[sectionStart], i(3));
+  ASSERT_EQ(handState[sectionEnd], i(0)); // the mixer section's head
+  json original = handState;
+  handState.erase(handState.begin() + sectionStart, handState.begin() + sectionEnd);
+  json section = handWrittenEffectors();
+  handState.insert(handState.begin() + sectionStart, section.begin(), section.end());
+  std::ofstream(at("hand.json")) << hand.dump();
+
+  json savedScene = readJson(at("saved.json"));
+  json saved = stateOf(savedScene);
+  ASSERT_EQ(saved.size(), handState.size()) << saved.dump();
+  for (std::size_t k = sectionStart; k < sectionStart + section.size(); ++k)
+    EXPECT_EQ(asFloats(saved[k]), asFloats(handState[k])) << "item " << k;
+
+  std::vector<std::string> fromScript = run(at("saved.json"), at("saved.mdd"));
+  std::vector<std::string> byHand = run(at("hand.json"), at("hand.mdd"));
+  ASSERT_EQ(fromScript.size(), 61u);
+  EXPECT_EQ(fromScript, byHand);
+  EXPECT_EQ(bytes(at("saved.mdd")), bytes(at("hand.mdd")));
+  // The edits matter: the example as it was moves the points otherwise.
+  EXPECT_NE(fromScript, run(example, at("example.mdd")));
+}
+
+} // namespace
