@@ -4,17 +4,13 @@
 // by hand into the scene's state.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unistd.h>
+#include <stdexcept>
 
-#include "../cli/host_runner.h"
-#include "state_builder.h"
+#include "script_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace scenario;
 
 const int driver = 0x10000001;
@@ -40,14 +36,6 @@ json handWrittenEffectors() {
 const std::size_t sectionStart = 43;
 const std::size_t sectionEnd = 54;
 
-// Floats as the plug-in stores them, so that 1.2 and the float written for
-// it compare equal.
-json asFloats(json item) {
-  if (item.is_object() && item.contains("f") && item["f"].is_number())
-    item["f"] = double(float(item["f"].get<double>()));
-  return item;
-}
-
 json &stateOf(json &scene) {
   for (json &item : scene["items"])
     if (item.contains("displacement"))
@@ -55,34 +43,9 @@ json &stateOf(json &scene) {
   throw std::runtime_error("no displacement in the scene");
 }
 
-class EffectorsScript : public ::testing::Test {
+class EffectorsScript : public ScriptScenario {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kova-effectors-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string at(const std::string &name) const { return (dir / name).string(); }
-  static json readJson(const std::string &path) { return json::parse(std::ifstream(path)); }
-  static std::string bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // The run's lines, one per frame, after it wrote the positions into an MDD
-  // file.
-  std::vector<std::string> run(const std::string &scene, const std::string &mdd) {
-    HostRun result = kovaHost("run '" + scene + "' --frames 0-60 --mdd '" + mdd + "'");
-    EXPECT_EQ(result.status, 0) << result.out;
-    HostRun printed = kovaHost("run '" + scene + "' --frames 0-60");
-    std::vector<std::string> frames = lines(printed.out);
-    if (!frames.empty())
-      frames.pop_back(); // the speed
-    return frames;
-  }
-
-  fs::path dir;
+  EffectorsScript() : ScriptScenario("kova-effectors") {}
 };
 
 TEST_F(EffectorsScript, SavesWhatTheArtistSetAndRunsAsTheHandWrittenEffectors) {

@@ -3,17 +3,12 @@
 // exactly as the same sequence written by hand into the scene's state.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <unistd.h>
 
-#include "../cli/host_runner.h"
-#include "state_builder.h"
+#include "script_scenario.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace scenario;
 
 // What the script builds: four TCB keys, "bulge" and "wave" shifted by 16.2
@@ -32,49 +27,9 @@ Block handWrittenSequence() {
   return block;
 }
 
-// Floats of a block as the plug-in reads them, so that 31.2 and the float
-// the plug-in wrote for it compare equal.
-json asFloats(json item) {
-  if (item.is_object() && item.contains("f")) {
-    json &f = item["f"];
-    if (f.is_number())
-      f = double(float(f.get<double>()));
-    else
-      for (json &v : f)
-        v = double(float(v.get<double>()));
-  }
-  return item;
-}
-
-class SequenceScript : public ::testing::Test {
+class SequenceScript : public ScriptScenario {
 protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("kova-sequence-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  std::string at(const std::string &name) const { return (dir / name).string(); }
-  static json readJson(const std::string &path) { return json::parse(std::ifstream(path)); }
-  static std::string bytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
-  // The run's lines, one per frame (the speed line left out), after it
-  // wrote the positions into an MDD file.
-  std::vector<std::string> run(const std::string &scene, const std::string &mdd) {
-    HostRun cache = kovaHost("run '" + scene + "' --frames 0-60 --mdd '" + mdd + "'");
-    EXPECT_EQ(cache.status, 0) << cache.out;
-    HostRun result = kovaHost("run '" + scene + "' --frames 0-60");
-    EXPECT_EQ(result.status, 0) << result.out;
-    std::vector<std::string> frames = lines(result.out);
-    if (!frames.empty())
-      frames.pop_back();
-    return frames;
-  }
-
-  fs::path dir;
+  SequenceScript() : ScriptScenario("kova-sequence") {}
 };
 
 TEST_F(SequenceScript, BuildsFromNothingAndSavesWhatTheHandWrittenSequenceRuns) {

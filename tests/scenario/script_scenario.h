@@ -1,0 +1,54 @@
+// What the example-script scenarios share: a temporary folder, whole-file
+// reads, a run of a scene over frames 0 to 60 with its MDD, and saved floats
+// compared as the plug-in stores them.
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "../cli/host_runner.h"
+#include "state_builder.h"
+#include "test_folder.h"
+
+namespace scenario {
+
+// A saved item with its floats as the plug-in reads them, so that 31.2 and
+// the float the plug-in wrote for it compare equal.
+inline json asFloats(json item) {
+  if (item.is_object() && item.contains("f")) {
+    json &f = item["f"];
+    if (f.is_number())
+      f = double(float(f.get<double>()));
+    else
+      for (json &v : f)
+        v = double(float(v.get<double>()));
+  }
+  return item;
+}
+
+class ScriptScenario : public TestFolder {
+protected:
+  explicit ScriptScenario(const std::string &prefix) : TestFolder(prefix) {}
+
+  std::string at(const std::string &name) const { return (dir / name).string(); }
+  static std::string bytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // The run's lines, one per frame (the speed line left out), after it
+  // wrote the positions into an MDD file.
+  std::vector<std::string> run(const std::string &scene, const std::string &mdd) {
+    HostRun cache = kovaHost("run '" + scene + "' --frames 0-60 --mdd '" + mdd + "'");
+    EXPECT_EQ(cache.status, 0) << cache.out;
+    HostRun printed = kovaHost("run '" + scene + "' --frames 0-60");
+    EXPECT_EQ(printed.status, 0) << printed.out;
+    std::vector<std::string> frames = lines(printed.out);
+    if (!frames.empty())
+      frames.pop_back();
+    return frames;
+  }
+};
+
+} // namespace scenario
