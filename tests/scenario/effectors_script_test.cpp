@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <stdexcept>
 
 #include "script_scenario.h"
 
@@ -36,28 +35,15 @@ json handWrittenEffectors() {
 const std::size_t sectionStart = 43;
 const std::size_t sectionEnd = 54;
 
-json &stateOf(json &scene) {
-  for (json &item : scene["items"])
-    if (item.contains("displacement"))
-      return item["displacement"]["state"];
-  throw std::runtime_error("no displacement in the scene");
-}
-
 class EffectorsScript : public ScriptScenario {
 protected:
   EffectorsScript() : ScriptScenario("kova-effectors") {}
 };
 
 TEST_F(EffectorsScript, SavesWhatTheArtistSetAndRunsAsTheHandWrittenEffectors) {
-  std::string example = testing_paths::sourcePath("examples/example.json");
-  std::string script = testing_paths::sourcePath("examples/ui/add-effectors.ui");
-  HostRun ui = kovaHost("ui '" + example + "' --script '" + script + "' --save '" +
-                        at("saved.json") + "' --dump '" + at("dump.json") + "'");
-  ASSERT_EQ(ui.status, 0) << ui.out;
-  EXPECT_EQ(readJson(at("dump.json")),
-            readJson(testing_paths::sourcePath("examples/ui/add-effectors.dump.json")));
+  ASSERT_TRUE(replayExample("add-effectors"));
 
-  json hand = readJson(example);
+  json hand = readJson(example());
   json &handState = stateOf(hand);
   ASSERT_EQ(handState[sectionStart], i(3));
   ASSERT_EQ(handState[sectionEnd], i(0)); // the mixer section's head
@@ -79,7 +65,7 @@ TEST_F(EffectorsScript, SavesWhatTheArtistSetAndRunsAsTheHandWrittenEffectors) {
   EXPECT_EQ(fromScript, byHand);
   EXPECT_EQ(bytes(at("saved.mdd")), bytes(at("hand.mdd")));
   // The edits matter: the example as it was moves the points otherwise.
-  EXPECT_NE(fromScript, run(example, at("example.mdd")));
+  EXPECT_NE(fromScript, run(example(), at("example.mdd")));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,34 @@ inline json asFloats(json item) {
   return item;
 }
 
+// The saved state of the scene's displaced object.
+inline json &stateOf(json &scene) {
+  for (json &item : scene["items"])
+    if (item.contains("displacement"))
+      return item["displacement"]["state"];
+  throw std::runtime_error("no displacement in the scene");
+}
+
 class ScriptScenario : public TestFolder {
 protected:
   explicit ScriptScenario(const std::string &prefix) : TestFolder(prefix) {}
 
   std::string at(const std::string &name) const { return (dir / name).string(); }
+  static std::string example() { return testing_paths::sourcePath("examples/example.json"); }
+  // Replays examples/ui/NAME.ui on the example scene (options such as
+  // --fresh before it), saving saved.json; true when it ran and gave the
+  // dump checked in beside the script.
+  bool replayExample(const std::string &name, const std::string &options = "") {
+    std::string script = testing_paths::sourcePath("examples/ui/" + name + ".ui");
+    HostRun ui = kovaHost("ui '" + example() + "' " + options + " --script '" + script +
+                          "' --save '" + at("saved.json") + "' --dump '" + at("dump.json") + "'");
+    EXPECT_EQ(ui.status, 0) << ui.out;
+    if (ui.status != 0)
+      return false;
+    json expected = readJson(testing_paths::sourcePath("examples/ui/" + name + ".dump.json"));
+    EXPECT_EQ(readJson(at("dump.json")), expected);
+    return true;
+  }
   static std::string bytes(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

@@ -33,26 +33,16 @@ protected:
 };
 
 TEST_F(SequenceScript, BuildsFromNothingAndSavesWhatTheHandWrittenSequenceRuns) {
-  std::string example = testing_paths::sourcePath("examples/example.json");
-  std::string script = testing_paths::sourcePath("examples/ui/build-sequence.ui");
-  HostRun ui = kovaHost("ui '" + example + "' --fresh --script '" + script + "' --save '" +
-                        at("saved.json") + "' --dump '" + at("dump.json") + "'");
-  ASSERT_EQ(ui.status, 0) << ui.out;
-  EXPECT_EQ(readJson(at("dump.json")),
-            readJson(testing_paths::sourcePath("examples/ui/build-sequence.dump.json")));
+  ASSERT_TRUE(replayExample("build-sequence", "--fresh"));
 
-  json hand = readJson(example);
-  for (json &item : hand["items"])
-    if (item.contains("displacement"))
-      item["displacement"]["state"] = handWrittenSequence().items();
+  json hand = readJson(example());
+  stateOf(hand) = handWrittenSequence().items();
   std::ofstream(at("hand.json")) << hand.dump();
 
   // The saved block is the hand-written one, past the plug-in's own
   // description texts at its head.
-  json saved, savedScene = readJson(at("saved.json"));
-  for (const json &item : savedScene["items"])
-    if (item.contains("displacement"))
-      saved = item["displacement"]["state"];
+  json savedScene = readJson(at("saved.json"));
+  json saved = stateOf(savedScene);
   json written = handWrittenSequence().items();
   ASSERT_EQ(saved.size(), written.size()) << saved.dump();
   for (std::size_t i = 5; i < saved.size(); ++i)
