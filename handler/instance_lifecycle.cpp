@@ -47,6 +47,7 @@ void kovaDestroy(LWInstance handle) {
   // panels are closed and the texture-editor client goes with its window.
   closePanel(instance->panel);
   closePanel(instance->sheetPanel);
+  closePanel(instance->closedSheetPanel);
   closePanel(instance->groupPanel);
   if (instance->textureClient && g_host.textureEditor) {
     g_host.textureEditor->close(instance->textureClient);

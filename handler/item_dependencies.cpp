@@ -76,6 +76,8 @@ void moveItems(MixerInstance *instance, const LWItemID *pairs) {
     instance->objectItem = to;
   moveEffectors(instance, pairs);
   moveSlotDrivers(instance->slots, pairs);
+  // A pasted copy must not bring back a driver that has gone.
+  moveSlotDrivers(instance->slotClipboard, pairs);
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
     moveSlotDrivers(group->slots(), pairs);

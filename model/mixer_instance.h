@@ -54,6 +54,8 @@ public:
   int affectSequence = 1;
   int autoKey = 1;
   LWPanelID sheetPanel = nullptr;
+  // The sheet the user closed last, destroyed at the next opening.
+  LWPanelID closedSheetPanel = nullptr;
   int sheetZoom = 1;
   int sheetDefaultHeight = 80;
   int sheetEndFrame = 200;

@@ -2,6 +2,7 @@
 
 #include "handler/map_scan.h"
 #include "host/services.h"
+#include "mixer_ui/key_commands.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -59,6 +60,7 @@ LWError kovaOptions(LWInstance handle) {
   buildMainPanelControls(panel, instance);
   setPanelPointer(panel, PAN_USERDATA, instance);
   setPanelPointer(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onPanelClose));
+  setPanelPointer(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
   layoutMainPanel(instance);
   setControlInt(instance->topControls[kTabRow], instance->currentTab);
   showTab(instance, instance->currentTab);

@@ -2,6 +2,7 @@
 // each its initial value from the instance record.
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/sheet.h"
 #include "model/mixer_instance.h"
 #include "panel/control_descriptors.h"
 #include "panel/effectors_tab.h"
@@ -46,7 +47,7 @@ private:
 
 void buildTopRow(Builder &b, MixerInstance *in) {
   LWControl **top = in->topControls;
-  top[kSheetButton] = b.add("ButtonControl", areaDesc(100, 0), "kovaSheet");
+  top[kSheetButton] = b.add("ButtonControl", areaDesc(100, 0), "kovaSheet", openSheet);
   top[kTabRow] = b.add("TabChoiceControl", choiceDesc(tabNames, MX_HCHOICE), "", onTabChanged);
   top[kBeforeBones] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "before bones", onValueChanged);
   setControlPosition(top[kBeforeBones], 150, 2);

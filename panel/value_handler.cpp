@@ -2,6 +2,7 @@
 // rows write the record; the common tail then has the host re-evaluate.
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/sheet.h"
 #include "model/mixer_instance.h"
 #include "panel/effectors_tab.h"
 #include "panel/main_panel.h"
@@ -64,7 +65,7 @@ void commonTail(MixerInstance *instance) {
 void onValueChanged(LWControlID id, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
   LWControl *control = static_cast<LWControl *>(id);
-  if (!instance || !control)
+  if (!instance || !control || applySheetRow(instance, control))
     return;
   if (!applySequenceRow(instance, control) && !applyEffectorsRow(instance, control) &&
       !applyCommonRow(instance, control))

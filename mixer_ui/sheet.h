@@ -1,0 +1,53 @@
+// The sheet ("kovaSheet"): a non-blocking window over a range of frames. On
+// the mixer tab it shows one row per slot with a bar per frame for the
+// slot's value and red marks at its keys, on the sequence tab one bar per
+// key from its frame to the next key's. A left click picks the row's slot or
+// key, a right-button drag changes its value.
+#pragma once
+
+#include "host/host_services.h"
+#include "model/text_string.h"
+
+class MixerInstance;
+
+// The widest range the canvas shows, in frames: a range loaded from a scene
+// or typed by the user may be any size, but the canvas and the work of one
+// redraw must stay bounded.
+const int kSheetMaxFrames = 4000;
+// The range's ends are kept within +- this, so that moving one end by the
+// widest range never overflows.
+const int kSheetFrameLimit = 100000000;
+// A full bar (value 1.0) is this high; bars are cut this far above it and
+// below the baseline, so that no value reaches into the neighbouring rows.
+const int kSheetFullBar = 10;
+const int kSheetBarOverhang = 3;
+
+// "kovaSheet", or "kovaSheet-<name>" for a named instance.
+TextString sheetTitle(const MixerInstance *instance);
+
+// The main panel's "kovaSheet" button: opens the sheet unless it is open.
+void openSheet(LWControlID control, void *userData);
+
+// Canvas size in pixels. The width first puts the range in order (a
+// reversed, huge or far-off range is corrected and stored) and sets
+// sheetZoom, the pixels per frame.
+int sheetCanvasWidth(MixerInstance *instance);
+int sheetCanvasHeight(const MixerInstance *instance);
+// The frame kept within +- kSheetFrameLimit.
+int clampSheetFrame(int frame);
+// Puts the range in order as the width does; true when it changed.
+bool boundSheetRange(MixerInstance *instance);
+
+// Height of a value's bar in pixels: 10 for 1.0, negative below the
+// baseline, cut at kSheetBarOverhang beyond a full bar and below the line.
+int sheetBarHeight(double value);
+
+// The sheet panel's callbacks.
+void drawSheet(LWPanelID panel, void *userData, DrMode mode);
+void onSheetMouseButton(LWPanelID panel, void *userData, int qualifiers, int x, int y);
+void onSheetMouseMove(LWPanelID panel, void *userData, int qualifiers, int x, int y);
+void onSheetClose(LWPanelID panel, void *userData);
+
+// The range fields' rows of onValueChanged; false when the control is not
+// one of them.
+bool applySheetRow(MixerInstance *instance, LWControl *control);

@@ -1,0 +1,74 @@
+// Drawing the sheet: the panel sized to the canvas with the range fields
+// under it, the background, the grid every 10 frames and the current frame,
+// then the rows of the tab that is shown.
+#include "host/services.h"
+#include "mixer_ui/sheet.h"
+#include "mixer_ui/sheet_canvas.h"
+#include "mixer_ui/sheet_rows.h"
+#include "model/mixer_instance.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+const SheetColour gridColour = {100, 100, 100};
+const SheetColour currentFrameColour = {255, 255, 255};
+const int gridFrames = 10;
+const int fieldsGap = 5;
+const int endFieldFromRight = 60;
+
+void setPanelSize(LWPanelID panel, int width, int height) {
+  g_host.panelFuncs->set(panel, PAN_W, &width);
+  g_host.panelFuncs->set(panel, PAN_H, &height);
+}
+
+// The fields also show the range as bounding left it.
+void placeRangeFields(MixerInstance *instance, int width, int height) {
+  LWControl **fields = instance->sheetControls;
+  setControlInt(fields[0], instance->sheetStartFrame);
+  setControlInt(fields[1], instance->sheetEndFrame);
+  setControlPosition(fields[0], kSheetOrigin, height + fieldsGap);
+  setControlPosition(fields[1], width - endFieldFromRight, height + fieldsGap);
+  drawControl(fields[0], DR_REFRESH);
+  drawControl(fields[1], DR_REFRESH);
+}
+
+void drawGrid(const SheetCanvas &canvas, int zoom) {
+  int step = gridFrames * zoom;
+  for (int x = kSheetBackgroundEdge; x < canvas.width(); x += step)
+    canvas.fill(gridColour, x + 1, kSheetBackgroundEdge, 1, canvas.height());
+}
+
+// A frame outside the range would fall outside the canvas and is not drawn.
+void drawCurrentFrame(const SheetCanvas &canvas, const MixerInstance *instance) {
+  double frame = truncateToInt(instance->currentFrame);
+  double x = (frame - instance->sheetStartFrame) * instance->sheetZoom + kSheetOrigin;
+  if (x < kSheetOrigin + canvas.width())
+    canvas.fill(currentFrameColour, x, kSheetBackgroundEdge, 1, canvas.height());
+}
+
+} // namespace
+
+void drawSheet(LWPanelID panel, void *userData, DrMode) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance || !panel || panel != instance->sheetPanel || !g_host.panelFuncs)
+    return;
+  int width = sheetCanvasWidth(instance);
+  int height = sheetCanvasHeight(instance);
+  setPanelSize(panel, width + 6, height + 35);
+  placeRangeFields(instance, width, height);
+  setPanelSize(panel, width + 6, height + 35);
+  SheetCanvas canvas(panel, width, height);
+  if (!canvas.ready())
+    return;
+  canvas.fill(kSheetBackground, kSheetBackgroundEdge, kSheetBackgroundEdge, width + 2, height + 6);
+  drawGrid(canvas, instance->sheetZoom);
+  drawCurrentFrame(canvas, instance);
+  if (instance->currentTab == kMixerTab) {
+    drawSlotRows(canvas, instance);
+    drawSlotKeyMarks(canvas, instance);
+  } else if (instance->currentTab == kSequenceTab) {
+    drawKeyBars(canvas, instance);
+  }
+}

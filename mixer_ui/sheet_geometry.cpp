@@ -1,0 +1,65 @@
+// The sheet's canvas size, its frame range and the height of a value's bar.
+#include "mixer_ui/sheet.h"
+#include "model/mixer_instance.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+const int minimumWidth = 200;
+const int reversedRangeGap = 100;
+const int sequenceRowHeight = 10;
+const int mixerRowHeight = 15;
+
+} // namespace
+
+int clampSheetFrame(int frame) {
+  if (frame > kSheetFrameLimit)
+    return kSheetFrameLimit;
+  return frame < -kSheetFrameLimit ? -kSheetFrameLimit : frame;
+}
+
+bool boundSheetRange(MixerInstance *instance) {
+  if (!instance)
+    return false;
+  int start = clampSheetFrame(instance->sheetStartFrame);
+  int end = clampSheetFrame(instance->sheetEndFrame);
+  if (start >= end)
+    end = start + reversedRangeGap;
+  if (end - start > kSheetMaxFrames)
+    end = start + kSheetMaxFrames;
+  bool changed = start != instance->sheetStartFrame || end != instance->sheetEndFrame;
+  instance->sheetStartFrame = start;
+  instance->sheetEndFrame = end;
+  return changed;
+}
+
+int sheetCanvasWidth(MixerInstance *instance) {
+  if (!instance)
+    return minimumWidth;
+  boundSheetRange(instance);
+  int span = instance->sheetEndFrame - instance->sheetStartFrame;
+  int zoom = 1;
+  while (span < minimumWidth) {
+    span *= 2;
+    zoom *= 2;
+  }
+  instance->sheetZoom = zoom;
+  return span;
+}
+
+int sheetCanvasHeight(const MixerInstance *instance) {
+  if (!instance)
+    return 0;
+  int keyRows = instance->keys ? sequenceRowHeight * instance->keys->count() : 0;
+  int slotRows = instance->slots ? mixerRowHeight * instance->slots->count() : 0;
+  if (keyRows == 0 && slotRows == 0)
+    return instance->sheetDefaultHeight;
+  return keyRows > slotRows ? keyRows : slotRows;
+}
+
+int sheetBarHeight(double value) {
+  int height = truncateToInt(value * kSheetFullBar);
+  if (height > kSheetFullBar + kSheetBarOverhang)
+    return kSheetFullBar + kSheetBarOverhang;
+  return height < -kSheetBarOverhang ? -kSheetBarOverhang : height;
+}

@@ -1,0 +1,28 @@
+#include "mixer_ui/sheet_canvas.h"
+#include "mixer_ui/sheet_rows.h"
+#include "model/mixer_instance.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+const int rowHeight = 10;
+const SheetColour keyBar = {86, 30, 10};
+
+} // namespace
+
+void drawKeyBars(const SheetCanvas &canvas, const MixerInstance *instance) {
+  if (!instance || !instance->keys)
+    return;
+  int top = kSheetOrigin;
+  int zoom = instance->sheetZoom;
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey()) {
+    double frame = truncateToInt(key->frame());
+    MorphKey *next = key->nextKey();
+    double length =
+        next ? truncateToInt(next->frame() - key->frame()) : instance->sheetEndFrame - frame;
+    const SheetColour colour = key == instance->currentKey ? keyBar.doubled() : keyBar;
+    canvas.fill(colour, (frame - instance->sheetStartFrame) * zoom + kSheetOrigin, top,
+                length * zoom, rowHeight);
+    top += rowHeight;
+  }
+}

@@ -1,0 +1,47 @@
+#include "deform/slot_envelopes.h"
+#include "host/services.h"
+#include "mixer_ui/sheet_canvas.h"
+#include "mixer_ui/sheet_rows.h"
+#include "model/mixer_instance.h"
+#include "panel/whole_number.h"
+
+namespace {
+
+const int rowHeight = 15;
+const SheetColour keyMark = {255, 0, 0};
+
+// Driven-key slots mark the keys of the driver channel's own curve.
+LWEnvelopeID markedEnvelope(const MixerSlot *slot) {
+  if (slot->mode() == keyframeEnvelope)
+    return slot->envelope(keyframeEnvelope);
+  if (slot->mode() == drivenEnvelope && slot->driverChannel() && g_host.channelInfo)
+    return g_host.channelInfo->channelEnvelope(slot->driverChannel());
+  return nullptr;
+}
+
+void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, LWEnvelopeID envelope,
+              int top, double fps) {
+  LWEnvelopeFuncs *funcs = g_host.envelopeFuncs;
+  for (LWEnvKeyframeID key = funcs->nextKey(envelope, nullptr); key;
+       key = funcs->nextKey(envelope, key)) {
+    double time = 0.0;
+    funcs->keyGet(envelope, key, LWKEY_TIME, &time);
+    double frame = truncateToInt(time * fps);
+    double x = (frame - instance->sheetStartFrame) * instance->sheetZoom + kSheetOrigin;
+    canvas.fill(keyMark, x, top + 9, 1, 3);
+  }
+}
+
+} // namespace
+
+void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance) {
+  if (!instance || !instance->slots || !g_host.envelopeFuncs || !g_host.sceneInfo)
+    return;
+  double fps = g_host.sceneInfo->framesPerSecond;
+  int top = kSheetOrigin;
+  for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot()) {
+    if (LWEnvelopeID envelope = markedEnvelope(slot))
+      markKeys(canvas, instance, envelope, top, fps);
+    top += rowHeight;
+  }
+}

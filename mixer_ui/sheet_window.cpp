@@ -1,0 +1,78 @@
+// Opening and closing the sheet window.
+#include "host/services.h"
+#include "mixer_ui/sheet.h"
+#include "model/mixer_instance.h"
+#include "panel/control_descriptors.h"
+#include "panel/main_panel.h"
+#include "panel/panel_controls.h"
+
+namespace {
+
+// Open without blocking and without OK and Cancel buttons.
+const int openFlags = 0xC0;
+
+void setPanelPointer(LWPanelID panel, pTag tag, void *pointer) {
+  g_host.panelFuncs->set(panel, tag, pointer);
+}
+
+template <typename Hook> void *hookPointer(Hook hook) {
+  return reinterpret_cast<void *>(hook);
+}
+
+void addRangeFields(LWPanelID panel, MixerInstance *instance) {
+  LWControl **fields = instance->sheetControls;
+  LWPanControlDesc desc = typeDesc(LWT_INTEGER);
+  fields[0] = addKovaControl(panel, "NumControl", desc, "", instance, onValueChanged);
+  fields[1] = addKovaControl(panel, "NumControl", desc, "", instance, onValueChanged);
+  setControlInt(fields[0], instance->sheetStartFrame);
+  setControlInt(fields[1], instance->sheetEndFrame);
+}
+
+// A sheet the user closed is kept until the next opening, as the host may
+// still use it while its close callback runs.
+void destroyClosedSheet(MixerInstance *instance) {
+  if (instance->closedSheetPanel)
+    g_host.panelFuncs->destroy(instance->closedSheetPanel);
+  instance->closedSheetPanel = nullptr;
+}
+
+} // namespace
+
+TextString sheetTitle(const MixerInstance *instance) {
+  TextString title("kovaSheet");
+  if (instance && instance->name.length() > 0) {
+    title.append("-");
+    title.append(instance->name);
+  }
+  return title;
+}
+
+void openSheet(LWControlID, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance || instance->sheetPanel || !g_host.panelFuncs)
+    return;
+  destroyClosedSheet(instance);
+  TextString title = sheetTitle(instance);
+  LWPanelID panel = g_host.panelFuncs->create(title.c_str(), g_host.panelFuncs);
+  if (!panel)
+    return;
+  setPanelPointer(panel, PAN_USERDRAW, hookPointer(drawSheet));
+  setPanelPointer(panel, PAN_USERDATA, instance);
+  setPanelPointer(panel, PAN_USERCLOSE, hookPointer(onSheetClose));
+  setPanelPointer(panel, PAN_MOUSEBUTTON, hookPointer(onSheetMouseButton));
+  setPanelPointer(panel, PAN_MOUSEMOVE, hookPointer(onSheetMouseMove));
+  addRangeFields(panel, instance);
+  g_host.panelFuncs->open(panel, openFlags);
+  instance->sheetPanel = panel;
+  g_host.panelFuncs->draw(panel, DR_REFRESH);
+}
+
+void onSheetClose(LWPanelID panel, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance || !panel || panel != instance->sheetPanel)
+    return;
+  instance->closedSheetPanel = panel;
+  instance->sheetPanel = nullptr;
+  instance->sheetControls[0] = nullptr;
+  instance->sheetControls[1] = nullptr;
+}
