@@ -47,6 +47,12 @@ void MixerScene::load(const nlohmann::json &state) {
   simhost::loadInstanceState(*applied_, state, "bench state");
 }
 
+void MixerScene::openPanel() {
+  if (!applied_ || !server_->interfaceRecord().options)
+    throw std::logic_error("no instance or no panel");
+  server_->interfaceRecord().options(applied_->instance);
+}
+
 simhost::AppliedDisplacement &MixerScene::applyFresh() {
   simhost::AppliedDisplacement *applied = host_->applyDisplacement(*server_, *object_);
   if (!applied)

@@ -34,6 +34,9 @@ public:
   simhost::AppliedDisplacement &applyFresh();
   void remove(simhost::AppliedDisplacement &applied);
 
+  // Opens the loaded instance's panel through the interface server.
+  void openPanel();
+
   simhost::Host &host() { return *host_; }
   const simhost::AppliedDisplacement &applied() const { return *applied_; }
   const simhost::Mesh &mesh() const { return *object_->mesh; }

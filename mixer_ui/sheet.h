@@ -17,10 +17,11 @@ const int kSheetMaxFrames = 4000;
 // The range's ends are kept within +- this, so that moving one end by the
 // widest range never overflows.
 const int kSheetFrameLimit = 100000000;
-// A full bar (value 1.0) is this high; bars are cut this far above it and
-// below the baseline, so that no value reaches into the neighbouring rows.
+// A full bar (value 1.0) is this high; bars are cut 3 pixels above it and 2
+// below the baseline, so that no value reaches into a neighbouring row.
 const int kSheetFullBar = 10;
 const int kSheetBarOverhang = 3;
+const int kSheetBarUnderhang = 2;
 
 // "kovaSheet", or "kovaSheet-<name>" for a named instance.
 TextString sheetTitle(const MixerInstance *instance);
@@ -39,7 +40,8 @@ int clampSheetFrame(int frame);
 bool boundSheetRange(MixerInstance *instance);
 
 // Height of a value's bar in pixels: 10 for 1.0, negative below the
-// baseline, cut at kSheetBarOverhang beyond a full bar and below the line.
+// baseline, cut kSheetBarOverhang beyond a full bar and kSheetBarUnderhang
+// below the line.
 int sheetBarHeight(double value);
 
 // The sheet panel's callbacks.

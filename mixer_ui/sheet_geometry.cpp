@@ -61,5 +61,5 @@ int sheetBarHeight(double value) {
   int height = truncateToInt(value * kSheetFullBar);
   if (height > kSheetFullBar + kSheetBarOverhang)
     return kSheetFullBar + kSheetBarOverhang;
-  return height < -kSheetBarOverhang ? -kSheetBarOverhang : height;
+  return height < -kSheetBarUnderhang ? -kSheetBarUnderhang : height;
 }

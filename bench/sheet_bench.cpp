@@ -1,0 +1,77 @@
+// The sheet over the range -100000..100000 as a scene may hold it: opened
+// from the main panel, drawn with 16 keyed slots, and closed. The canvas is
+// cut to the widest range it shows, so the time and the pixels drawn per
+// redraw stay bounded whatever the range; the counters give the canvas
+// width, the boxes' pixels of one redraw and the growth of the peak
+// resident size over all iterations.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "mixer_scene.h"
+#include "morph_mesh.h"
+#include "panels/user_actions.h"
+#include "state_items.h"
+
+namespace bench {
+
+namespace {
+
+constexpr int slotCount = 16;
+constexpr int keyCount = 16;
+// Items 7 and 8 of the block: the sheet's first and last frame.
+constexpr std::size_t sheetStartItem = 6;
+constexpr std::size_t sheetEndItem = 7;
+
+nlohmann::json hugeRangeState() {
+  InstancePlan plan;
+  for (int k = 0; k < keyCount; ++k)
+    plan.keys.push_back({double(k * 10), morphName(k), 5});
+  for (int s = 0; s < slotCount; ++s) {
+    SlotPlan slot;
+    slot.morph = morphName(s);
+    slot.keyEnvelope = envelopeThrough({{0.0, 0.0}, {1.0, 0.01 * s}, {2.0, 1.0}});
+    plan.slots.push_back(slot);
+  }
+  nlohmann::json state = instanceState(plan);
+  state[sheetStartItem] = {{"i", -100000}};
+  state[sheetEndItem] = {{"i", 100000}};
+  return state;
+}
+
+long peakResidentKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void sheetOpenDrawClose(benchmark::State &state) {
+  MixerScene scene(morphMesh(100, slotCount, Coverage::Dense));
+  scene.load(hugeRangeState());
+  scene.openPanel();
+  simhost::UserActions actions(scene.host(), nullptr);
+  std::string mainTitle = actions.focused().title;
+  actions.switchTab("mixer");
+  long before = peakResidentKilobytes();
+  std::size_t pixels = 0;
+  int width = 0;
+  for (auto _ : state) {
+    actions.focus(mainTitle);
+    actions.press(actions.find("kovaSheet"));
+    simhost::PanelRecord &sheet = actions.focused();
+    pixels = sheet.pixels.size();
+    width = sheet.width;
+    actions.close();
+  }
+  state.counters["panel_width"] = width;
+  state.counters["pixels_per_redraw"] = double(pixels);
+  state.counters["peak_rss_growth_kb"] = double(peakResidentKilobytes() - before);
+}
+
+BENCHMARK(sheetOpenDrawClose)
+    ->Name("sheet/open_draw_close/-100000..100000/16_slots")
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace bench
