@@ -37,3 +37,6 @@ const SheetColour kSheetBackground = {128, 128, 128};
 const int kSheetBackgroundEdge = 3;
 // Row tops and bars start here.
 const int kSheetOrigin = 4;
+// Mixer rows: a 10-pixel bar area and a 5-pixel gap; sequence rows: no gap.
+const int kSheetMixerRow = 15;
+const int kSheetSequenceRow = 10;

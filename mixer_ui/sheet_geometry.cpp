@@ -1,5 +1,6 @@
 // The sheet's canvas size, its frame range and the height of a value's bar.
 #include "mixer_ui/sheet.h"
+#include "mixer_ui/sheet_canvas.h"
 #include "model/mixer_instance.h"
 #include "panel/whole_number.h"
 
@@ -7,8 +8,6 @@ namespace {
 
 const int minimumWidth = 200;
 const int reversedRangeGap = 100;
-const int sequenceRowHeight = 10;
-const int mixerRowHeight = 15;
 
 } // namespace
 
@@ -50,8 +49,8 @@ int sheetCanvasWidth(MixerInstance *instance) {
 int sheetCanvasHeight(const MixerInstance *instance) {
   if (!instance)
     return 0;
-  int keyRows = instance->keys ? sequenceRowHeight * instance->keys->count() : 0;
-  int slotRows = instance->slots ? mixerRowHeight * instance->slots->count() : 0;
+  int keyRows = instance->keys ? kSheetSequenceRow * instance->keys->count() : 0;
+  int slotRows = instance->slots ? kSheetMixerRow * instance->slots->count() : 0;
   if (keyRows == 0 && slotRows == 0)
     return instance->sheetDefaultHeight;
   return keyRows > slotRows ? keyRows : slotRows;

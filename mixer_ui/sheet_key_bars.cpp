@@ -5,7 +5,6 @@
 
 namespace {
 
-const int rowHeight = 10;
 const SheetColour keyBar = {86, 30, 10};
 
 } // namespace
@@ -22,7 +21,7 @@ void drawKeyBars(const SheetCanvas &canvas, const MixerInstance *instance) {
         next ? truncateToInt(next->frame() - key->frame()) : instance->sheetEndFrame - frame;
     const SheetColour colour = key == instance->currentKey ? keyBar.doubled() : keyBar;
     canvas.fill(colour, (frame - instance->sheetStartFrame) * zoom + kSheetOrigin, top,
-                length * zoom, rowHeight);
-    top += rowHeight;
+                length * zoom, kSheetSequenceRow);
+    top += kSheetSequenceRow;
   }
 }

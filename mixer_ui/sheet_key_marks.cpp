@@ -7,7 +7,6 @@
 
 namespace {
 
-const int rowHeight = 15;
 const SheetColour keyMark = {255, 0, 0};
 
 // Driven-key slots mark the keys of the driver channel's own curve.
@@ -42,6 +41,6 @@ void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance) 
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot()) {
     if (LWEnvelopeID envelope = markedEnvelope(slot))
       markKeys(canvas, instance, envelope, top, fps);
-    top += rowHeight;
+    top += kSheetMixerRow;
   }
 }

@@ -13,8 +13,6 @@ namespace {
 
 const int leftButton = 0x20;
 const int dragButtons = 0xC0;
-const int mixerRowHeight = 15;
-const int sequenceRowHeight = 10;
 const double pixelsPerUnit = 100.0;
 
 // Integer division truncating toward zero, as a click above the first row
@@ -33,7 +31,7 @@ template <typename Node> Node *nodeAtRow(Node *first, int row) {
 }
 
 void selectSlot(MixerInstance *instance, int y) {
-  int row = rowAt(y, mixerRowHeight);
+  int row = rowAt(y, kSheetMixerRow);
   MixerSlot *first = instance->slots ? instance->slots->nextSlot() : nullptr;
   instance->currentSlot = nodeAtRow(first, row);
   instance->slotSelection->clear();
@@ -43,7 +41,7 @@ void selectSlot(MixerInstance *instance, int y) {
 }
 
 void selectKey(MixerInstance *instance, int y) {
-  int row = rowAt(y, sequenceRowHeight);
+  int row = rowAt(y, kSheetSequenceRow);
   MorphKey *first = instance->keys ? instance->keys->nextKey() : nullptr;
   instance->currentKey = nodeAtRow(first, row);
   instance->keySelection->clear();

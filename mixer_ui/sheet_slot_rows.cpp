@@ -7,7 +7,6 @@
 
 namespace {
 
-const int rowHeight = 15;
 const SheetColour keyframesRow = {43, 52, 86};
 const SheetColour drivenRow = {43, 86, 52};
 const SheetColour groupRow = {47, 32, 0};
@@ -71,6 +70,6 @@ void drawSlotRows(const SheetCanvas &canvas, const MixerInstance *instance) {
     drawBars(canvas, instance, slot, top);
     const SheetColour &line = slot == instance->currentSlot ? currentBaseline : otherBaseline;
     canvas.fill(line, kSheetOrigin, top + kSheetFullBar, canvas.width(), 1);
-    top += rowHeight;
+    top += kSheetMixerRow;
   }
 }
