@@ -1,5 +1,5 @@
-// The sheet over the range -100000..100000 as a scene may hold it: opened
-// from the main panel, drawn with 16 keyed slots, and closed. The canvas is
+// The sheet over a range as a scene may hold it, up to -100000..100000:
+// opened from the main panel, drawn with 16 keyed slots, and closed. The canvas is
 // cut to the widest range it shows, so the time and the pixels drawn per
 // redraw stay bounded whatever the range; the counters give the canvas
 // width, the boxes' pixels of one redraw and the growth of the peak
@@ -23,7 +23,7 @@ constexpr int keyCount = 16;
 constexpr std::size_t sheetStartItem = 6;
 constexpr std::size_t sheetEndItem = 7;
 
-nlohmann::json hugeRangeState() {
+nlohmann::json stateOverRange(int start, int end) {
   InstancePlan plan;
   for (int k = 0; k < keyCount; ++k)
     plan.keys.push_back({double(k * 10), morphName(k), 5});
@@ -34,8 +34,8 @@ nlohmann::json hugeRangeState() {
     plan.slots.push_back(slot);
   }
   nlohmann::json state = instanceState(plan);
-  state[sheetStartItem] = {{"i", -100000}};
-  state[sheetEndItem] = {{"i", 100000}};
+  state[sheetStartItem] = {{"i", start}};
+  state[sheetEndItem] = {{"i", end}};
   return state;
 }
 
@@ -47,7 +47,7 @@ long peakResidentKilobytes() {
 
 void sheetOpenDrawClose(benchmark::State &state) {
   MixerScene scene(morphMesh(100, slotCount, Coverage::Dense));
-  scene.load(hugeRangeState());
+  scene.load(stateOverRange(int(state.range(0)), int(state.range(1))));
   scene.openPanel();
   simhost::UserActions actions(scene.host(), nullptr);
   std::string mainTitle = actions.focused().title;
@@ -68,8 +68,12 @@ void sheetOpenDrawClose(benchmark::State &state) {
   state.counters["peak_rss_growth_kb"] = double(peakResidentKilobytes() - before);
 }
 
+// The default range beside the huge one: the same order of work.
 BENCHMARK(sheetOpenDrawClose)
-    ->Name("sheet/open_draw_close/-100000..100000/16_slots")
+    ->Name("sheet/open_draw_close/16_slots")
+    ->Args({0, 200})
+    ->Args({0, 4000})
+    ->Args({-100000, 100000})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -23,11 +23,14 @@ void setPanelSize(LWPanelID panel, int width, int height) {
   g_host.panelFuncs->set(panel, PAN_H, &height);
 }
 
-// The fields also show the range as bounding left it.
-void placeRangeFields(MixerInstance *instance, int width, int height) {
+// A range that had to be put in order (loaded from a scene, say) is shown
+// as it now is; otherwise the fields keep what the user may be typing.
+void placeRangeFields(MixerInstance *instance, int width, int height, bool corrected) {
   LWControl **fields = instance->sheetControls;
-  setControlInt(fields[0], instance->sheetStartFrame);
-  setControlInt(fields[1], instance->sheetEndFrame);
+  if (corrected) {
+    setControlInt(fields[0], instance->sheetStartFrame);
+    setControlInt(fields[1], instance->sheetEndFrame);
+  }
   setControlPosition(fields[0], kSheetOrigin, height + fieldsGap);
   setControlPosition(fields[1], width - endFieldFromRight, height + fieldsGap);
   drawControl(fields[0], DR_REFRESH);
@@ -54,10 +57,11 @@ void drawSheet(LWPanelID panel, void *userData, DrMode) {
   MixerInstance *instance = instanceFromUserData(userData);
   if (!instance || !panel || panel != instance->sheetPanel || !g_host.panelFuncs)
     return;
+  bool corrected = boundSheetRange(instance);
   int width = sheetCanvasWidth(instance);
   int height = sheetCanvasHeight(instance);
   setPanelSize(panel, width + 6, height + 35);
-  placeRangeFields(instance, width, height);
+  placeRangeFields(instance, width, height, corrected);
   setPanelSize(panel, width + 6, height + 35);
   SheetCanvas canvas(panel, width, height);
   if (!canvas.ready())
