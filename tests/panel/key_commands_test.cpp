@@ -8,6 +8,7 @@
 #include "mixer_ui/key_commands.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/effector.h"
+#include "model/morph_group.h"
 #include "panel/panel_controls.h"
 #include "panel_fixture.h"
 #include "services/handles.h"
@@ -209,6 +210,32 @@ TEST_F(KeyCommands, DeleteSlotLeavesOnlyLiveSlotsInTheSelection) {
   EXPECT_EQ(control("Morph Mixer List").intValue, -1);
   EXPECT_EQ(state("set key"), simhost::ControlState::ghosted);
   EXPECT_EQ(instance->slotCount, 2);
+}
+
+// From the group panel Delete takes the selected member out of its group;
+// the group's reference in the mixer list stays.
+TEST_F(KeyCommands, DeleteFromTheGroupPanelRemovesTheMemberOnly) {
+  MorphGroup *group = instance->groups->append();
+  group->setName("G:pair");
+  MixerSlot *kept = new MixerSlot();
+  kept->setMorphName("up");
+  group->addSlot(kept);
+  MixerSlot *member = new MixerSlot();
+  member->setMorphName("side");
+  group->addSlot(member);
+  MixerSlot *reference = addSlot("G:pair", 1.0);
+  actions.switchTab("mixer");
+  select("Morph Mixer List", {0});
+  openGroupPanel(instance);
+  ASSERT_TRUE(instance->groupPanel);
+  instance->groupPanelSlot = member;
+  EXPECT_EQ(onKey(instance->groupPanel, instance, LWDK_DELETE), 1);
+  EXPECT_EQ(group->memberCount(), 1);
+  EXPECT_EQ(group->slots()->nextSlot(), kept);
+  EXPECT_EQ(instance->groupPanelSlot, nullptr);
+  EXPECT_EQ(instance->currentSlot, reference);
+  EXPECT_EQ(instance->slots->count(), 1);
+  EXPECT_EQ(controlInt(instance->groupControls[kMixList]), -1);
 }
 
 TEST_F(KeyCommands, DeleteEffectorAndNothingOnTheCommonTab) {

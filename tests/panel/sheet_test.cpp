@@ -3,10 +3,13 @@
 // sequence bars, selection by click, value change by right-button drag, and
 // ranges and values far out of bounds.
 #include <climits>
+#include <cmath>
 
 #include "deform/slot_envelopes.h"
+#include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "panel/panel_controls.h"
+#include "panel/whole_number.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -196,6 +199,19 @@ TEST_F(SheetTest, BarsOfValuesFarOutOfRangeStayInTheirRowsAndTheCanvas) {
     EXPECT_GE(p.y, 3);
     EXPECT_LT(p.y, 3 + 45 + 6);
   }
+}
+
+// Values dragged or loaded far out of range show pinned percentages.
+TEST_F(SheetTest, PercentShownSaturatesInsteadOfOverflowing) {
+  const struct {
+    double value;
+    int percent;
+  } cases[] = {{1.5, 150},       {-0.2, -20},      {0.29, 28},       {1e12, INT_MAX},
+               {-1e12, INT_MIN}, {1e300, INT_MAX}, {std::nan(""), 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(percentOf(c.value), c.percent) << c.value;
+  addSlot("up", 1e12);
+  EXPECT_STREQ(slotTableText(instance->slots, 0, 1), "2147483647");
 }
 
 TEST_F(SheetTest, GridEveryTenFramesAndTheCurrentFrameInWhite) {
