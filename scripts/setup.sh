@@ -9,7 +9,7 @@ shift || true
 
 packages=(g++ clang lld cmake make pkg-config libgtest-dev libgmock-dev googletest
   libbenchmark-dev nlohmann-json3-dev libcli11-dev libtinygltf-dev libstb-dev libcairo2-dev
-  libfontconfig-dev g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64)
+  libfontconfig-dev libcpp-httplib-dev g++-mingw-w64-x86-64-win32 binutils-mingw-w64-x86-64 wine wine64)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,6 +19,7 @@
 #include "host.h"
 #include "io/scene_source.h"
 #include "plugin/displacement_server.h"
+#include "serve/kova_server.h"
 
 namespace {
 
@@ -122,6 +123,19 @@ int main(int argc, char **argv) {
   uiCommand->add_flag("--fresh", ui.fresh,
                       "start the object's Kova as newly applied, without its saved state");
 
+  simhost::ServeOptions serve;
+  auto *serveCommand =
+      app.add_subcommand("serve", "serve the panels and a 3D view of the mesh to a browser page");
+  serveCommand->add_option("scene", serve.session.input, "a scene (.json) or an object file")
+      ->required();
+  serveCommand->add_option("--object", serve.session.objectName,
+                           "the object whose panel opens (default: the first)");
+  serveCommand->add_option("--port", serve.port, "the port (default: 8080; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  serveCommand->add_option("--bind", serve.bind,
+                           "the address to listen on (default: 127.0.0.1, this machine only)");
+  serveCommand->add_option("--save", serve.savePath, "where the page's Save writes the scene");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -149,6 +163,11 @@ int main(int argc, char **argv) {
     if (*uiCommand) {
       ui.plugin = plugin;
       simhost::runUi(ui);
+    }
+    if (*serveCommand) {
+      serve.session.plugin = plugin;
+      serve.webDirectory = (thisProgram(argv[0]).parent_path() / "web").string();
+      simhost::runServe(serve, std::cout);
     }
   } catch (const simhost::Interrupted &e) {
     std::fprintf(stderr, "kova-host: %s\n", e.what());

@@ -4,16 +4,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "commands/scene_displacements.h"
+#include "commands/panel_session.h"
 #include "commands/scene_writer.h"
 #include "commands/ui_script.h"
 #include "host.h"
 #include "io/atomic_file.h"
-#include "io/scene_source.h"
 #include "panels/panel_dump.h"
 #include "panels/panel_image.h"
-#include "plugin/displacement_server.h"
-#include "plugin/frame_loop.h"
 
 namespace simhost {
 
@@ -28,28 +25,6 @@ std::string readScript(const std::string &path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, const SceneFile &scene,
-                                    const UiOptions &options) {
-  for (AppliedDisplacement *applied : applySceneDisplacements(host, server, scene))
-    if (options.objectName.empty() || applied->object->name == options.objectName)
-      return *applied;
-  if (!options.objectName.empty())
-    throw std::runtime_error(options.input + ": --object \"" + options.objectName +
-                             "\": no object of that name carries the Kova displacement");
-  throw std::runtime_error(options.input + ": no object carries the Kova displacement");
-}
-
-// --fresh: the object whose panel opens starts as newly applied, so its
-// saved state is dropped before the scene's displacements are applied.
-void forgetChosenState(SceneFile &scene, const std::string &server, const UiOptions &options) {
-  for (DisplacedObject &displaced : scene.displaced)
-    if (displaced.server == server &&
-        (options.objectName.empty() || displaced.object->name == options.objectName)) {
-      displaced.state = nullptr;
-      return;
-    }
 }
 
 // A file name from a panel title: letters, digits, '-' and '_' only, so a
@@ -81,23 +56,14 @@ void writeText(const std::string &path, const std::string &text) {
 
 void runUi(const UiOptions &options) {
   std::string script = readScript(options.scriptPath);
-  Host host;
-  host.messages().echo = false;
-  SceneFile scene = openSceneOrObject(options.input, host.scene(), -1);
-  DisplacementServer server(host, options.plugin);
-  if (options.fresh)
-    forgetChosenState(scene, server.name(), options);
-  AppliedDisplacement &applied = applyAndChoose(host, server, scene, options);
-  if (!server.interfaceRecord().options)
-    throw std::runtime_error(options.plugin + ": the module offers no panel");
-  server.interfaceRecord().options(applied.instance);
-
-  UserActions actions(host, [&](int frame) { deformFrame(host, applied, frame); });
+  PanelSession session({options.input, options.plugin, options.objectName, options.fresh});
+  Host &host = session.host();
+  UserActions &actions = session.actions();
   runScript(script, options.scriptPath, actions, host);
 
   nlohmann::json saved;
   if (!options.savePath.empty())
-    saved = sceneWithSavedStates(scene, host);
+    saved = sceneWithSavedStates(session.scene(), host);
   std::string dump;
   if (!options.dumpPath.empty())
     dump = dumpPanels(host, actions.focusedOrNull()).dump(2) + "\n";

@@ -340,15 +340,19 @@ std::vector<ScriptToken> tokenizeScriptLine(const std::string &line) {
   return tokens;
 }
 
+void runScriptLine(const std::string &line, UserActions &actions, Host &host) {
+  Tokens tokens = tokenizeScriptLine(line);
+  if (!tokens.empty())
+    runLine(std::move(tokens), actions, host);
+}
+
 void runScript(const std::string &text, const std::string &file, UserActions &actions, Host &host) {
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     std::string place = file + ":" + std::to_string(number) + ": ";
     try {
-      Tokens tokens = tokenizeScriptLine(line);
-      if (!tokens.empty())
-        runLine(std::move(tokens), actions, host);
+      runScriptLine(line, actions, host);
     } catch (const std::exception &e) {
       throw ScriptError(place + e.what());
     }

@@ -28,6 +28,10 @@ struct ScriptToken {
 // quote.
 std::vector<ScriptToken> tokenizeScriptLine(const std::string &line);
 
+// Runs one line (blank or a comment does nothing). Throws
+// std::runtime_error with the line's fault, without the place.
+void runScriptLine(const std::string &line, UserActions &actions, Host &host);
+
 // Runs every line of the script text; `file` names it in messages. Throws
 // ScriptError "file:line: ..." at the first line that fails.
 void runScript(const std::string &text, const std::string &file, UserActions &actions, Host &host);

@@ -1,0 +1,59 @@
+#include "commands/panel_session.h"
+
+#include <stdexcept>
+
+#include "commands/scene_displacements.h"
+#include "io/scene_source.h"
+#include "plugin/frame_loop.h"
+
+namespace simhost {
+
+namespace {
+
+AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, const SceneFile &scene,
+                                    const PanelSessionOptions &options) {
+  for (AppliedDisplacement *applied : applySceneDisplacements(host, server, scene))
+    if (options.objectName.empty() || applied->object->name == options.objectName)
+      return *applied;
+  if (!options.objectName.empty())
+    throw std::runtime_error(options.input + ": --object \"" + options.objectName +
+                             "\": no object of that name carries the Kova displacement");
+  throw std::runtime_error(options.input + ": no object carries the Kova displacement");
+}
+
+// --fresh: the object whose panel opens starts as newly applied, so its
+// saved state is dropped before the scene's displacements are applied.
+void forgetChosenState(SceneFile &scene, const std::string &server,
+                       const PanelSessionOptions &options) {
+  for (DisplacedObject &displaced : scene.displaced)
+    if (displaced.server == server &&
+        (options.objectName.empty() || displaced.object->name == options.objectName)) {
+      displaced.state = nullptr;
+      return;
+    }
+}
+
+} // namespace
+
+PanelSession::PanelSession(const PanelSessionOptions &options) {
+  host_.messages().echo = false;
+  scene_ = openSceneOrObject(options.input, host_.scene(), -1);
+  server_ = std::make_unique<DisplacementServer>(host_, options.plugin);
+  if (options.fresh)
+    forgetChosenState(scene_, server_->name(), options);
+  applied_ = &applyAndChoose(host_, *server_, scene_, options);
+  if (!server_->interfaceRecord().options)
+    throw std::runtime_error(options.plugin + ": the module offers no panel");
+  server_->interfaceRecord().options(applied_->instance);
+  frame_ = host_.scene().firstFrame;
+  actions_ = std::make_unique<UserActions>(host_, [this](int frame) {
+    frame_ = frame;
+    deformFrame(host_, *applied_, frame);
+  });
+}
+
+std::vector<Point> PanelSession::deformedPoints() {
+  return deformFrame(host_, *applied_, frame_);
+}
+
+} // namespace simhost

@@ -1,0 +1,48 @@
+// An instance's panel opened as the host opens it, with the user-action layer
+// ready to drive it: what `kova-host ui` and `kova-host serve` both start from.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host.h"
+#include "io/scene_file.h"
+#include "panels/user_actions.h"
+#include "plugin/displacement_server.h"
+
+namespace simhost {
+
+struct PanelSessionOptions {
+  std::string input; // a scene (.json) or an object file
+  std::string plugin;
+  std::string objectName; // default: the first object that carries the displacement
+  // The chosen object's Kova starts as newly applied: its saved state is not loaded.
+  bool fresh = false;
+};
+
+class PanelSession {
+public:
+  // Throws std::runtime_error naming the input when the scene cannot be read,
+  // no object carries the displacement or the module offers no panel.
+  explicit PanelSession(const PanelSessionOptions &options);
+
+  Host &host() { return host_; }
+  UserActions &actions() { return *actions_; }
+  const SceneFile &scene() const { return scene_; }
+  const AppliedDisplacement &applied() const { return *applied_; }
+  // The frame the user moved to last (the scene's first frame until then).
+  int frame() const { return frame_; }
+  // The chosen object's points at the current frame, after the displacement.
+  std::vector<Point> deformedPoints();
+
+private:
+  Host host_;
+  SceneFile scene_;
+  std::unique_ptr<DisplacementServer> server_;
+  AppliedDisplacement *applied_ = nullptr;
+  std::unique_ptr<UserActions> actions_;
+  int frame_ = 0;
+};
+
+} // namespace simhost

@@ -1,0 +1,265 @@
+#include "serve/kova_server.h"
+
+#include <httplib.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "commands/output_checks.h"
+#include "commands/scene_writer.h"
+#include "commands/ui_script.h"
+#include "panels/panel_dump.h"
+#include "serve/mesh_triangles.h"
+
+namespace simhost {
+
+namespace {
+
+using nlohmann::json;
+
+// One action is one short line; a request body far past that is refused
+// before it is read.
+constexpr std::size_t maximumBody = 1 << 20;
+
+// The page's files, by the only names the server answers for them.
+struct WebFile {
+  const char *path;
+  const char *file;
+  const char *type;
+};
+constexpr WebFile webFiles[] = {
+    {"/", "index.html", "text/html; charset=utf-8"},
+    {"/kova.js", "kova.js", "text/javascript"},
+    {"/kova.css", "kova.css", "text/css"},
+    {"/three.module.js", "three.module.js", "text/javascript"},
+    {"/three.core.js", "three.core.js", "text/javascript"},
+    {"/OrbitControls.js", "OrbitControls.js", "text/javascript"},
+};
+
+void sendError(httplib::Response &response, int status, const std::string &message) {
+  response.status = status;
+  response.set_content(json{{"error", message}}.dump(), "application/json");
+}
+
+bool isLoopback(const std::string &address) {
+  return address == "127.0.0.1" || address == "::1" || address == "localhost";
+}
+
+// The host a request names, without its port.
+std::string hostName(const std::string &header) {
+  if (!header.empty() && header[0] == '[')
+    return header.substr(1, header.find(']') - 1);
+  return header.substr(0, header.find(':'));
+}
+
+template <typename T> void sendBinary(httplib::Response &response, const std::vector<T> &values) {
+  response.set_content(reinterpret_cast<const char *>(values.data()), values.size() * sizeof(T),
+                       "application/octet-stream");
+}
+
+// What the page needs beyond the dump to draw the panels as the host does:
+// each control's label width and text lines, and the plug-in's own drawing
+// on each panel (canvases such as the falloff curve) as x, y, r, g, b, one
+// pixel after another.
+void addDrawing(json &dump, Host &host) {
+  std::size_t index = 0;
+  for (PanelRecord *panel : host.panels().openPanels()) {
+    json &out = dump["panels"][index++];
+    for (std::size_t i = 0; i < panel->controls.size(); ++i) {
+      const ControlRecord &control = *panel->controls[i];
+      out["controls"][i]["labelWidth"] = control.labelWidth();
+      if (control.kind == "TextControl")
+        out["controls"][i]["lines"] = control.items;
+    }
+    json flat = json::array();
+    for (const PanelPixel &pixel : panel->pixels)
+      for (int value : {pixel.x, pixel.y, pixel.r, pixel.g, pixel.b})
+        flat.push_back(value);
+    out["pixels"] = std::move(flat);
+  }
+}
+
+} // namespace
+
+KovaServer::KovaServer(const ServeOptions &options)
+    : options_(options), session_(options.session), http_(std::make_unique<httplib::Server>()) {
+  if (!options_.savePath.empty()) {
+    std::vector<std::string> inputs = session_.scene().inputs;
+    inputs.push_back(options_.session.plugin);
+    checkOutputsDistinct({{"--save", options_.savePath}}, inputs);
+  }
+  http_->set_payload_max_length(maximumBody);
+  // The library's default also sets SO_REUSEPORT, which would let a second
+  // server share a port in use instead of being refused.
+  http_->set_socket_options([](int socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  addRoutes();
+}
+
+KovaServer::~KovaServer() = default;
+
+bool KovaServer::acceptable(const httplib::Request &request, httplib::Response &response) const {
+  // A page from elsewhere can make the browser send requests here: a name
+  // other than the loopback's (DNS rebinding) or a form post is refused.
+  if (isLoopback(options_.bind) && !isLoopback(hostName(request.get_header_value("Host")))) {
+    sendError(response, 403, "this server answers requests for 127.0.0.1 or localhost only");
+    return false;
+  }
+  if (request.method == "POST" &&
+      request.get_header_value("Content-Type").rfind("application/json", 0) != 0) {
+    sendError(response, 415, "a request to " + request.path + " is sent as application/json");
+    return false;
+  }
+  return true;
+}
+
+void KovaServer::addRoutes() {
+  using httplib::Request;
+  using httplib::Response;
+  http_->set_pre_routing_handler([this](const Request &request, Response &response) {
+    return acceptable(request, response) ? httplib::Server::HandlerResponse::Unhandled
+                                         : httplib::Server::HandlerResponse::Handled;
+  });
+  for (const WebFile &file : webFiles)
+    http_->Get(file.path, [this, file](const Request &, Response &response) {
+      serveFile(file.file, file.type, response);
+    });
+  auto locked = [this](auto handler) {
+    return [this, handler](const Request &request, Response &response) {
+      std::lock_guard<std::mutex> lock(plugin_);
+      handler(request, response);
+    };
+  };
+  http_->Get("/api/panels", locked([this](const Request &, Response &r) { answerPanels(r); }));
+  http_->Get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
+  http_->Get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
+  http_->Get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
+  http_->Post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
+  http_->Post("/api/save", locked([this](const Request &, Response &r) { save(r); }));
+  http_->set_error_handler([](const Request &request, Response &response) {
+    if (!response.body.empty())
+      return;
+    if (response.status == 404)
+      sendError(response, 404, "no such page: " + request.path);
+    else if (response.status == 413)
+      sendError(response, 413,
+                "the request body is larger than " + std::to_string(maximumBody) + " bytes");
+    else
+      sendError(response, response.status, "the request cannot be served");
+  });
+}
+
+void KovaServer::serveFile(const std::string &name, const char *type,
+                           httplib::Response &response) const {
+  std::ifstream in(std::filesystem::path(options_.webDirectory) / name, std::ios::binary);
+  if (!in)
+    return sendError(response, 404,
+                     "the page's file " + name + " is not in " + options_.webDirectory);
+  std::ostringstream text;
+  text << in.rdbuf();
+  response.set_content(text.str(), type);
+}
+
+void KovaServer::answerPanels(httplib::Response &response) {
+  Host &host = session_.host();
+  json dump = dumpPanels(host, session_.actions().focusedOrNull());
+  addDrawing(dump, host);
+  dump["frame"] = session_.frame();
+  response.set_content(dump.dump(), "application/json");
+}
+
+void KovaServer::doAction(const httplib::Request &request, httplib::Response &response) {
+  json body = json::parse(request.body, nullptr, false);
+  if (body.is_discarded())
+    return sendError(response, 400, "the body is not JSON");
+  if (!body.is_object() || !body.contains("action") || !body["action"].is_string())
+    return sendError(response, 400, "the body is {\"action\": \"one line of the UI script\"}");
+  std::string line = body["action"].get<std::string>();
+  if (line.find_first_of("\r\n") != std::string::npos)
+    return sendError(response, 400, "one action per request");
+  try {
+    runScriptLine(line, session_.actions(), session_.host());
+  } catch (const std::exception &e) {
+    return sendError(response, 400, e.what());
+  }
+  answerPanels(response);
+}
+
+void KovaServer::sendPoints(httplib::Response &response) {
+  std::vector<Point> points = session_.deformedPoints();
+  std::vector<float> flat;
+  flat.reserve(points.size() * 3);
+  for (const Point &point : points)
+    flat.insert(flat.end(), point.begin(), point.end());
+  sendBinary(response, flat);
+}
+
+void KovaServer::sendTriangles(httplib::Response &response) const {
+  sendBinary(response, triangulatePolygons(*session_.applied().object->mesh));
+}
+
+void KovaServer::sendMesh(httplib::Response &response) {
+  const Scene &scene = session_.host().scene();
+  const Mesh &mesh = *session_.applied().object->mesh;
+  json answer = {{"object", session_.applied().object->name},
+                 {"points", mesh.points.size()},
+                 {"first", scene.firstFrame},
+                 {"last", scene.lastFrame},
+                 {"fps", scene.framesPerSecond},
+                 {"frame", session_.frame()},
+                 {"canSave", !options_.savePath.empty()}};
+  response.set_content(answer.dump(), "application/json");
+}
+
+void KovaServer::save(httplib::Response &response) {
+  if (options_.savePath.empty())
+    return sendError(response, 409, "kova-host serve was started without --save");
+  try {
+    writeSceneFile(options_.savePath, sceneWithSavedStates(session_.scene(), session_.host()));
+  } catch (const std::exception &e) {
+    return sendError(response, 500, e.what());
+  }
+  response.set_content(json{{"saved", options_.savePath}}.dump(), "application/json");
+}
+
+int KovaServer::bind() {
+  errno = 0;
+  bool bound = options_.port == 0 ? (port_ = http_->bind_to_any_port(options_.bind)) > 0
+                                  : http_->bind_to_port(options_.bind, options_.port);
+  if (!bound) {
+    std::string reason = errno ? std::strerror(errno) : "the address is not usable";
+    throw std::runtime_error("cannot listen on " + options_.bind + ":" +
+                             std::to_string(options_.port) + ": " + reason);
+  }
+  if (options_.port != 0)
+    port_ = options_.port;
+  return port_;
+}
+
+bool KovaServer::listen() {
+  return http_->listen_after_bind();
+}
+
+void KovaServer::stop() {
+  http_->stop();
+}
+
+void runServe(const ServeOptions &options, std::ostream &out) {
+  KovaServer server(options);
+  int port = server.bind();
+  std::string host =
+      options.bind.find(':') != std::string::npos ? "[" + options.bind + "]" : options.bind;
+  out << "Kova is served at http://" << host << ":" << port << "/ (Ctrl-C stops it)" << std::endl;
+  if (!server.listen())
+    throw std::runtime_error("the server stopped: it could not accept connections");
+}
+
+} // namespace simhost
