@@ -22,6 +22,17 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
+# The page of `kova-host serve` takes three.js from node_modules (copied into
+# the build); the browser test takes puppeteer-core from there too.
+if [ ! -f "$root/node_modules/.package-lock.json" ] ||
+  [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
+  if command -v npm >/dev/null; then
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  else
+    echo "npm is not installed: kova-host serve's page will have no 3D view" >&2
+  fi
+fi
+
 # A compiler cache, where the machine has one, makes rebuilds in several work trees cheap.
 launcher=()
 if command -v ccache >/dev/null; then

@@ -15,8 +15,9 @@ function enqueue(task) {
   return queue;
 }
 
-function showStatus(text) {
+function showStatus(text, isError = true) {
   $('status').textContent = text;
+  $('status').classList.toggle('error', isError);
 }
 
 function quote(text) {
@@ -328,6 +329,7 @@ function setUpView(triangles, points) {
   view.renderer.setSize(container.clientWidth, container.clientHeight);
   container.append(view.renderer.domElement);
   view.scene = new THREE.Scene();
+  view.scene.background = new THREE.Color(0x1c1c1c);
   view.camera = new THREE.PerspectiveCamera(40, container.clientWidth / container.clientHeight, 0.001, 1e6);
   view.geometry = new THREE.BufferGeometry();
   view.position = new THREE.BufferAttribute(points, 3);
@@ -423,7 +425,7 @@ async function start() {
   $('play').addEventListener('click', togglePlay);
   $('save').addEventListener('click', () => enqueue(async () => {
     const answer = await post('/api/save', {});
-    showStatus(`Saved ${answer.saved}`);
+    showStatus(`Saved ${answer.saved}`, false);
   }));
 }
 

@@ -1,0 +1,207 @@
+// kova-host serve's HTTP API, against a server started in this process on a
+// free port: the good requests, a table of bad ones (each refused with a 4xx
+// and a message, changing nothing, the next good request still served), the
+// port in use and the --save rules.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "serve/kova_server.h"
+#include "test_folder.h"
+#include "test_paths.h"
+
+namespace {
+
+using nlohmann::json;
+
+class ServeRequests : public TestFolder {
+protected:
+  ServeRequests() : TestFolder("kova-serve") {}
+
+  void SetUp() override {
+    TestFolder::SetUp();
+    server = std::make_unique<simhost::KovaServer>(options((dir / "out/saved.json").string()));
+    port = server->bind();
+    listening = std::thread([this] { server->listen(); });
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+  }
+  void TearDown() override {
+    server->stop();
+    listening.join();
+    TestFolder::TearDown();
+  }
+
+  static simhost::ServeOptions options(const std::string &savePath) {
+    simhost::ServeOptions options;
+    options.session.input = testing_paths::sourcePath("examples/example.json");
+    options.session.plugin = testing_paths::pluginPath();
+    options.port = 0;
+    options.savePath = savePath;
+    return options;
+  }
+
+  httplib::Result action(const std::string &body) {
+    return client->Post("/api/action", body, "application/json");
+  }
+  json panels() { return json::parse(client->Get("/api/panels")->body); }
+
+  std::unique_ptr<simhost::KovaServer> server;
+  int port = 0;
+  std::thread listening;
+  std::unique_ptr<httplib::Client> client;
+};
+
+// Sends a request's head announcing a body of `length` bytes and the first
+// megabyte of it, as a client about to send it all does; answers the status
+// line.
+std::string announceBody(int port, std::size_t length) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(std::uint16_t(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+    return "no connection";
+  std::string head = "POST /api/action HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/json\r\nContent-Length: " +
+                     std::to_string(length) + "\r\n\r\n";
+  std::string start(1 << 20, ' ');
+  (void)!::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  (void)!::send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+  char answer[256] = {};
+  ssize_t got = ::recv(fd, answer, sizeof answer - 1, 0);
+  ::close(fd);
+  std::string text(answer, got > 0 ? std::size_t(got) : 0);
+  return text.substr(0, text.find("\r\n"));
+}
+
+TEST_F(ServeRequests, AnActionAnswersThePanelsAfterIt) {
+  auto answer = action(R"({"action": "tab \"mixer\""})");
+  ASSERT_TRUE(answer);
+  ASSERT_EQ(answer->status, 200) << answer->body;
+  json dump = json::parse(answer->body);
+  const json &tabs = dump["panels"][0]["controls"][1];
+  ASSERT_EQ(tabs["kind"], "TabChoiceControl");
+  EXPECT_EQ(tabs["items"][tabs["value"].get<int>()], "mixer");
+  EXPECT_EQ(panels(), dump);
+
+  auto moved = action(R"({"action": "frame 12"})");
+  EXPECT_EQ(json::parse(moved->body)["frame"], 12);
+}
+
+// The example is a 21 x 21 grid: 441 points, 400 quads of two triangles.
+TEST_F(ServeRequests, PointsAndTrianglesAreBinary) {
+  auto mesh = json::parse(client->Get("/api/mesh")->body);
+  EXPECT_EQ(mesh["points"], 441);
+  EXPECT_EQ(mesh["first"], 0);
+  EXPECT_EQ(mesh["last"], 60);
+  auto points = client->Get("/api/points");
+  EXPECT_EQ(points->body.size(), 441u * 3 * sizeof(float));
+  EXPECT_EQ(points->get_header_value("Content-Type"), "application/octet-stream");
+  EXPECT_EQ(client->Get("/api/triangles")->body.size(), 400u * 2 * 3 * sizeof(std::uint32_t));
+}
+
+struct BadRequest {
+  const char *what;
+  const char *method;
+  const char *path;
+  std::string body;
+  const char *type;
+  int status;
+  const char *message;
+};
+
+TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
+  const BadRequest table[] = {
+      {"unknown action", "POST", "/api/action", R"({"action": "bogus 1"})", "application/json", 400,
+       "unknown action \\\"bogus\\\""},
+      {"wrong value", "POST", "/api/action", R"({"action": "frame ten"})", "application/json", 400,
+       "the frame must be a whole number, not \\\"ten\\\""},
+      {"value of the wrong kind", "POST", "/api/action", R"({"action": "set \"kovaSheet\" 3"})",
+       "application/json", 400, "takes no number"},
+      {"unknown control", "POST", "/api/action", R"({"action": "press \"nothing\""})",
+       "application/json", 400, "no control \\\"nothing\\\""},
+      {"malformed JSON", "POST", "/api/action", R"({"action": "tab)", "application/json", 400,
+       "the body is not JSON"},
+      {"JSON without an action", "POST", "/api/action", R"([1, 2])", "application/json", 400,
+       "the body is {"},
+      {"two lines", "POST", "/api/action", R"({"action": "tab \"mixer\"\nbogus"})",
+       "application/json", 400, "one action per request"},
+      {"a form post", "POST", "/api/action", "action=tab", "text/plain", 415, "application/json"},
+      {"a path outside the API", "GET", "/etc/passwd", "", "", 404, "no such page: /etc/passwd"},
+      {"a path climbing out", "GET", "/../../etc/passwd", "", "", 404, "no such page"},
+      {"an unknown API", "GET", "/api/secrets", "", "", 404, "no such page: /api/secrets"},
+      {"a GET of an action", "GET", "/api/action", "", "", 404, "no such page"},
+  };
+  json before = panels();
+  for (const BadRequest &bad : table) {
+    SCOPED_TRACE(bad.what);
+    auto answer = std::string(bad.method) == "GET" ? client->Get(bad.path)
+                                                   : client->Post(bad.path, bad.body, bad.type);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, bad.status) << answer->body;
+    EXPECT_NE(answer->body.find(bad.message), std::string::npos) << answer->body;
+    EXPECT_EQ(panels(), before);
+  }
+  auto good = action(R"({"action": "tab \"common\""})");
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->status, 200);
+}
+
+TEST_F(ServeRequests, AHundredMegabyteBodyIsRefusedUnread) {
+  json before = panels();
+  EXPECT_EQ(announceBody(port, 100u << 20), "HTTP/1.1 413 Payload Too Large");
+  EXPECT_EQ(panels(), before);
+  EXPECT_EQ(action(R"({"action": "frame 3"})")->status, 200);
+}
+
+// A page elsewhere that makes the browser call here under another name
+// (DNS rebinding) is refused.
+TEST_F(ServeRequests, OnlyLoopbackNamesAreAnswered) {
+  for (const char *host : {"127.0.0.1", "localhost:8080", "[::1]:8080"}) {
+    auto answer = client->Get("/api/mesh", {{"Host", host}});
+    EXPECT_EQ(answer->status, 200) << host;
+  }
+  auto foreign = client->Get("/api/mesh", {{"Host", "attacker.example:8080"}});
+  EXPECT_EQ(foreign->status, 403);
+}
+
+TEST_F(ServeRequests, SaveWritesTheSceneWithTheEditedState) {
+  action(R"({"action": "tab \"common\""})");
+  ASSERT_EQ(action(R"({"action": "set \"name\" \"served\""})")->status, 200);
+  auto saved = client->Post("/api/save", "{}", "application/json");
+  ASSERT_EQ(saved->status, 200) << saved->body;
+  std::string state = readJson("out/saved.json")["items"][0]["displacement"]["state"].dump();
+  EXPECT_NE(state.find(R"({"s":"served"})"), std::string::npos) << state;
+  EXPECT_EQ(std::filesystem::directory_iterator(dir / "out")->path().filename(), "saved.json");
+}
+
+TEST_F(ServeRequests, APortInUseIsRefusedWithTheReason) {
+  auto options = ServeRequests::options("");
+  options.port = port;
+  simhost::KovaServer second(options);
+  try {
+    second.bind();
+    FAIL() << "a second server bound the port in use";
+  } catch (const std::runtime_error &e) {
+    EXPECT_EQ(std::string(e.what()),
+              "cannot listen on 127.0.0.1:" + std::to_string(port) + ": Address already in use");
+  }
+}
+
+TEST_F(ServeRequests, SaveNeedsASaveFileThatIsNoInput) {
+  auto options = ServeRequests::options(testing_paths::sourcePath("examples/example.json"));
+  EXPECT_THROW(simhost::KovaServer{options}, std::runtime_error);
+}
+
+} // namespace
