@@ -48,12 +48,17 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   frame_ = host_.scene().firstFrame;
   actions_ = std::make_unique<UserActions>(host_, [this](int frame) {
     frame_ = frame;
-    deformFrame(host_, *applied_, frame);
+    points_ = deformFrame(host_, *applied_, frame);
+    pointsCurrent_ = true;
   });
 }
 
-std::vector<Point> PanelSession::deformedPoints() {
-  return deformFrame(host_, *applied_, frame_);
+const std::vector<Point> &PanelSession::deformedPoints() {
+  if (!pointsCurrent_) {
+    points_ = deformFrame(host_, *applied_, frame_);
+    pointsCurrent_ = true;
+  }
+  return points_;
 }
 
 } // namespace simhost

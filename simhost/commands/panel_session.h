@@ -33,8 +33,11 @@ public:
   const AppliedDisplacement &applied() const { return *applied_; }
   // The frame the user moved to last (the scene's first frame until then).
   int frame() const { return frame_; }
-  // The chosen object's points at the current frame, after the displacement.
-  std::vector<Point> deformedPoints();
+  // The chosen object's points at the current frame, after the displacement:
+  // those the last frame move computed, unless forgetPoints() was called since.
+  const std::vector<Point> &deformedPoints();
+  // An action other than a frame move may change the deformation.
+  void forgetPoints() { pointsCurrent_ = false; }
 
 private:
   Host host_;
@@ -43,6 +46,8 @@ private:
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
   int frame_ = 0;
+  std::vector<Point> points_;
+  bool pointsCurrent_ = false;
 };
 
 } // namespace simhost

@@ -27,24 +27,29 @@ using nlohmann::json;
 // before it is read.
 constexpr std::size_t maximumBody = 1 << 20;
 
-// The page's files, by the only names the server answers for them.
+// The page's files, by the only names the server answers for them. The
+// types carry a charset so that the HTTP library leaves the answers
+// uncompressed: it would compress them at brotli's slowest setting, seconds
+// for three.js, which gains nothing on the loopback.
 struct WebFile {
   const char *path;
   const char *file;
   const char *type;
 };
+constexpr const char *javascript = "application/javascript; charset=utf-8";
+constexpr const char *jsonType = "application/json; charset=utf-8";
 constexpr WebFile webFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
-    {"/kova.js", "kova.js", "text/javascript"},
-    {"/kova.css", "kova.css", "text/css"},
-    {"/three.module.js", "three.module.js", "text/javascript"},
-    {"/three.core.js", "three.core.js", "text/javascript"},
-    {"/OrbitControls.js", "OrbitControls.js", "text/javascript"},
+    {"/kova.js", "kova.js", javascript},
+    {"/kova.css", "kova.css", "text/css; charset=utf-8"},
+    {"/three.module.js", "three.module.js", javascript},
+    {"/three.core.js", "three.core.js", javascript},
+    {"/OrbitControls.js", "OrbitControls.js", javascript},
 };
 
 void sendError(httplib::Response &response, int status, const std::string &message) {
   response.status = status;
-  response.set_content(json{{"error", message}}.dump(), "application/json");
+  response.set_content(json{{"error", message}}.dump(), jsonType);
 }
 
 bool isLoopback(const std::string &address) {
@@ -173,7 +178,7 @@ void KovaServer::answerPanels(httplib::Response &response) {
   json dump = dumpPanels(host, session_.actions().focusedOrNull());
   addDrawing(dump, host);
   dump["frame"] = session_.frame();
-  response.set_content(dump.dump(), "application/json");
+  response.set_content(dump.dump(), jsonType);
 }
 
 void KovaServer::doAction(const httplib::Request &request, httplib::Response &response) {
@@ -185,6 +190,7 @@ void KovaServer::doAction(const httplib::Request &request, httplib::Response &re
   std::string line = body["action"].get<std::string>();
   if (line.find_first_of("\r\n") != std::string::npos)
     return sendError(response, 400, "one action per request");
+  session_.forgetPoints();
   try {
     runScriptLine(line, session_.actions(), session_.host());
   } catch (const std::exception &e) {
@@ -193,13 +199,11 @@ void KovaServer::doAction(const httplib::Request &request, httplib::Response &re
   answerPanels(response);
 }
 
+// Three float32 per point, in the machine's byte order (little-endian on
+// every platform kova-host builds for, as the page's Float32Array reads it).
 void KovaServer::sendPoints(httplib::Response &response) {
-  std::vector<Point> points = session_.deformedPoints();
-  std::vector<float> flat;
-  flat.reserve(points.size() * 3);
-  for (const Point &point : points)
-    flat.insert(flat.end(), point.begin(), point.end());
-  sendBinary(response, flat);
+  static_assert(sizeof(Point) == 3 * sizeof(float));
+  sendBinary(response, session_.deformedPoints());
 }
 
 void KovaServer::sendTriangles(httplib::Response &response) const {
@@ -216,7 +220,7 @@ void KovaServer::sendMesh(httplib::Response &response) {
                  {"fps", scene.framesPerSecond},
                  {"frame", session_.frame()},
                  {"canSave", !options_.savePath.empty()}};
-  response.set_content(answer.dump(), "application/json");
+  response.set_content(answer.dump(), jsonType);
 }
 
 void KovaServer::save(httplib::Response &response) {
@@ -227,7 +231,7 @@ void KovaServer::save(httplib::Response &response) {
   } catch (const std::exception &e) {
     return sendError(response, 500, e.what());
   }
-  response.set_content(json{{"saved", options_.savePath}}.dump(), "application/json");
+  response.set_content(json{{"saved", options_.savePath}}.dump(), jsonType);
 }
 
 int KovaServer::bind() {

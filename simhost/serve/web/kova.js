@@ -339,8 +339,9 @@ function setUpView(triangles, points) {
   const material = new THREE.MeshStandardMaterial({ color: 0x9ab0d0, side: THREE.DoubleSide,
     flatShading: true });
   view.scene.add(new THREE.Mesh(view.geometry, material));
-  view.scene.add(new THREE.LineSegments(new THREE.WireframeGeometry(view.geometry),
-    new THREE.LineBasicMaterial({ color: 0x203040, transparent: true, opacity: 0.35 })));
+  // The wireframe shares the geometry, so a frame updates one position buffer.
+  view.scene.add(new THREE.Mesh(view.geometry, new THREE.MeshBasicMaterial({ color: 0x203040,
+    wireframe: true, transparent: true, opacity: 0.35 })));
   view.scene.add(new THREE.HemisphereLight(0xffffff, 0x404050, 2.0));
   const light = new THREE.DirectionalLight(0xffffff, 1.5);
   light.position.set(1, 2, 3);
@@ -365,8 +366,6 @@ async function refreshPoints() {
   view.position.array.set(points);
   view.position.needsUpdate = true;
   view.geometry.computeVertexNormals();
-  view.scene.children[1].geometry.dispose();
-  view.scene.children[1].geometry = new THREE.WireframeGeometry(view.geometry);
   render();
   return points;
 }
