@@ -79,7 +79,7 @@ const browser = await puppeteer.launch({
 });
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 900 });
+  await page.setViewport({ width: 1280, height: 660 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(url);
