@@ -53,6 +53,11 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   });
 }
 
+PanelSession::InstancesFirst::~InstancesFirst() {
+  while (!host.displacements().empty())
+    host.removeDisplacement(*host.displacements().back());
+}
+
 const std::vector<Point> &PanelSession::deformedPoints() {
   if (!pointsCurrent_) {
     points_ = deformFrame(host_, *applied_, frame_);

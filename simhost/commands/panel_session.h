@@ -40,9 +40,17 @@ public:
   void forgetPoints() { pointsCurrent_ = false; }
 
 private:
+  // Destroys the host's instances while their server is still loaded (the
+  // host would otherwise do it later, through a server already gone).
+  struct InstancesFirst {
+    Host &host;
+    ~InstancesFirst();
+  };
+
   Host host_;
   SceneFile scene_;
   std::unique_ptr<DisplacementServer> server_;
+  InstancesFirst instancesFirst_{host_};
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
   int frame_ = 0;
