@@ -62,6 +62,7 @@ const char **scanMorphMaps(MixerInstance *instance) {
     list[count++] = group->nameText();
   list[count] = nullptr;
   instance->morphMapCount = count;
+  instance->morphMapRoom = total + spareEntries;
   return list;
 }
 
@@ -114,6 +115,8 @@ void rescanObjectMaps(MixerInstance *instance) {
   delete[] instance->weightMapNames;
   instance->morphMapNames = nullptr;
   instance->weightMapNames = nullptr;
+  instance->morphMapCount = 0;
+  instance->morphMapRoom = 0;
   if (!g_host.objectInfo)
     return;
   currentMesh = g_host.objectInfo->meshInfo(instance->objectItem, 0);

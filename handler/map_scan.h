@@ -16,6 +16,10 @@ extern LWMeshInfo *currentMesh;
 // "<none>" and the maps of that type. Null without a current mesh.
 const char **scanMaps(MixerInstance *instance, LWID type);
 
+// Appends a name (not copied) to the morph name list, moving the list to a
+// larger array when its room is used up. Nothing for a null name.
+void appendMorphMapName(MixerInstance *instance, const char *name);
+
 // Frees both lists and builds them anew from the object's mesh.
 void rescanObjectMaps(MixerInstance *instance);
 

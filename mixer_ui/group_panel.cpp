@@ -1,6 +1,6 @@
-// Opening the group panel from a double click on a group reference, with
-// the same mixer block as the mixer tab over the group's members. Adding
-// members, renaming and the group's own keys come with group editing.
+// The group panel: opened from a double click on a group reference, with
+// the same mixer block as the mixer tab over the group's members, its own
+// "Add Morph" for members and its enable rules.
 #include "mixer_ui/group_panel.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
@@ -18,14 +18,20 @@ const int noButtons = 0x40;
 
 const int slotBound[] = {kMixIntensity, kMixTextureMask, kMixSetKey,  kMixShowEnvelope,
                          kMixDriver,    kMixMode,        kMixChannel, kMixReplaceMorph,
-                         kMixBlendKeys, kMixBlend};
+                         kMixBlendKeys, kMixBlend,       kMixAutoKey, kMixMakeGroup};
 
-void onGroupPanelClose(LWPanelID, void *userData) {
-  MixerInstance *instance = instanceFromUserData(userData);
-  if (!instance)
-    return;
+// Nothing may reach the panel's controls once it is gone.
+void forgetGroupPanel(MixerInstance *instance) {
   instance->groupPanel = nullptr;
   instance->groupPanelSlot = nullptr;
+  instance->groupPanelGroup = nullptr;
+  for (LWControl *&control : instance->groupControls)
+    control = nullptr;
+}
+
+void onGroupPanelClose(LWPanelID, void *userData) {
+  if (MixerInstance *instance = instanceFromUserData(userData))
+    forgetGroupPanel(instance);
 }
 
 void setPanelValue(LWPanelID panel, pTag tag, void *value) {
@@ -33,6 +39,17 @@ void setPanelValue(LWPanelID panel, pTag tag, void *value) {
 }
 
 } // namespace
+
+void closeGroupPanel(MixerInstance *instance) {
+  if (!instance || !instance->groupPanel)
+    return;
+  LWPanelID panel = instance->groupPanel;
+  forgetGroupPanel(instance);
+  if (g_host.panelFuncs) {
+    g_host.panelFuncs->close(panel);
+    g_host.panelFuncs->destroy(panel);
+  }
+}
 
 void ghostGroupSlotControls(MixerInstance *instance) {
   if (!instance)
@@ -57,10 +74,7 @@ void enableGroupSlotControls(MixerInstance *instance) {
 void openGroupPanel(MixerInstance *instance) {
   if (!instance || !g_host.panelFuncs)
     return;
-  if (instance->groupPanel) {
-    g_host.panelFuncs->destroy(instance->groupPanel);
-    instance->groupPanel = nullptr;
-  }
+  closeGroupPanel(instance);
   if (!instance->groups || !instance->currentSlot)
     return;
   instance->groupPanelSlot = nullptr;
@@ -75,7 +89,7 @@ void openGroupPanel(MixerInstance *instance) {
   for (LWControl *&control : instance->groupControls)
     control = nullptr;
   buildMixerBlock(panel, instance, instance->groupControls,
-                  {nullptr, "rename group", nullptr, groupListCount, groupListText});
+                  {onGroupAddMorph, "rename group", nullptr, groupListCount, groupListText});
   setControlInt(instance->groupControls[kMixIntensity], 100);
   setControlInt(instance->groupControls[kMixBlend], 100);
   setControlInt(instance->groupControls[kMixAutoKey], instance->autoKey);

@@ -1,6 +1,7 @@
 // Creating the mixer block's sixteen controls, in the order both panels use.
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/morph_choice.h"
 #include "model/mixer_instance.h"
 #include "panel/control_descriptors.h"
 #include "panel/main_panel.h"
@@ -20,8 +21,7 @@ void buildMixerBlock(LWPanelID panel, MixerInstance *in, LWControl **c,
   auto add = [&](const char *kind, LWPanControlDesc desc, const char *label, LWCtlEventHook event) {
     return addKovaControl(panel, kind, desc, label, in, event);
   };
-  c[kMixAddMorph] =
-      add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph", events.addMorph);
+  c[kMixAddMorph] = add("CustomPopupControl", morphNamesDesc(), "Add Morph", events.addMorph);
   c[kMixList] =
       add("MultiListBoxControl", listDesc(events.listCount, events.listText, slotListColumnWidth),
           "Morph Mixer List", onSlotListEvent);
@@ -31,8 +31,8 @@ void buildMixerBlock(LWPanelID panel, MixerInstance *in, LWControl **c,
   c[kMixShowEnvelope] = add("ButtonControl", areaDesc(100, 0), "show envelope", onShowEnvelope);
   c[kMixMode] = add("PopupControl", choiceDesc(modeNames, MX_HCHOICE), "", onValueChanged);
   c[kMixTextureMask] = add("BoolButtonControl", areaDesc(100, 0), "texture mask", onTextureMask);
-  c[kMixReplaceMorph] = add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP),
-                            "Replace morph", onReplaceMorph);
+  c[kMixReplaceMorph] =
+      add("CustomPopupControl", morphNamesDesc(), "Replace morph", onReplaceMorph);
   c[kMixBlendKeys] = add("BoolControl", typeDesc(LWT_BOOLEAN), "blend keys", onValueChanged);
   c[kMixBlend] = add("SliderControl", rangeDesc(130, 0, 100), "blend", onValueChanged);
   c[kMixAutoKey] = add("BoolControl", typeDesc(LWT_BOOLEAN), "", onValueChanged);

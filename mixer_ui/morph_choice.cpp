@@ -9,3 +9,23 @@ const char *chosenMorphName(MixerInstance *instance, LWControl *popDown) {
     return nullptr;
   return instance->morphMapNames[index];
 }
+
+int morphNameCount(void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  return instance && instance->morphMapNames ? instance->morphMapCount : 0;
+}
+
+char *morphNameAt(void *userData, int index) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance || !instance->morphMapNames || index < 0 || index >= instance->morphMapCount)
+    return nullptr;
+  return const_cast<char *>(instance->morphMapNames[index]);
+}
+
+LWPanControlDesc morphNamesDesc() {
+  LWPanControlDesc desc{};
+  desc.popup.type = LWT_POPUP;
+  desc.popup.countFn = morphNameCount;
+  desc.popup.nameFn = morphNameAt;
+  return desc;
+}

@@ -100,6 +100,8 @@ public:
   MixerSlot *slots = nullptr;
   // Null-terminated arrays allocated with new[]; the names are not owned.
   const char **morphMapNames = nullptr;
+  // Entries morphMapNames has room for, its terminating null included.
+  int morphMapRoom = 0;
   const char **weightMapNames = nullptr;
   TextString descLine;
   // The host's name text of objectItem.

@@ -93,5 +93,6 @@ int effectorListColumnWidth(void *userData, int column);
 
 // Redraws the sheet panel when it is open.
 void redrawSheet(MixerInstance *instance);
-// Closes the group panel when it is open and forgets it.
+// Closes and destroys the group panel when it is open, and forgets its
+// controls, group and member.
 void closeGroupPanel(MixerInstance *instance);

@@ -1,7 +1,9 @@
 // Creates every control of the main panel in its creation order and gives
 // each its initial value from the instance record.
 #include "host/services.h"
+#include "mixer_ui/make_group.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/morph_choice.h"
 #include "mixer_ui/sheet.h"
 #include "model/mixer_instance.h"
 #include "panel/control_descriptors.h"
@@ -57,8 +59,8 @@ void buildTopRow(Builder &b, MixerInstance *in) {
 void buildSequenceTab(Builder &b, MixerInstance *in) {
   LWControl **seq = in->seqControls;
   MorphKey *key = in->currentKey;
-  seq[kSeqAddMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP), "Add Morph",
-                            onSequenceAddMorph);
+  seq[kSeqAddMorph] =
+      b.add("CustomPopupControl", morphNamesDesc(), "Add Morph", onSequenceAddMorph);
   seq[kSeqInterpolation] = b.add("PopupControl", choiceDesc(interpolationNames, MX_HCHOICE),
                                  "interpolation", onInterpolationChanged);
   seq[kSeqMorphList] =
@@ -68,8 +70,8 @@ void buildSequenceTab(Builder &b, MixerInstance *in) {
   seq[kSeqIntensity] = b.add("UnboundSlideControl", rangeDesc(130, in->sliderMin, in->sliderMax),
                              "intensity", onValueChanged);
   seq[kSeqTcb] = b.add("FVecControl", typeDesc(LWT_VFLOAT), "TCB", onValueChanged);
-  seq[kSeqReplaceMorph] = b.add("PopDownControl", choiceDesc(in->morphMapNames, MX_POPUP),
-                                "Replace morph", onSequenceReplaceMorph);
+  seq[kSeqReplaceMorph] =
+      b.add("CustomPopupControl", morphNamesDesc(), "Replace morph", onSequenceReplaceMorph);
   seq[kSeqDivider] = b.add("BorderControl", areaDesc(230, 0), "");
   seq[kSeqShiftFrames] = b.add("DragButtonControl", areaDesc(-1, 0), "shift frames", onShiftFrames);
   seq[kSeqLoop] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "Loop sequence", onValueChanged);
@@ -145,7 +147,8 @@ void buildEffectorsTab(Builder &b, MixerInstance *in) {
 void buildMixerTab(LWPanelID panel, MixerInstance *in) {
   LWControl **mix = in->mixerControls;
   MixerSlot *slot = in->currentSlot;
-  buildMixerBlock(panel, in, mix, {onAddMorph, "make group", nullptr, slotListCount, slotListText});
+  buildMixerBlock(panel, in, mix,
+                  {onAddMorph, "make group", onMakeGroup, slotListCount, slotListText});
   setControlInt(mix[kMixIntensity], slot ? percentOf(slot->value()) : 100);
   bool blending = slot && slot->blend() != MixerSlot::kBlendOff;
   setControlInt(mix[kMixBlendKeys], blending ? 1 : 0);

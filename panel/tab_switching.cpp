@@ -114,11 +114,3 @@ void redrawSheet(MixerInstance *instance) {
   if (instance && instance->sheetPanel && g_host.panelFuncs)
     g_host.panelFuncs->draw(instance->sheetPanel, DR_REFRESH);
 }
-
-void closeGroupPanel(MixerInstance *instance) {
-  if (!instance || !instance->groupPanel)
-    return;
-  if (g_host.panelFuncs)
-    g_host.panelFuncs->close(instance->groupPanel);
-  instance->groupPanel = nullptr;
-}

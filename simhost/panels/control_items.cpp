@@ -20,8 +20,13 @@ std::string textOf(const char *text) {
 } // namespace
 
 bool isChoiceKind(const std::string &kind) {
-  return kind == "PopupControl" || kind == "PopDownControl" || kind == "ChoiceControl" ||
-         kind == "TabChoiceControl" || kind == "VChoiceControl" || kind == "HChoiceControl";
+  return kind == "PopupControl" || kind == "PopDownControl" || kind == "CustomPopupControl" ||
+         kind == "ChoiceControl" || kind == "TabChoiceControl" || kind == "VChoiceControl" ||
+         kind == "HChoiceControl";
+}
+
+bool isMenuButton(const std::string &kind) {
+  return kind == "PopDownControl" || kind == "CustomPopupControl";
 }
 
 bool isListKind(const std::string &kind) {

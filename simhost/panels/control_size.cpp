@@ -52,7 +52,7 @@ ControlSize controlSize(const std::string &kind, const LWPanControlDesc &desc,
     return {orDefault(width, labelText), rowHeight};
   if (kind == "BoolControl")
     return {labelText + 16, 18};
-  if (kind == "PopDownControl")
+  if (isMenuButton(kind))
     return {orDefault(width, std::max(labelText + 10, 90)), rowHeight};
   if (kind == "PopupControl")
     return {labelWidth + orDefault(width, 120), rowHeight};

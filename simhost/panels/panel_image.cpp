@@ -168,7 +168,7 @@ void drawControl(Painter &p, Host &host, const ControlRecord &c) {
     p.text(c.label, c.x + 16, c.y, c.h, c.w - 16);
   } else if (k == "TabChoiceControl" || k == "ChoiceControl") {
     drawChoiceRow(p, c, fx, c.y);
-  } else if (k == "PopDownControl") {
+  } else if (isMenuButton(k)) {
     p.box(c.x, c.y, c.w, c.h, face);
     p.text(c.label + " \u25be", c.x + 4, c.y, c.h, c.w - 6);
   } else if (k == "PopupControl") {

@@ -10,7 +10,7 @@ namespace {
 // all: their headings say what they hold), not in front of it.
 bool labelInside(const std::string &kind) {
   return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "BoolControl" ||
-         kind == "DragButtonControl" || kind == "PopDownControl" || isListKind(kind);
+         kind == "DragButtonControl" || isMenuButton(kind) || isListKind(kind);
 }
 
 } // namespace

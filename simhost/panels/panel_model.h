@@ -135,6 +135,10 @@ constexpr int panelLineHeight = 13;
 std::vector<std::string> choiceItems(const ControlRecord &control);
 bool isChoiceKind(const std::string &kind);
 bool isListKind(const std::string &kind);
+// A button that drops down its menu of items: a pop-down, with its items
+// in an array, or a custom pop-up, whose items come from the plug-in's
+// count and name callbacks.
+bool isMenuButton(const std::string &kind);
 
 // A list control's table as the user sees it, read through its callbacks.
 struct ListTable {
