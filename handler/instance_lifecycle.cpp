@@ -49,6 +49,7 @@ void kovaDestroy(LWInstance handle) {
   closePanel(instance->sheetPanel);
   closePanel(instance->closedSheetPanel);
   closePanel(instance->groupPanel);
+  closePanel(instance->closedGroupPanel);
   if (instance->textureClient && g_host.textureEditor) {
     g_host.textureEditor->close(instance->textureClient);
     g_host.textureEditor->unsubscribe(instance->textureClient);

@@ -29,9 +29,18 @@ void forgetGroupPanel(MixerInstance *instance) {
     control = nullptr;
 }
 
-void onGroupPanelClose(LWPanelID, void *userData) {
-  if (MixerInstance *instance = instanceFromUserData(userData))
-    forgetGroupPanel(instance);
+void onGroupPanelClose(LWPanelID panel, void *userData) {
+  MixerInstance *instance = instanceFromUserData(userData);
+  if (!instance)
+    return;
+  forgetGroupPanel(instance);
+  instance->closedGroupPanel = panel;
+}
+
+void destroyClosedGroupPanel(MixerInstance *instance) {
+  if (instance->closedGroupPanel && g_host.panelFuncs)
+    g_host.panelFuncs->destroy(instance->closedGroupPanel);
+  instance->closedGroupPanel = nullptr;
 }
 
 void setPanelValue(LWPanelID panel, pTag tag, void *value) {
@@ -41,7 +50,10 @@ void setPanelValue(LWPanelID panel, pTag tag, void *value) {
 } // namespace
 
 void closeGroupPanel(MixerInstance *instance) {
-  if (!instance || !instance->groupPanel)
+  if (!instance)
+    return;
+  destroyClosedGroupPanel(instance);
+  if (!instance->groupPanel)
     return;
   LWPanelID panel = instance->groupPanel;
   forgetGroupPanel(instance);

@@ -38,6 +38,9 @@ public:
   // Entries of morphMapNames, the terminating null not counted.
   int morphMapCount = 0;
   LWPanelID groupPanel = nullptr;
+  // A group panel the user closed, destroyed at the next chance: not from
+  // inside its own close callback.
+  LWPanelID closedGroupPanel = nullptr;
   // Calendar seconds of the last click in the mixer list (double-click detection).
   int lastListClick = 0;
   // Makes envelope names unique.

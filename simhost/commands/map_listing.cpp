@@ -13,10 +13,11 @@ PanelRecord *panelOf(Host &host, LWInstance instance) {
   return nullptr;
 }
 
+// What the control offers while its panel is open, read as a user sees it.
 std::vector<std::string> itemsOf(const PanelRecord &panel, const std::string &label) {
   for (const auto &control : panel.controls)
     if (control->label == label)
-      return control->items;
+      return choiceItems(*control);
   return {};
 }
 

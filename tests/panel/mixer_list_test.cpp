@@ -176,7 +176,8 @@ TEST_F(MixerList, TwoClicksInOneClockSecondOnAGroupReferenceOpenTheGroup) {
   EXPECT_EQ(instance->groupPanelGroup, group);
   EXPECT_EQ(actions.focused().title, "kovaGroup-G:eyes");
   EXPECT_EQ(control("Morph Mixer List").kind, "MultiListBoxControl");
-  EXPECT_EQ(state("rename group"), simhost::ControlState::shown);
+  // No member is selected yet.
+  EXPECT_EQ(state("rename group"), simhost::ControlState::ghosted);
   EXPECT_EQ(state("set key"), simhost::ControlState::ghosted);
 
   // A plain morph never opens anything.

@@ -59,11 +59,8 @@ TEST_F(EffectorsScript, SavesWhatTheArtistSetAndRunsAsTheHandWrittenEffectors) {
   for (std::size_t k = sectionStart; k < sectionStart + section.size(); ++k)
     EXPECT_EQ(asFloats(saved[k]), asFloats(handState[k])) << "item " << k;
 
-  std::vector<std::string> fromScript = run(at("saved.json"), at("saved.mdd"));
-  std::vector<std::string> byHand = run(at("hand.json"), at("hand.mdd"));
+  std::vector<std::string> fromScript = expectSameRuns("saved", "hand");
   ASSERT_EQ(fromScript.size(), 61u);
-  EXPECT_EQ(fromScript, byHand);
-  EXPECT_EQ(bytes(at("saved.mdd")), bytes(at("hand.mdd")));
   // The edits matter: the example as it was moves the points otherwise.
   EXPECT_NE(fromScript, run(example(), at("example.mdd")));
 }

@@ -29,6 +29,26 @@ inline json asFloats(json item) {
   return item;
 }
 
+// A saved record as the hand-written form has it: envelope keys of time,
+// value and shape (the plug-in's keys have no tension, continuity or bias),
+// texture layers without their default full opacity.
+inline json asWritten(json item) {
+  if (item.is_object() && item.contains("envelope")) {
+    for (json &key : item["envelope"]["keys"]) {
+      for (const char *zero : {"tension", "continuity", "bias"})
+        if (key.contains(zero) && key[zero] == 0.0)
+          key.erase(zero);
+      if (key.contains("params") && key["params"] == json({0.0, 0.0, 0.0, 0.0}))
+        key.erase("params");
+    }
+  } else if (item.is_object() && item.contains("texture")) {
+    for (json &layer : item["texture"]["layers"])
+      if (layer.contains("opacity") && layer["opacity"] == 1.0)
+        layer.erase("opacity");
+  }
+  return asFloats(item);
+}
+
 // The saved state of the scene's displaced object.
 inline json &stateOf(json &scene) {
   for (json &item : scene["items"])
@@ -72,6 +92,16 @@ protected:
     if (!frames.empty())
       frames.pop_back();
     return frames;
+  }
+  // Runs both scenes (saved beside them as NAME.mdd) and checks they give
+  // the same 61 frames and the same MDD bytes; the first scene's frames.
+  std::vector<std::string> expectSameRuns(const std::string &scene, const std::string &other) {
+    std::vector<std::string> first = run(at(scene + ".json"), at(scene + ".mdd"));
+    std::vector<std::string> second = run(at(other + ".json"), at(other + ".mdd"));
+    EXPECT_EQ(first.size(), 61u);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(bytes(at(scene + ".mdd")), bytes(at(other + ".mdd")));
+    return first;
   }
 };
 
