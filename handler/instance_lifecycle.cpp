@@ -3,6 +3,7 @@
 #include "handler/map_scan.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
+#include "panel/main_panel.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void kovaDestroy(LWInstance handle) {
   closePanel(instance->panel);
   closePanel(instance->sheetPanel);
   closePanel(instance->closedSheetPanel);
-  closePanel(instance->groupPanel);
-  closePanel(instance->closedGroupPanel);
+  closeGroupPanel(instance);
   if (instance->textureClient && g_host.textureEditor) {
     g_host.textureEditor->close(instance->textureClient);
     g_host.textureEditor->unsubscribe(instance->textureClient);

@@ -29,9 +29,11 @@ void forgetGroupPanel(MixerInstance *instance) {
     control = nullptr;
 }
 
+// The user closed it. A close the plug-in asks for itself (a host may call
+// back for that too) comes after the panel was forgotten and destroys it.
 void onGroupPanelClose(LWPanelID panel, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
-  if (!instance)
+  if (!instance || !panel || panel != instance->groupPanel)
     return;
   forgetGroupPanel(instance);
   instance->closedGroupPanel = panel;
