@@ -194,7 +194,8 @@ TEST_F(MainPanelTest, LeavingTheMixerTabClosesTheGroupPanel) {
   EXPECT_EQ(instance->groupPanel, group);
   actions.switchTab("common");
   EXPECT_EQ(instance->groupPanel, nullptr);
-  EXPECT_FALSE(reinterpret_cast<simhost::PanelRecord *>(group)->open);
+  // Closed and destroyed: no half-closed panel stays behind.
+  EXPECT_FALSE(host.panels().isLive(reinterpret_cast<simhost::PanelRecord *>(group)));
   EXPECT_EQ(instance->currentTab, 3);
 }
 
