@@ -3,6 +3,7 @@
 // "Add Morph" for members and its enable rules.
 #include "mixer_ui/group_panel.h"
 #include "host/services.h"
+#include "mixer_ui/key_commands.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
 #include "model/morph_group.h"
@@ -100,6 +101,7 @@ void openGroupPanel(MixerInstance *instance) {
     return;
   setPanelValue(panel, PAN_USERDATA, instance);
   setPanelValue(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onGroupPanelClose));
+  setPanelValue(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
   for (LWControl *&control : instance->groupControls)
     control = nullptr;
   buildMixerBlock(panel, instance, instance->groupControls,

@@ -224,6 +224,10 @@ TEST_F(GroupEditing, GroupPanelListsMembersAddsMorphsAndRefusesGroups) {
   actions.press(control("u"));
   EXPECT_EQ(column("Morph Mixer List"), (Names{"blink", "smile", "<base>"}));
   EXPECT_EQ(column("Morph Mixer List", 1), (Names{"100", "25", "100"}));
+
+  // Delete, pressed in the group panel, takes the selected member out.
+  actions.key(LWDK_DELETE);
+  EXPECT_EQ(column("Morph Mixer List"), (Names{"smile", "<base>"}));
 }
 
 TEST_F(GroupEditing, AReferenceToAMissingGroupShowsErrorAndAddsNothing) {
