@@ -129,11 +129,16 @@ function choiceRow(panel, control, ref) {
   return row;
 }
 
+// A pop-down (or a custom pop-up, whose items the plug-in gives by callback)
+// is a menu button titled by its label; a pop-up shows its chosen item.
+const menuButtons = ['PopDownControl', 'CustomPopupControl'];
+
 function choicePopup(panel, control, ref) {
   const select = make('select', 'field');
-  if (control.kind === 'PopDownControl') select.append(new Option(`${control.label} \u25be`, ''));
+  const menu = menuButtons.includes(control.kind);
+  if (menu) select.append(new Option(`${control.label} \u25be`, ''));
   control.items.forEach((item, index) => select.append(new Option(item, String(index))));
-  if (control.kind !== 'PopDownControl') select.value = String(control.value);
+  if (!menu) select.value = String(control.value);
   select.addEventListener('change', () => {
     if (select.value !== '') actOn(panel, [`set ${ref} #${select.value}`]);
   });
@@ -217,7 +222,7 @@ function field(panel, control, ref) {
   if (kind === 'TabChoiceControl' || kind === 'ChoiceControl' || kind === 'HChoiceControl' ||
       kind === 'VChoiceControl')
     return choiceRow(panel, control, ref);
-  if (kind === 'PopupControl' || kind === 'PopDownControl') return choicePopup(panel, control, ref);
+  if (kind === 'PopupControl' || menuButtons.includes(kind)) return choicePopup(panel, control, ref);
   return make('div', 'field', control.value === null ? '' : JSON.stringify(control.value));
 }
 
