@@ -115,30 +115,35 @@ MorphKey *findSpan(MorphKey *start, double t) {
   return k;
 }
 
-Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code) {
+SequenceSpan findSequenceSpan(MorphKey *head, double t, int code) {
+  SequenceSpan span;
   MorphKey *k = findSpan(head, t);
   if (!k)
-    return Vec3();
-  MorphKey *n = k->nextKey();
-  if (!n)
-    return keyDisplacement(k, offsetIndex);
-  MorphKey *before = previousKey(k);
-  if (!before && k->frame() >= t)
-    return Vec3();
-  MorphKey *after = n->nextKey();
-  Vec3 p1 = keyDisplacement(k, offsetIndex);
-  Vec3 p2 = keyDisplacement(n, offsetIndex);
-  Vec3 p0 = before ? keyDisplacement(before, offsetIndex) : p1;
-  Vec3 p3 = after ? keyDisplacement(after, offsetIndex) : p2;
-  double t1 = k->frame();
-  double t2 = n->frame();
-  double t0 = before ? before->frame() : t1;
-  double t3 = after ? after->frame() : t2;
-  if (code == interpolationNone)
-    code = n->interpolation();
-  CurveParam curve;
-  curve.setSpan(t1, t2, t);
-  switch (code) {
+    return span;
+  span.start = k;
+  span.end = k->nextKey();
+  if (!span.end) {
+    span.kind = SequenceSpan::hold;
+    return span;
+  }
+  span.before = previousKey(k);
+  if (!span.before && k->frame() >= t)
+    return span;
+  span.after = span.end->nextKey();
+  span.kind = SequenceSpan::spline;
+  span.t1 = k->frame();
+  span.t2 = span.end->frame();
+  span.t0 = span.before ? span.before->frame() : span.t1;
+  span.t3 = span.after ? span.after->frame() : span.t2;
+  span.code = code == interpolationNone ? span.end->interpolation() : code;
+  span.curve.setSpan(span.t1, span.t2, t);
+  return span;
+}
+
+Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 &p0, const Vec3 &p1, const Vec3 &p2,
+                      const Vec3 &p3) {
+  const CurveParam &curve = span.curve;
+  switch (span.code) {
   case interpolationLinear:
     return curve.linear(p1, p2);
   case interpolationCatmullRom:
@@ -146,8 +151,22 @@ Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code) {
   case interpolationBSpline:
     return curve.bSpline(p0, p1, p2, p3);
   case interpolationTcb:
-    return curve.tcb(p0, p1, p2, p3, t0, t1, t2, t3, k->tcb(), n->tcb());
+    return curve.tcb(p0, p1, p2, p3, span.t0, span.t1, span.t2, span.t3, span.start->tcb(),
+                     span.end->tcb());
   default:
     return Vec3();
   }
+}
+
+Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code) {
+  SequenceSpan span = findSequenceSpan(head, t, code);
+  if (span.kind == SequenceSpan::none)
+    return Vec3();
+  Vec3 p1 = keyDisplacement(span.start, offsetIndex);
+  if (span.kind == SequenceSpan::hold)
+    return p1;
+  Vec3 p2 = keyDisplacement(span.end, offsetIndex);
+  Vec3 p0 = span.before ? keyDisplacement(span.before, offsetIndex) : p1;
+  Vec3 p3 = span.after ? keyDisplacement(span.after, offsetIndex) : p2;
+  return spanDisplacement(span, p0, p1, p2, p3);
 }

@@ -51,6 +51,30 @@ private:
 // when the key after it is already at or beyond t.
 MorphKey *findSpan(MorphKey *start, double t);
 
+// The keys around a frame t of the sequence and the curve between them: all
+// its displacement at t needs besides the keys' displacements.
+struct SequenceSpan {
+  // none: no displacement; hold: start's displacement alone (t at or after
+  // the last key); spline: the curve through the keys' displacements.
+  enum Kind { none, hold, spline };
+  Kind kind = none;
+  MorphKey *before = nullptr; // may be null
+  MorphKey *start = nullptr;
+  MorphKey *end = nullptr;
+  MorphKey *after = nullptr; // may be null
+  int code = interpolationNone;
+  double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
+  CurveParam curve;
+};
+
+SequenceSpan findSequenceSpan(MorphKey *head, double t, int code);
+
+// A curve span's displacement from the displacements of before, start, end
+// and after (start's standing in for a missing before, end's for a missing
+// after).
+Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 &p0, const Vec3 &p1, const Vec3 &p2,
+                      const Vec3 &p3);
+
 // The sequence's interpolated displacement at frame t from the keys' offset
 // number offsetIndex scaled by their values. The head counts as a key with no
 // displacement; after the last key its shape holds. Code 0 takes the code of

@@ -1,5 +1,6 @@
 #include "deform/map_cache.h"
 
+#include "deform/cached_map.h"
 #include "deform/map_values.h"
 #include "model/morph_key.h"
 
@@ -15,48 +16,8 @@ unsigned int hashOf(LWPntID point) {
 
 } // namespace
 
-// One map's first three values per point, as the per-point read leaves them
-// (zero beyond the map's dimension). Dense: indexed by point, with a flag per
-// point. Sparse: the points holding a value, ascending, beside their values;
-// reading in point order walks a cursor, so a point costs one comparison.
-class CachedMap {
-public:
-  CachedMap(void *handle, CachedMap *next) : handle_(handle), next_(next) {}
-  virtual ~CachedMap() {
-    delete[] present_;
-    delete[] indices_;
-    delete[] values_;
-  }
-  CachedMap(const CachedMap &) = delete;
-  CachedMap &operator=(const CachedMap &) = delete;
-
-  void read(LWMeshInfo *info, const LWPntID *points, int pointCount);
-  // The point's three values, or null when it has none.
-  const float *at(int index) {
-    if (present_)
-      return present_[index] ? values_ + 3 * index : nullptr;
-    return sparseAt(index);
-  }
-
-  void *handle() const { return handle_; }
-  CachedMap *next() const { return next_; }
-  void setNext(CachedMap *next) { next_ = next; }
-  bool used = false;
-
-private:
-  const float *sparseAt(int index);
-  void keepSparse(int pointCount);
-
-  void *handle_;
-  CachedMap *next_;
-  unsigned char *present_ = nullptr;
-  int *indices_ = nullptr;
-  float *values_ = nullptr;
-  int count_ = 0;
-  int cursor_ = 0;
-};
-
 void CachedMap::read(LWMeshInfo *info, const LWPntID *points, int pointCount) {
+  pointCount_ = pointCount;
   present_ = new unsigned char[pointCount > 0 ? pointCount : 1]();
   values_ = new float[3 * (pointCount > 0 ? pointCount : 1)]();
   for (int i = 0; i < pointCount; ++i) {
@@ -91,20 +52,23 @@ void CachedMap::keepSparse(int pointCount) {
   values_ = values;
 }
 
+int CachedMap::firstEntryFrom(int index) const {
+  int low = 0, high = count_;
+  while (low < high) {
+    int middle = low + (high - low) / 2;
+    if (indices_[middle] < index)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low;
+}
+
 const float *CachedMap::sparseAt(int index) {
   bool inOrder = (cursor_ == 0 || indices_[cursor_ - 1] < index) &&
                  (cursor_ == count_ || indices_[cursor_] >= index);
-  if (!inOrder) {
-    int low = 0, high = count_;
-    while (low < high) {
-      int middle = low + (high - low) / 2;
-      if (indices_[middle] < index)
-        low = middle + 1;
-      else
-        high = middle;
-    }
-    cursor_ = low;
-  }
+  if (!inOrder)
+    cursor_ = firstEntryFrom(index);
   if (cursor_ < count_ && indices_[cursor_] == index)
     return values_ + 3 * cursor_++;
   return nullptr;

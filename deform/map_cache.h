@@ -50,6 +50,16 @@ public:
   // this key's (the caller then asks the host).
   bool morphOffset(int binding, const MorphKey *key, int index, const LWDisplacementAccess *access,
                    Vec3 *offset);
+  // The bindings as the last pass made them, for the frame's evaluation plan.
+  int bindingCount() const { return bindingCount_; }
+  const MorphKey *boundKey(int binding) const { return bindings_[binding].key; }
+  const char *boundName(int binding) const { return bindings_[binding].name; }
+  // Null when the key has no map of its name.
+  CachedMap *boundMap(int binding) const { return bindings_[binding].map; }
+  // Whether the bound map holds positions (SPOT) rather than offsets.
+  bool boundAbsolute(int binding) const { return bindings_[binding].absolute; }
+  int pointCount() const { return pointCount_; }
+
   // The weight map bound under that name: false when another name is asked.
   // Otherwise *has tells whether the point has a value, *weight holds it.
   bool timeWeight(const char *name, int index, bool *has, float *weight);

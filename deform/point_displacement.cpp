@@ -5,6 +5,7 @@
 #include "deform/curve_param.h"
 #include "deform/drivers.h"
 #include "deform/effector_weight.h"
+#include "deform/evaluation_plan.h"
 #include "deform/map_cache.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
@@ -52,15 +53,19 @@ void bindMaps(const MixerInstance *instance, MapCache *cache) {
 }
 
 // The point's place in the instance's map cache (made on first use), the
-// keys and slots bound anew at the first point of a pass; -1 when the cache
-// cannot answer and the host is asked instead.
+// keys and slots bound anew, and the frame's plan made, at the first point of
+// a pass; -1 when the cache cannot answer and the host is asked instead.
 int cachedPointIndex(MixerInstance *instance, const LWDisplacementAccess *access) {
   if (!instance->mapCache)
     instance->mapCache = new MapCache;
   MapCache *cache = instance->mapCache;
   int index = cache->pointIndex(access);
-  if (index >= 0 && cache->needsBinding(index))
+  if (index >= 0 && cache->needsBinding(index)) {
     bindMaps(instance, cache);
+    if (!instance->evaluationPlan)
+      instance->evaluationPlan = new EvaluationPlan;
+    instance->evaluationPlan->build(instance, cache, index);
+  }
   return index;
 }
 
@@ -75,15 +80,6 @@ void fetchAllOffsets(const MixerInstance *instance, const LWDisplacementAccess *
       fetchPointOffset(key, access);
     ++binding;
   });
-}
-
-double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index) {
-  const char *name = timeWeightMapName(instance);
-  bool has = false;
-  float weight = 0.0f;
-  if (!name || index < 0 || !instance->mapCache->timeWeight(name, index, &has, &weight))
-    return sequenceDelay(instance, access);
-  return has ? delayOfWeight(instance, weight) : 0.0;
 }
 
 // A key or slot standing for a group takes the group's summed displacement.
@@ -109,12 +105,41 @@ void sumGroups(const MixerInstance *instance, const Vec3 &p) {
     takeGroupDisplacement(instance, key);
 }
 
-double effectorWeight(const MixerInstance *instance, const Vec3 &p) {
+Vec3 mixerPart(const MixerInstance *instance, const Vec3 &p) {
+  if (instance->slotCount <= 0)
+    return Vec3();
+  return mixerDisplacement(firstSlot(instance->slots), 0, p);
+}
+
+// The walk over the lists, for the points the frame's plan does not answer for.
+PointParts walkedParts(MixerInstance *instance, const LWDisplacementAccess *access, int index) {
+  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  PointParts parts;
+  parts.weight = clippedEffectorWeight(instance, p);
+  double delay = pointDelay(instance, access, index);
+  fetchAllOffsets(instance, access, index);
+  sumGroups(instance, p);
+  parts.sequence = sequencePart(instance, delay);
+  parts.mix = mixerPart(instance, p);
+  return parts;
+}
+
+} // namespace
+
+double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index) {
+  const char *name = timeWeightMapName(instance);
+  bool has = false;
+  float weight = 0.0f;
+  if (!name || index < 0 || !instance->mapCache->timeWeight(name, index, &has, &weight))
+    return sequenceDelay(instance, access);
+  return has ? delayOfWeight(instance, weight) : 0.0;
+}
+
+double clippedEffectorWeight(const MixerInstance *instance, const Vec3 &p) {
   double weight = totalEffectorWeight(instance->effectors, p);
   return weight > instance->clipping ? instance->clipping : weight;
 }
 
-// The current frame, looped over the delayed sequence when asked to.
 double sequenceFrame(const MixerInstance *instance, double delay) {
   double fps = g_host.sceneInfo ? g_host.sceneInfo->framesPerSecond : 0.0;
   double t = frameAtTime(fps, instance->currentTime);
@@ -133,14 +158,6 @@ Vec3 sequencePart(const MixerInstance *instance, double delay) {
   return sequenceDisplacement(instance->keys, t - delay, 0, instance->interpolation);
 }
 
-Vec3 mixerPart(const MixerInstance *instance, const Vec3 &p) {
-  if (instance->slotCount <= 0)
-    return Vec3();
-  return mixerDisplacement(firstSlot(instance->slots), 0, p);
-}
-
-} // namespace
-
 void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
   MixerInstance *instance = static_cast<MixerInstance *>(handle);
   if (!instance || !access)
@@ -149,18 +166,16 @@ void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
   if (!instance->keys || !instance->slots)
     return;
   int index = cachedPointIndex(instance, access);
+  EvaluationPlan *plan = instance->evaluationPlan;
+  PointParts parts = index >= 0 && plan && plan->follows(index)
+                         ? plan->partsAt(instance, access, index)
+                         : walkedParts(instance, access, index);
   Vec3 p(access->source[0], access->source[1], access->source[2]);
-  double weight = effectorWeight(instance, p);
-  double delay = pointDelay(instance, access, index);
-  fetchAllOffsets(instance, access, index);
-  sumGroups(instance, p);
-  Vec3 sequence = sequencePart(instance, delay);
-  Vec3 mix = mixerPart(instance, p);
   if (instance->affectSequence)
-    sequence = vec3::scale(sequence, weight);
+    parts.sequence = vec3::scale(parts.sequence, parts.weight);
   if (instance->affectMixer)
-    mix = vec3::scale(mix, weight);
-  Vec3 moved = vec3::add(vec3::add(sequence, p), mix);
+    parts.mix = vec3::scale(parts.mix, parts.weight);
+  Vec3 moved = vec3::add(vec3::add(parts.sequence, p), parts.mix);
   access->source[0] = moved.x;
   access->source[1] = moved.y;
   access->source[2] = moved.z;

@@ -6,6 +6,27 @@
 #include "model/mixer_records.h"
 #include "model/vec3.h"
 
+class MixerInstance;
+
+// A point's displacement by the sequence and by the mixer, before the
+// effectors' weight (also given) scales them.
+struct PointParts {
+  double weight = 1.0;
+  Vec3 sequence;
+  Vec3 mix;
+};
+
+// The effectors' summed weight at p, at most the instance's clipping; 1
+// clipped without effectors.
+double clippedEffectorWeight(const MixerInstance *instance, const Vec3 &p);
+// The point's sequence delay in frames, its time weight read from the map
+// cache when it can answer (index at least 0), else through the host.
+double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+// The current frame, looped over the sequence delayed by that many frames.
+double sequenceFrame(const MixerInstance *instance, double delay);
+// The sequence's displacement from the keys' offsets as set for the point.
+Vec3 sequencePart(const MixerInstance *instance, double delay);
+
 // Element 0 of the key's offsets becomes the point's offset in the key's
 // "MORF" map, or, when there is none of that name, its position in the
 // "SPOT" map less the point's incoming position. Zero without a value.

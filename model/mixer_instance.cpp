@@ -1,5 +1,6 @@
 #include "model/mixer_instance.h"
 
+#include "deform/evaluation_plan.h"
 #include "deform/map_cache.h"
 
 MixerInstance::MixerInstance()
@@ -16,5 +17,6 @@ MixerInstance::~MixerInstance() {
   delete keyClipboard;
   delete slotClipboard;
   delete groups;
+  delete evaluationPlan;
   delete mapCache;
 }

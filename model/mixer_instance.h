@@ -16,6 +16,7 @@
 #include "model/selection_node.h"
 #include "model/text_string.h"
 
+class EvaluationPlan;
 class MapCache;
 
 class MixerInstance {
@@ -112,4 +113,6 @@ public:
   LWItemID objectItem = LWITEM_NULL;
   // The object's map values as read for the frame; made by the first evaluate.
   MapCache *mapCache = nullptr;
+  // What the frame's points share, resolved at the first point of a pass.
+  EvaluationPlan *evaluationPlan = nullptr;
 };

@@ -1,0 +1,225 @@
+#include "deform/evaluation_plan.h"
+
+#include <cmath>
+
+#include "deform/cached_map.h"
+#include "deform/map_cache.h"
+#include "deform/sequence_time.h"
+#include "deform/vec3_math.h"
+#include "model/mixer_instance.h"
+
+namespace {
+
+// Points summed ahead at a time: small enough for the sums to stay in the
+// nearest cache while each map adds to them.
+const int blockSize = 2048;
+
+MixerSlot *firstSlot(const MixerSlot *head) {
+  return head ? head->nextSlot() : nullptr;
+}
+
+} // namespace
+
+EvaluationPlan::~EvaluationPlan() {
+  delete[] morphs_;
+  delete[] entries_;
+  delete[] ahead_;
+}
+
+void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
+  ready_ = false;
+  if (!instance || !cache || index < 0 || (instance->groups && instance->groups->nextGroup()))
+    return;
+  if (!resolve(instance, cache))
+    return;
+  weightPerPoint_ = instance->effectors && instance->effectors->nextEffector();
+  constantWeight_ = weightPerPoint_ ? 0.0 : clippedEffectorWeight(instance, Vec3());
+  planSequence(instance);
+  planSumAhead(cache->pointCount());
+  ready_ = true;
+  next_ = index;
+}
+
+void EvaluationPlan::reserve(int count) {
+  if (count <= capacity_)
+    return;
+  delete[] morphs_;
+  delete[] entries_;
+  capacity_ = count;
+  morphs_ = new Morph[capacity_];
+  entries_ = new int[capacity_];
+}
+
+// The table follows the lists in the order the cache bound them: every key,
+// then every slot.
+bool EvaluationPlan::resolve(const MixerInstance *instance, const MapCache *cache) {
+  reserve(cache->bindingCount());
+  int binding = 0;
+  keyCount_ = slotCount_ = 0;
+  bool matches = true;
+  auto add = [&](MorphKey *key, LWTextureID mask) {
+    matches = matches && binding < cache->bindingCount() && cache->boundKey(binding) == key &&
+              cache->boundName(binding) == key->morphName();
+    if (matches)
+      morphs_[binding] = {key, cache->boundMap(binding), cache->boundAbsolute(binding),
+                          key->value(), mask};
+    ++binding;
+  };
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey(), ++keyCount_)
+    add(key, nullptr);
+  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot(), ++slotCount_)
+    add(slot, slot->maskTexture());
+  if (instance->slotCount <= 0)
+    slotCount_ = 0; // the mixer adds nothing until the frame counts its slots
+  return matches && binding == cache->bindingCount();
+}
+
+void EvaluationPlan::planSequence(const MixerInstance *instance) {
+  if (instance->keyCount <= 0) {
+    sequence_ = noSequence;
+    return;
+  }
+  if (timeWeightMapName(instance)) {
+    sequence_ = spanPerPoint;
+    return;
+  }
+  sequence_ = fixedSpan;
+  double delay = 0.0;
+  span_ = findSequenceSpan(instance->keys, sequenceFrame(instance, delay) - delay,
+                           instance->interpolation);
+  MorphKey *keys[4] = {span_.before, span_.start, span_.end, span_.after};
+  for (int i = 0; i < 4; ++i)
+    spanKeys_[i] = spanKey(keys[i]);
+}
+
+EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
+  SpanKey found = {nullptr, Vec3()};
+  if (!key)
+    return found;
+  for (int i = 0; i < keyCount_; ++i)
+    if (morphs_[i].key == key)
+      found.morph = &morphs_[i];
+  if (!found.morph)
+    found.fixed = key->scaledOffset(0);
+  return found;
+}
+
+// Summing ahead keeps each point's additions in slot order, and leaves out
+// only the shares of points without a value: those are zero (the value being
+// finite), and adding a zero never changes a sum that started at +0.
+void EvaluationPlan::planSumAhead(int pointCount) {
+  pointCount_ = pointCount;
+  const Morph *slots = morphs_ + keyCount_;
+  aheadCount_ = 0;
+  while (aheadCount_ < slotCount_ && !slots[aheadCount_].absolute && !slots[aheadCount_].mask &&
+         std::isfinite(slots[aheadCount_].value))
+    ++aheadCount_;
+  for (int i = 0; i < aheadCount_; ++i)
+    entries_[i] = -1;
+  if (aheadCount_ > 0 && !ahead_)
+    ahead_ = new double[3 * blockSize];
+  blockBegin_ = blockEnd_ = 0;
+}
+
+void EvaluationPlan::sumAhead(int begin) {
+  int end = pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
+  blockBegin_ = begin;
+  blockEnd_ = end;
+  double *sums = ahead_;
+  int floats = 3 * (end - begin);
+  for (int i = 0; i < floats; ++i)
+    sums[i] = 0.0;
+  const Morph *slots = morphs_ + keyCount_;
+  for (int s = 0; s < aheadCount_; ++s) {
+    if (!slots[s].map)
+      continue;
+    double value = slots[s].value;
+    if (const float *all = slots[s].map->completeValues()) {
+      const float *values = all + 3 * begin;
+      for (int i = 0; i < floats; ++i)
+        sums[i] = sums[i] + static_cast<double>(values[i]) * value;
+      continue;
+    }
+    slots[s].map->forEachValueIn(begin, end, &entries_[s], [&](int point, const float *values) {
+      double *sum = sums + 3 * (point - begin);
+      for (int axis = 0; axis < 3; ++axis)
+        sum[axis] = sum[axis] + static_cast<double>(values[axis]) * value;
+    });
+  }
+}
+
+bool EvaluationPlan::follows(int index) {
+  bool follows = ready_ && index == next_;
+  ready_ = follows;
+  next_ = index + 1;
+  return follows;
+}
+
+Vec3 EvaluationPlan::offsetOf(const Morph &morph, int index,
+                              const LWDisplacementAccess *access) const {
+  const float *values = morph.map ? morph.map->at(index) : nullptr;
+  if (!values)
+    return Vec3();
+  Vec3 offset(values[0], values[1], values[2]);
+  if (morph.absolute)
+    offset = Vec3(offset.x - access->source[0], offset.y - access->source[1],
+                  offset.z - access->source[2]);
+  return offset;
+}
+
+Vec3 EvaluationPlan::scaledOffsetOf(const Morph &morph, int index,
+                                    const LWDisplacementAccess *access) const {
+  Vec3 offset = offsetOf(morph, index, access);
+  return Vec3(offset.x * morph.value, offset.y * morph.value, offset.z * morph.value);
+}
+
+Vec3 EvaluationPlan::spanKeyAt(const SpanKey &key, int index,
+                               const LWDisplacementAccess *access) const {
+  return key.morph ? scaledOffsetOf(*key.morph, index, access) : key.fixed;
+}
+
+Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access,
+                                int index) {
+  if (sequence_ == spanPerPoint) {
+    for (int k = 0; k < keyCount_; ++k)
+      morphs_[k].key->setOffset(0, offsetOf(morphs_[k], index, access));
+    return sequencePart(instance, pointDelay(instance, access, index));
+  }
+  if (sequence_ == noSequence || span_.kind == SequenceSpan::none)
+    return Vec3();
+  Vec3 p1 = spanKeyAt(spanKeys_[1], index, access);
+  if (span_.kind == SequenceSpan::hold)
+    return p1;
+  Vec3 p2 = spanKeyAt(spanKeys_[2], index, access);
+  Vec3 p0 = span_.before ? spanKeyAt(spanKeys_[0], index, access) : p1;
+  Vec3 p3 = span_.after ? spanKeyAt(spanKeys_[3], index, access) : p2;
+  return spanDisplacement(span_, p0, p1, p2, p3);
+}
+
+Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p) {
+  Vec3 sum;
+  if (aheadCount_ > 0) {
+    if (index < blockBegin_ || index >= blockEnd_)
+      sumAhead(index);
+    const double *ahead = ahead_ + 3 * (index - blockBegin_);
+    sum = Vec3(ahead[0], ahead[1], ahead[2]);
+  }
+  const Morph *slots = morphs_ + keyCount_;
+  for (int s = aheadCount_; s < slotCount_; ++s) {
+    Vec3 share = scaledOffsetOf(slots[s], index, access);
+    if (!vec3::isZero(share) && slots[s].mask)
+      share = vec3::scale(share, textureMask(slots[s].mask, p));
+    sum = vec3::add(sum, share);
+  }
+  return sum;
+}
+
+PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
+                                   const LWDisplacementAccess *access, int index) {
+  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  PointParts parts;
+  parts.weight = weightPerPoint_ ? clippedEffectorWeight(instance, p) : constantWeight_;
+  parts.sequence = sequenceAt(instance, access, index);
+  parts.mix = mixAt(access, index, p);
+  return parts;
+}

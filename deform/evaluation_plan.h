@@ -1,0 +1,84 @@
+// What evaluate needs of a frame that cannot change from one point to the
+// next, resolved once at the first point of a pass: the keys' and slots'
+// maps and values in a flat table, the sequence's span when every point reads
+// it at the same frame, and the leading slots without a point-dependent part
+// summed ahead for a block of points at a time (so a sparse map costs only
+// the points it holds). The per-point work is one pass over the table with the
+// same floating-point operations, in the same order, as the walk over the
+// lists: the positions are the same to the bit.
+#pragma once
+
+#include "deform/curve_param.h"
+#include "deform/point_displacement.h"
+#include "host/host_services.h"
+
+class CachedMap;
+class MapCache;
+class MixerInstance;
+
+class EvaluationPlan {
+public:
+  EvaluationPlan() = default;
+  virtual ~EvaluationPlan();
+  EvaluationPlan(const EvaluationPlan &) = delete;
+  EvaluationPlan &operator=(const EvaluationPlan &) = delete;
+
+  // Resolves the instance's lists against the bindings the cache has just
+  // made at the point of that index. With groups, or bindings that are not
+  // the lists', the plan stays unusable and evaluate walks the lists.
+  void build(const MixerInstance *instance, const MapCache *cache, int index);
+  // Whether the plan answers for the point: only for the points following the
+  // one it was built at, one by one. Any other point drops the plan until the
+  // next build, since the lists may have changed in between.
+  bool follows(int index);
+  // The point's parts as the walk over the lists gives them.
+  PointParts partsAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+
+private:
+  struct Morph {
+    MorphKey *key;
+    CachedMap *map;
+    bool absolute;
+    double value;
+    LWTextureID mask;
+  };
+  // One of the sequence span's keys: a morph of the table, or the list's head
+  // with its fixed displacement.
+  struct SpanKey {
+    const Morph *morph;
+    Vec3 fixed;
+  };
+  enum SequenceMode { noSequence, fixedSpan, spanPerPoint };
+
+  bool resolve(const MixerInstance *instance, const MapCache *cache);
+  void reserve(int count);
+  void planSequence(const MixerInstance *instance);
+  SpanKey spanKey(const MorphKey *key) const;
+  void planSumAhead(int pointCount);
+  void sumAhead(int begin);
+
+  Vec3 offsetOf(const Morph &morph, int index, const LWDisplacementAccess *access) const;
+  Vec3 scaledOffsetOf(const Morph &morph, int index, const LWDisplacementAccess *access) const;
+  Vec3 spanKeyAt(const SpanKey &key, int index, const LWDisplacementAccess *access) const;
+  Vec3 sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+  Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
+
+  bool ready_ = false;
+  int next_ = 0;
+  Morph *morphs_ = nullptr; // the keys, then the slots
+  int *entries_ = nullptr;  // per slot summed ahead: its sparse map's place
+  int capacity_ = 0;
+  int keyCount_ = 0;
+  int slotCount_ = 0;
+  double constantWeight_ = 0.0;
+  bool weightPerPoint_ = false;
+  SequenceMode sequence_ = noSequence;
+  SequenceSpan span_;
+  SpanKey spanKeys_[4] = {};
+  // The first aheadCount_ slots, summed for the points [blockBegin_, blockEnd_).
+  int aheadCount_ = 0;
+  int pointCount_ = 0;
+  double *ahead_ = nullptr;
+  int blockBegin_ = 0;
+  int blockEnd_ = 0;
+};
