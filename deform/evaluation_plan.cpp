@@ -34,6 +34,8 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
     return;
   weightPerPoint_ = instance->effectors && instance->effectors->nextEffector();
   constantWeight_ = weightPerPoint_ ? 0.0 : clippedEffectorWeight(instance, Vec3());
+  if (weightPerPoint_)
+    weights_.begin(instance, cache->pointCount());
   planSequence(instance);
   planSumAhead(cache->pointCount());
   ready_ = true;
@@ -218,7 +220,7 @@ PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
                                    const LWDisplacementAccess *access, int index) {
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
-  parts.weight = weightPerPoint_ ? clippedEffectorWeight(instance, p) : constantWeight_;
+  parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   parts.sequence = sequenceAt(instance, access, index);
   parts.mix = mixAt(access, index, p);
   return parts;

@@ -10,6 +10,7 @@
 
 #include "deform/curve_param.h"
 #include "deform/point_displacement.h"
+#include "deform/point_weights.h"
 #include "host/host_services.h"
 
 class CachedMap;
@@ -72,6 +73,7 @@ private:
   int slotCount_ = 0;
   double constantWeight_ = 0.0;
   bool weightPerPoint_ = false;
+  PointWeights weights_;
   SequenceMode sequence_ = noSequence;
   SequenceSpan span_;
   SpanKey spanKeys_[4] = {};

@@ -1,0 +1,144 @@
+// The frame's evaluation plan against the walk over the lists: a pass through
+// the points in order (which the plan answers) must give the same bits as the
+// points taken in reverse (which drops the plan and walks the lists), over a
+// mesh of several blocks of summed-ahead points, with dense, partly filled,
+// sparse and SPOT maps, negative and non-finite slot values and a sequence
+// read at one frame or delayed per point.
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "deform/point_displacement.h"
+#include "deform_fixture.h"
+#include "host/callbacks.h"
+#include "services/handles.h"
+#include "services/mesh_info.h"
+
+namespace {
+
+constexpr std::size_t pointCount = 5000;
+
+class EvaluationPlanTest : public DeformTest {
+protected:
+  void SetUp() override {
+    DeformTest::SetUp();
+    face->mesh->points.clear();
+    for (std::size_t p = 0; p < pointCount; ++p) {
+      float k = float(p);
+      face->mesh->points.push_back({0.001f * k, std::sin(0.01f * k), 0.5f});
+    }
+    for (std::size_t p = 0; p < pointCount; ++p) {
+      float k = float(p);
+      setMapValue("MORF", "full", p, {0.1f * std::cos(k), 0.3f, -0.2f * std::sin(k)});
+      if (p % 5 != 2)
+        setMapValue("MORF", "most", p, {0.7f, -0.01f * k, 0.25f});
+      if (p % 10 == 3 || p == 2047 || p == 2048)
+        setMapValue("MORF", "few", p, {-1.3f, 0.9f, 0.001f * k});
+      if (p % 7 == 0)
+        setMapValue("SPOT", "spot", p, {0.002f * k, 1.0f, 0.4f});
+      if (p % 3 != 0)
+        setMapValue("WGHT", "delay", p, {float(p % 11) / 10.0f});
+    }
+    useWeightMaps({"delay"});
+  }
+
+  MixerSlot *slot(const char *morphName, double amount) {
+    MixerSlot *added = addSlot(morphName, amount);
+    added->setKeyValue(amount);
+    return added;
+  }
+
+  Vec3 evaluate(simhost::MeshInfo &info, std::size_t point) {
+    LWDisplacementAccess access{};
+    const simhost::Point &position = face->mesh->points[point];
+    for (int i = 0; i < 3; ++i)
+      access.oPos[i] = access.source[i] = position[std::size_t(i)];
+    access.point = simhost::toPointId(point);
+    access.info = &info;
+    kovaEvaluate(instance, &access);
+    return Vec3(access.source[0], access.source[1], access.source[2]);
+  }
+
+  std::vector<Vec3> pass(int frame, bool inOrder) {
+    newFrame(frame);
+    simhost::MeshInfo info(face->mesh.get());
+    std::vector<Vec3> moved(pointCount);
+    for (std::size_t i = 0; i < pointCount; ++i) {
+      std::size_t point = inOrder ? i : pointCount - 1 - i;
+      moved[point] = evaluate(info, point);
+    }
+    return moved;
+  }
+
+  // Bit for bit, at frames before, inside and after the keys.
+  void expectPlanEqualsWalk() {
+    for (int frame : {0, 3, 7, 12, 40}) {
+      std::vector<Vec3> planned = pass(frame, true);
+      std::vector<Vec3> walked = pass(frame, false);
+      for (std::size_t p = 0; p < pointCount; ++p) {
+        ASSERT_EQ(std::memcmp(&planned[p], &walked[p], sizeof(Vec3)), 0)
+            << "frame " << frame << " point " << p << ": " << planned[p].x << " " << walked[p].x;
+      }
+    }
+  }
+
+  void addSequence() {
+    addKey("full", 2, 0.8);
+    addKey("few", 6, -1.1);
+    addKey("spot", 9, 0.5);
+    addKey("most", 14, 1.2);
+    instance->interpolation = 5;
+  }
+};
+
+TEST_F(EvaluationPlanTest, SlotsSummedAheadGiveTheWalksBits) {
+  slot("full", 0.37);
+  slot("few", -0.8);
+  slot("most", 1.0 / 3.0);
+  slot("nothing", 0.5);
+  slot("few", 2.2);
+  expectPlanEqualsWalk();
+}
+
+TEST_F(EvaluationPlanTest, SlotsAfterASpotMapOrAnInfiniteValueGiveTheWalksBits) {
+  slot("few", 0.6);
+  slot("spot", -0.45);
+  slot("full", 0.9);
+  slot("few", std::numeric_limits<double>::infinity());
+  slot("most", -1.7);
+  expectPlanEqualsWalk();
+}
+
+TEST_F(EvaluationPlanTest, ASequenceAtOneFrameGivesTheWalksBits) {
+  addSequence();
+  slot("most", 0.25);
+  expectPlanEqualsWalk();
+}
+
+TEST_F(EvaluationPlanTest, ASequenceDelayedPerPointGivesTheWalksBits) {
+  addSequence();
+  instance->timeWeightMap = 1;
+  instance->timeOffset = 4;
+  instance->loopSequence = 1;
+  slot("few", -0.3);
+  expectPlanEqualsWalk();
+}
+
+// An independent check of the sums: a point of "few" past a block's end.
+TEST_F(EvaluationPlanTest, AFewMapPointPastABlockHasItsShare) {
+  slot("full", 0.5);
+  slot("few", -2.0);
+  std::vector<Vec3> moved = pass(1, true);
+  const simhost::Point &p = face->mesh->points[2048];
+  double k = 2048.0;
+  Vec3 full(0.1f * std::cos(float(k)), 0.3f, -0.2f * std::sin(float(k)));
+  Vec3 few(-1.3f, 0.9f, 0.001f * float(k));
+  expectNear(moved[2048],
+             Vec3(p[0] + 0.5 * full.x - 2.0 * few.x, p[1] + 0.5 * full.y - 2.0 * few.y,
+                  p[2] + 0.5 * full.z - 2.0 * few.z),
+             1e-6);
+}
+
+} // namespace
