@@ -79,22 +79,37 @@ Vec3 CurveParam::bSpline(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const V
   return vec3::scale(weighted(u3_, cubic, u2_, square, u_, slope, 1.0, base), 1.0 / 6.0);
 }
 
-Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0,
-                     double t1, double t2, double t3, const Vec3 &tcb1, const Vec3 &tcb2) const {
+TcbWeights CurveParam::tcbWeights(double t0, double t1, double t2, double t3, const Vec3 &tcb1,
+                                  const Vec3 &tcb2) const {
   double a = ratio(t2 - t1, t2 - t0);
   double b = ratio(t2 - t1, t3 - t1);
   double t1In = (1.0 - tcb1.x) * (1.0 + tcb1.y) * (1.0 + tcb1.z);
   double t1Out = (1.0 - tcb1.x) * (1.0 - tcb1.y) * (1.0 - tcb1.z);
   double t2In = (1.0 - tcb2.x) * (1.0 + tcb2.y) * (1.0 - tcb2.z);
   double t2Out = (1.0 - tcb2.x) * (1.0 - tcb2.y) * (1.0 + tcb2.z);
+  TcbWeights w;
+  w.startIn = a * t1In;
+  w.startOut = t1Out;
+  w.endIn = t2In;
+  w.endOut = b * t2Out;
+  w.h1 = 2.0 * u3_ - 3.0 * u2_ + 1.0;
+  w.h2 = -2.0 * u3_ + 3.0 * u2_;
+  w.h3 = u3_ - 2.0 * u2_ + u_;
+  w.h4 = u3_ - u2_;
+  return w;
+}
+
+Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3,
+                     const TcbWeights &w) {
   Vec3 inside = vec3::subtract(p2, p1);
-  Vec3 m1 = vec3::combine(a * t1In, vec3::subtract(p1, p0), t1Out, inside);
-  Vec3 m2 = vec3::combine(t2In, inside, b * t2Out, vec3::subtract(p3, p2));
-  double h1 = 2.0 * u3_ - 3.0 * u2_ + 1.0;
-  double h2 = -2.0 * u3_ + 3.0 * u2_;
-  double h3 = u3_ - 2.0 * u2_ + u_;
-  double h4 = u3_ - u2_;
-  return weighted(h1, p1, h2, p2, h3, m1, h4, m2);
+  Vec3 m1 = vec3::combine(w.startIn, vec3::subtract(p1, p0), w.startOut, inside);
+  Vec3 m2 = vec3::combine(w.endIn, inside, w.endOut, vec3::subtract(p3, p2));
+  return weighted(w.h1, p1, w.h2, p2, w.h3, m1, w.h4, m2);
+}
+
+Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0,
+                     double t1, double t2, double t3, const Vec3 &tcb1, const Vec3 &tcb2) const {
+  return tcb(p0, p1, p2, p3, tcbWeights(t0, t1, t2, t3, tcb1, tcb2));
 }
 
 double CurveParam::ease(double easeIn, double easeOut) const {
@@ -137,6 +152,8 @@ SequenceSpan findSequenceSpan(MorphKey *head, double t, int code) {
   span.t3 = span.after ? span.after->frame() : span.t2;
   span.code = code == interpolationNone ? span.end->interpolation() : code;
   span.curve.setSpan(span.t1, span.t2, t);
+  if (span.code == interpolationTcb)
+    span.tcb = span.curve.tcbWeights(span.t0, span.t1, span.t2, span.t3, k->tcb(), span.end->tcb());
   return span;
 }
 
@@ -151,8 +168,7 @@ Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 &p0, const Vec3 &p1, 
   case interpolationBSpline:
     return curve.bSpline(p0, p1, p2, p3);
   case interpolationTcb:
-    return curve.tcb(p0, p1, p2, p3, span.t0, span.t1, span.t2, span.t3, span.start->tcb(),
-                     span.end->tcb());
+    return CurveParam::tcb(p0, p1, p2, p3, span.tcb);
   default:
     return Vec3();
   }

@@ -14,6 +14,13 @@ const int interpolationCatmullRom = 3;
 const int interpolationBSpline = 4;
 const int interpolationTcb = 5;
 
+// The factors of a TCB span's curve that do not depend on the keys'
+// displacements: the tangents' shares and the Hermite weights at u.
+struct TcbWeights {
+  double startIn = 0.0, startOut = 0.0, endIn = 0.0, endOut = 0.0;
+  double h1 = 0.0, h2 = 0.0, h3 = 0.0, h4 = 0.0;
+};
+
 // Short-lived: one per evaluation. Formulas apply to each component alone.
 class CurveParam {
 public:
@@ -38,6 +45,10 @@ public:
   // interval of zero length (t2 = t0 or t3 = t1) adds nothing to its tangent.
   Vec3 tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0, double t1,
            double t2, double t3, const Vec3 &tcb1, const Vec3 &tcb2) const;
+  TcbWeights tcbWeights(double t0, double t1, double t2, double t3, const Vec3 &tcb1,
+                        const Vec3 &tcb2) const;
+  static Vec3 tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3,
+                  const TcbWeights &weights);
   // 0 at u = 0, 1 at u = 1, u itself when both shapes are 0.
   double ease(double easeIn, double easeOut) const;
 
@@ -65,6 +76,7 @@ struct SequenceSpan {
   int code = interpolationNone;
   double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
   CurveParam curve;
+  TcbWeights tcb; // for code interpolationTcb
 };
 
 SequenceSpan findSequenceSpan(MorphKey *head, double t, int code);

@@ -240,13 +240,14 @@ protected:
   }
 
   // An effector object at x with the given size; full intensity within half of it.
-  void effectorAt(double x, double size) {
+  simhost::Item &effectorAt(double x, double size) {
     simhost::Item &item = addItem(simhost::ItemKind::Object, "effector");
     setChannel(item, 0, x);
     setChannel(item, 6, size);
     Effector *effector = instance->effectors->append();
     effector->setItem(idOf(item));
     effector->setFalloff(0.5);
+    return item;
   }
 };
 
@@ -279,6 +280,22 @@ TEST_F(EffectorScaling, TheFalloffBandScalesBothParts) {
   expectNear(displaced(1), Vec3(1, 0, 1));
   instance->affectMixer = 0;
   expectNear(displaced(1), Vec3(1, 0, 1.5));
+}
+
+// The weights are kept from frame to frame only while nothing they depend on moves.
+TEST_F(EffectorScaling, AMovedPointOrEffectorIsWeightedWhereItIsNow) {
+  simhost::Item &effector = effectorAt(2.5, 2.0);
+  newFrame(5);
+  expectNear(displaced(1), Vec3(1, 0, 1)); // half way through the band
+  face->mesh->points[1] = {2.5f, 0.0f, 0.0f};
+  newFrame(6);
+  expectNear(displaced(1), Vec3(2.5, 0, 2)); // at the centre: full weight
+  setChannel(effector, 0, 100.0);
+  newFrame(7);
+  expectNear(displaced(1), Vec3(2.5, 0, 0)); // out of reach
+  setChannel(effector, 0, 3.0);
+  newFrame(8);
+  expectNear(displaced(1), Vec3(2.5, 0, 2)); // within the inner half again
 }
 
 } // namespace
