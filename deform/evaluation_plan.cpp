@@ -92,6 +92,7 @@ void EvaluationPlan::planSequence(const MixerInstance *instance) {
   MorphKey *keys[4] = {span_.before, span_.start, span_.end, span_.after};
   for (int i = 0; i < 4; ++i)
     spanKeys_[i] = spanKey(keys[i]);
+  planEmptySpan();
 }
 
 EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
@@ -157,9 +158,12 @@ bool EvaluationPlan::follows(int index) {
   return follows;
 }
 
-Vec3 EvaluationPlan::offsetOf(const Morph &morph, int index,
+const float *EvaluationPlan::valuesAt(const Morph &morph, int index) const {
+  return morph.map ? morph.map->at(index) : nullptr;
+}
+
+Vec3 EvaluationPlan::offsetOf(const Morph &morph, const float *values,
                               const LWDisplacementAccess *access) const {
-  const float *values = morph.map ? morph.map->at(index) : nullptr;
   if (!values)
     return Vec3();
   Vec3 offset(values[0], values[1], values[2]);
@@ -169,33 +173,54 @@ Vec3 EvaluationPlan::offsetOf(const Morph &morph, int index,
   return offset;
 }
 
-Vec3 EvaluationPlan::scaledOffsetOf(const Morph &morph, int index,
+Vec3 EvaluationPlan::scaledOffsetOf(const Morph &morph, const float *values,
                                     const LWDisplacementAccess *access) const {
-  Vec3 offset = offsetOf(morph, index, access);
+  Vec3 offset = offsetOf(morph, values, access);
   return Vec3(offset.x * morph.value, offset.y * morph.value, offset.z * morph.value);
 }
 
-Vec3 EvaluationPlan::spanKeyAt(const SpanKey &key, int index,
-                               const LWDisplacementAccess *access) const {
-  return key.morph ? scaledOffsetOf(*key.morph, index, access) : key.fixed;
+Vec3 EvaluationPlan::spanDisplacementOf(const Vec3 *keys) const {
+  if (span_.kind == SequenceSpan::none)
+    return Vec3();
+  if (span_.kind == SequenceSpan::hold)
+    return keys[1];
+  Vec3 p0 = span_.before ? keys[0] : keys[1];
+  Vec3 p3 = span_.after ? keys[3] : keys[2];
+  return spanDisplacement(span_, p0, keys[1], keys[2], p3);
+}
+
+// A point where none of the span's keys has a value reads the same zero
+// offsets as every other such point: its displacement is worked out once.
+void EvaluationPlan::planEmptySpan() {
+  Vec3 keys[4];
+  for (int i = 0; i < 4; ++i)
+    keys[i] = spanKeys_[i].morph ? scaledOffsetOf(*spanKeys_[i].morph, nullptr, nullptr)
+                                 : spanKeys_[i].fixed;
+  emptySpan_ = spanDisplacementOf(keys);
 }
 
 Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access,
                                 int index) {
   if (sequence_ == spanPerPoint) {
     for (int k = 0; k < keyCount_; ++k)
-      morphs_[k].key->setOffset(0, offsetOf(morphs_[k], index, access));
+      morphs_[k].key->setOffset(0, offsetOf(morphs_[k], valuesAt(morphs_[k], index), access));
     return sequencePart(instance, pointDelay(instance, access, index));
   }
-  if (sequence_ == noSequence || span_.kind == SequenceSpan::none)
+  if (sequence_ == noSequence)
     return Vec3();
-  Vec3 p1 = spanKeyAt(spanKeys_[1], index, access);
-  if (span_.kind == SequenceSpan::hold)
-    return p1;
-  Vec3 p2 = spanKeyAt(spanKeys_[2], index, access);
-  Vec3 p0 = span_.before ? spanKeyAt(spanKeys_[0], index, access) : p1;
-  Vec3 p3 = span_.after ? spanKeyAt(spanKeys_[3], index, access) : p2;
-  return spanDisplacement(span_, p0, p1, p2, p3);
+  const float *values[4] = {};
+  bool any = false;
+  for (int i = 0; i < 4; ++i) {
+    values[i] = spanKeys_[i].morph ? valuesAt(*spanKeys_[i].morph, index) : nullptr;
+    any = any || values[i];
+  }
+  if (!any)
+    return emptySpan_;
+  Vec3 keys[4];
+  for (int i = 0; i < 4; ++i)
+    keys[i] = spanKeys_[i].morph ? scaledOffsetOf(*spanKeys_[i].morph, values[i], access)
+                                 : spanKeys_[i].fixed;
+  return spanDisplacementOf(keys);
 }
 
 Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p) {
@@ -208,7 +233,7 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
   }
   const Morph *slots = morphs_ + keyCount_;
   for (int s = aheadCount_; s < slotCount_; ++s) {
-    Vec3 share = scaledOffsetOf(slots[s], index, access);
+    Vec3 share = scaledOffsetOf(slots[s], valuesAt(slots[s], index), access);
     if (!vec3::isZero(share) && slots[s].mask)
       share = vec3::scale(share, textureMask(slots[s].mask, p));
     sum = vec3::add(sum, share);

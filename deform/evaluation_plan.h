@@ -58,9 +58,15 @@ private:
   void planSumAhead(int pointCount);
   void sumAhead(int begin);
 
-  Vec3 offsetOf(const Morph &morph, int index, const LWDisplacementAccess *access) const;
-  Vec3 scaledOffsetOf(const Morph &morph, int index, const LWDisplacementAccess *access) const;
-  Vec3 spanKeyAt(const SpanKey &key, int index, const LWDisplacementAccess *access) const;
+  void planEmptySpan();
+
+  const float *valuesAt(const Morph &morph, int index) const;
+  // The morph's offset from its values at the point (null: none).
+  Vec3 offsetOf(const Morph &morph, const float *values, const LWDisplacementAccess *access) const;
+  Vec3 scaledOffsetOf(const Morph &morph, const float *values,
+                      const LWDisplacementAccess *access) const;
+  // From the displacements of the span's keys: before, start, end, after.
+  Vec3 spanDisplacementOf(const Vec3 *keys) const;
   Vec3 sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 
@@ -77,6 +83,7 @@ private:
   SequenceMode sequence_ = noSequence;
   SequenceSpan span_;
   SpanKey spanKeys_[4] = {};
+  Vec3 emptySpan_;
   // The first aheadCount_ slots, summed for the points [blockBegin_, blockEnd_).
   int aheadCount_ = 0;
   int pointCount_ = 0;

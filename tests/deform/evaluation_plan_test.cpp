@@ -84,11 +84,13 @@ protected:
     }
   }
 
+  // Around frame 3 every key of the span is on a sparse map.
   void addSequence() {
-    addKey("full", 2, 0.8);
-    addKey("few", 6, -1.1);
-    addKey("spot", 9, 0.5);
-    addKey("most", 14, 1.2);
+    addKey("few", 2, -1.1);
+    addKey("spot", 6, 0.5);
+    addKey("few", 9, 0.8);
+    addKey("full", 14, 1.2);
+    addKey("most", 20, -0.7);
     instance->interpolation = 5;
   }
 };
