@@ -104,6 +104,8 @@ int main(int argc, char **argv) {
       ->check(CLI::Range(1, 1024));
   // Given by a parent kova-host to its workers; not for people.
   runCommand->add_option("--frame-report-fd", run.frameReportDescriptor)->group("");
+  runCommand->add_option("--mdd-into", run.mddIntoPath)->group("");
+  runCommand->add_option("--mdd-into-frame", run.mddIntoFrame)->group("");
 
   std::vector<std::string> pieces;
   std::string joined;

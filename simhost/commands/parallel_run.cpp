@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 
 #include "commands/interruption.h"
-#include "commands/mdd_join.h"
 #include "commands/progress_bar.h"
 #include "commands/worker_processes.h"
 #include "io/mdd_reader.h"
+#include "io/mdd_writer.h"
 #include "io/preview_png.h"
 
 namespace simhost {
@@ -70,21 +71,17 @@ std::string frameArgument(const FrameRange &range) {
 struct Piece {
   FrameRange frames;
   WorkerCommand command;
-  std::string mdd;
   std::string obj;
 };
 
+// cache: the MDD the workers fill in place (empty: none).
 std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range,
-                              const ScratchFolder &scratch) {
+                              const ScratchFolder &scratch, const std::string &cache) {
   std::vector<Piece> pieces;
-  bool wantMdd = !options.mddPath.empty() || !options.previewPath.empty();
   std::vector<FrameRange> ranges = splitFrames(range, options.jobs);
   for (const FrameRange &frames : ranges) {
     std::string n = std::to_string(pieces.size());
-    Piece piece{frames,
-                {},
-                wantMdd ? scratch.file("piece" + n + ".mdd") : "",
-                options.objDirectory.empty() ? "" : scratch.file("obj" + n)};
+    Piece piece{frames, {}, options.objDirectory.empty() ? "" : scratch.file("obj" + n)};
     std::vector<std::string> &args = piece.command.arguments;
     args = {"--plugin",
             options.plugin,
@@ -97,8 +94,9 @@ std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range
       args.insert(args.end(), {"--object", options.objectName});
     if (options.layer >= 0)
       args.push_back("--layer=" + std::to_string(options.layer));
-    if (!piece.mdd.empty())
-      args.insert(args.end(), {"--mdd", piece.mdd});
+    if (!cache.empty())
+      args.insert(args.end(), {"--mdd-into", cache, "--mdd-into-frame",
+                               std::to_string(frames.first - range.first)});
     if (!piece.obj.empty())
       args.insert(args.end(), {"--obj", piece.obj});
     // The saved values are those of the last frame, as after a single run.
@@ -111,15 +109,38 @@ std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range
   return pieces;
 }
 
-void writePreview(const RunOptions &options, const Mesh &mesh, std::vector<Piece> &pieces) {
+void writePreview(const RunOptions &options, const Mesh &mesh, const FrameRange &range,
+                  const std::string &cache) {
   std::vector<std::pair<int, std::vector<Point>>> frames;
-  FrameRange all{pieces.front().frames.first, pieces.back().frames.last};
-  for (int frame : previewFrames(all.first, all.last))
-    for (Piece &piece : pieces)
-      if (frame >= piece.frames.first && frame <= piece.frames.last)
-        frames.emplace_back(frame,
-                            MddReader(piece.mdd).frame(std::size_t(frame - piece.frames.first)));
+  MddReader reader(cache);
+  for (int frame : previewFrames(range.first, range.last))
+    frames.emplace_back(frame, reader.frame(std::size_t(frame - range.first)));
   writePreviewPng(options.previewPath, mesh, frames);
+}
+
+// The MDD the workers fill: the one asked for, or one in the scratch folder
+// for the preview alone; null when neither is wanted.
+std::unique_ptr<MddWriter> layOutCache(const RunOptions &options, const FrameRange &range,
+                                       const Mesh &mesh, double framesPerSecond,
+                                       const ScratchFolder &scratch) {
+  if (options.mddPath.empty() && options.previewPath.empty())
+    return nullptr;
+  std::string path = options.mddPath.empty() ? scratch.file("frames.mdd") : options.mddPath;
+  return std::make_unique<MddWriter>(
+      path, std::size_t(range.count()),
+      [&](std::size_t i) { return double(range.first + int(i)) / framesPerSecond; },
+      mesh.points.size());
+}
+
+// Every worker has succeeded, so each has written all its frames; the size
+// checks that the file holds them all before it appears under its name.
+void checkCacheFilled(const MddWriter &cache, const FrameRange &range, const Mesh &mesh) {
+  std::uintmax_t expected = MddWriter::fileSize(std::size_t(range.count()), mesh.points.size());
+  std::error_code error;
+  std::uintmax_t size = fs::file_size(cache.temporaryPath(), error);
+  if (error || size != expected)
+    throw std::runtime_error(cache.temporaryPath() + ": the workers left " + std::to_string(size) +
+                             " bytes of the " + std::to_string(expected) + " expected");
 }
 
 void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) {
@@ -151,12 +172,14 @@ std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs) {
 }
 
 void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
-                  std::ostream &out, std::ostream &err) {
+                  double framesPerSecond, std::ostream &out, std::ostream &err) {
   if (options.program.empty())
     throw std::logic_error("--jobs: no program to run the workers with");
   InterruptGuard interrupt;
   ScratchFolder scratch(firstOutput(options));
-  std::vector<Piece> pieces = planPieces(options, range, scratch);
+  std::unique_ptr<MddWriter> cache = layOutCache(options, range, mesh, framesPerSecond, scratch);
+  std::vector<Piece> pieces =
+      planPieces(options, range, scratch, cache ? cache->temporaryPath() : std::string());
   std::vector<WorkerCommand> commands;
   for (const Piece &piece : pieces)
     commands.push_back(piece.command);
@@ -169,16 +192,16 @@ void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   interrupt.check();
 
+  if (cache) {
+    checkCacheFilled(*cache, range, mesh);
+    cache->countFramesWrittenElsewhere(std::size_t(range.count()));
+  }
   if (!options.previewPath.empty())
-    writePreview(options, mesh, pieces);
+    writePreview(options, mesh, range, cache->temporaryPath());
   if (!options.savePath.empty())
     moveFile(scratch.file("scene.json"), options.savePath);
-  if (!options.mddPath.empty()) {
-    std::vector<std::string> parts;
-    for (const Piece &piece : pieces)
-      parts.push_back(piece.mdd);
-    joinMdd(parts, options.mddPath);
-  }
+  if (!options.mddPath.empty())
+    cache->commit();
   if (!options.objDirectory.empty())
     moveObjFrames(options, pieces);
   for (const Piece &piece : pieces)

@@ -1,5 +1,6 @@
 #include "commands/run_command.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include "commands/scene_displacements.h"
 #include "commands/scene_writer.h"
 #include "host.h"
+#include "io/mdd_region_writer.h"
 #include "io/mdd_writer.h"
 #include "io/obj_writer.h"
 #include "io/preview_png.h"
@@ -141,7 +143,7 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
   checkRunOutputs(options, scene, mesh, range);
   if (options.jobs > 1 && range.count() > 1)
-    return runInWorkers(options, range, mesh, out, err);
+    return runInWorkers(options, range, mesh, host.scene().framesPerSecond, out, err);
   InterruptGuard interrupt;
   FiniteCheck finite(scene, *applied.object);
   std::unique_ptr<MddWriter> mdd;
@@ -150,13 +152,18 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
     mdd = std::make_unique<MddWriter>(
         options.mddPath, std::size_t(range.count()),
         [&](std::size_t i) { return double(range.first + int(i)) / fps; }, mesh.points.size());
+  std::unique_ptr<MddRegionWriter> region;
+  if (!options.mddIntoPath.empty())
+    region = std::make_unique<MddRegionWriter>(options.mddIntoPath,
+                                               std::size_t(std::max(0, options.mddIntoFrame)),
+                                               std::size_t(range.count()), mesh.points.size());
   ObjFrames obj(options.objDirectory);
   std::vector<int> previewAt;
   if (!options.previewPath.empty())
     previewAt = previewFrames(range.first, range.last);
   std::vector<std::pair<int, std::vector<Point>>> previews;
-  bool summaryOnly = !mdd && options.objDirectory.empty() && options.previewPath.empty() &&
-                     options.savePath.empty();
+  bool summaryOnly = !mdd && !region && options.objDirectory.empty() &&
+                     options.previewPath.empty() && options.savePath.empty();
 
   ProgressBar progress(range.count(), options.progress);
   auto start = std::chrono::steady_clock::now();
@@ -166,6 +173,8 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
     finite.check(frame, points);
     if (mdd)
       mdd->addFrame(points);
+    if (region)
+      region->addFrame(points);
     obj.add(frame, mesh, points);
     if (std::find(previewAt.begin(), previewAt.end(), frame) != previewAt.end())
       previews.emplace_back(frame, points);

@@ -28,6 +28,10 @@ struct RunOptions {
   // parent counts for its progress bar; the worker stops once the parent
   // has gone. -1: none.
   int frameReportDescriptor = -1;
+  // For a worker: its frames go into this cache, which its parent has laid
+  // out, from the cache's frame mddIntoFrame on. Empty: none.
+  std::string mddIntoPath;
+  int mddIntoFrame = 0;
 };
 
 // Runs the frames; the summary goes to out, the progress and the speed to

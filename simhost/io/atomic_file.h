@@ -22,6 +22,8 @@ public:
   void commit();
 
   const std::string &path() const { return path_; }
+  // Where the writes go until commit().
+  const std::string &temporaryPath() const { return tempPath_; }
 
 private:
   [[noreturn]] void fail(const std::string &what, int error) const;

@@ -70,13 +70,17 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
   if (framesWritten_ == frameCount_)
     throw std::invalid_argument(file_.path() + ": more frames than the " +
                                 std::to_string(frameCount_) + " announced");
-  buffer_.clear();
-  buffer_.reserve(12 * pointCount_);
-  for (const Point &point : points)
-    for (float coordinate : point)
-      appendFloat(buffer_, coordinate);
+  encodeFrame(points, buffer_);
   file_.write(buffer_.data(), buffer_.size());
   ++framesWritten_;
+}
+
+void MddWriter::encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes) {
+  bytes.clear();
+  bytes.reserve(12 * points.size());
+  for (const Point &point : points)
+    for (float coordinate : point)
+      appendFloat(bytes, coordinate);
 }
 
 void MddWriter::commit() {

@@ -40,6 +40,14 @@ public:
   // Throws std::logic_error when frames are missing.
   void commit();
 
+  // For frames that other processes write into the unfinished file (through
+  // MddRegionWriter on temporaryPath()): counts them as added here.
+  const std::string &temporaryPath() const { return file_.temporaryPath(); }
+  void countFramesWrittenElsewhere(std::size_t frames) { framesWritten_ += frames; }
+
+  // A frame's points as the file holds them, into bytes.
+  static void encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes);
+
   std::size_t framesWritten() const { return framesWritten_; }
 
 private:
