@@ -28,7 +28,8 @@ EvaluationPlan::~EvaluationPlan() {
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
   ready_ = false;
-  if (!instance || !cache || index < 0 || (instance->groups && instance->groups->nextGroup()))
+  if (!instance || !cache || index < 0 || !instance->keys || !instance->slots ||
+      (instance->groups && instance->groups->nextGroup()))
     return;
   if (!resolve(instance, cache))
     return;
