@@ -157,8 +157,15 @@ SequenceSpan findSequenceSpan(MorphKey *head, double t, int code) {
   return span;
 }
 
-Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 &p0, const Vec3 &p1, const Vec3 &p2,
-                      const Vec3 &p3) {
+Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]) {
+  if (span.kind == SequenceSpan::none)
+    return Vec3();
+  const Vec3 &p1 = keys[1];
+  if (span.kind == SequenceSpan::hold)
+    return p1;
+  const Vec3 &p2 = keys[2];
+  const Vec3 &p0 = span.before ? keys[0] : p1;
+  const Vec3 &p3 = span.after ? keys[3] : p2;
   const CurveParam &curve = span.curve;
   switch (span.code) {
   case interpolationLinear:
@@ -178,11 +185,10 @@ Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, int code) {
   SequenceSpan span = findSequenceSpan(head, t, code);
   if (span.kind == SequenceSpan::none)
     return Vec3();
-  Vec3 p1 = keyDisplacement(span.start, offsetIndex);
-  if (span.kind == SequenceSpan::hold)
-    return p1;
-  Vec3 p2 = keyDisplacement(span.end, offsetIndex);
-  Vec3 p0 = span.before ? keyDisplacement(span.before, offsetIndex) : p1;
-  Vec3 p3 = span.after ? keyDisplacement(span.after, offsetIndex) : p2;
-  return spanDisplacement(span, p0, p1, p2, p3);
+  const MorphKey *keys[4] = {span.before, span.start, span.end, span.after};
+  Vec3 displacements[4];
+  for (int i = 0; i < 4; ++i)
+    if (keys[i])
+      displacements[i] = keyDisplacement(keys[i], offsetIndex);
+  return spanDisplacement(span, displacements);
 }

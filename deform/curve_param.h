@@ -81,11 +81,10 @@ struct SequenceSpan {
 
 SequenceSpan findSequenceSpan(MorphKey *head, double t, int code);
 
-// A curve span's displacement from the displacements of before, start, end
-// and after (start's standing in for a missing before, end's for a missing
-// after).
-Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 &p0, const Vec3 &p1, const Vec3 &p2,
-                      const Vec3 &p3);
+// The span's displacement from the displacements of its keys: before, start,
+// end and after (the entry of a key the span lacks is not read; start's
+// stands in for a missing before, end's for a missing after).
+Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]);
 
 // The sequence's interpolated displacement at frame t from the keys' offset
 // number offsetIndex scaled by their values. The head counts as a key with no

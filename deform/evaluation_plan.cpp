@@ -14,10 +14,6 @@ namespace {
 // nearest cache while each map adds to them.
 const int blockSize = 2048;
 
-MixerSlot *firstSlot(const MixerSlot *head) {
-  return head ? head->nextSlot() : nullptr;
-}
-
 } // namespace
 
 EvaluationPlan::~EvaluationPlan() {
@@ -70,7 +66,7 @@ bool EvaluationPlan::resolve(const MixerInstance *instance, const MapCache *cach
   };
   for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey(), ++keyCount_)
     add(key, nullptr);
-  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot(), ++slotCount_)
+  for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot(), ++slotCount_)
     add(slot, slot->maskTexture());
   if (instance->slotCount <= 0)
     slotCount_ = 0; // the mixer adds nothing until the frame counts its slots
@@ -163,31 +159,10 @@ const float *EvaluationPlan::valuesAt(const Morph &morph, int index) const {
   return morph.map ? morph.map->at(index) : nullptr;
 }
 
-Vec3 EvaluationPlan::offsetOf(const Morph &morph, const float *values,
-                              const LWDisplacementAccess *access) const {
-  if (!values)
-    return Vec3();
-  Vec3 offset(values[0], values[1], values[2]);
-  if (morph.absolute)
-    offset = Vec3(offset.x - access->source[0], offset.y - access->source[1],
-                  offset.z - access->source[2]);
-  return offset;
-}
-
 Vec3 EvaluationPlan::scaledOffsetOf(const Morph &morph, const float *values,
                                     const LWDisplacementAccess *access) const {
-  Vec3 offset = offsetOf(morph, values, access);
+  Vec3 offset = offsetFromValues(values, morph.absolute, access);
   return Vec3(offset.x * morph.value, offset.y * morph.value, offset.z * morph.value);
-}
-
-Vec3 EvaluationPlan::spanDisplacementOf(const Vec3 *keys) const {
-  if (span_.kind == SequenceSpan::none)
-    return Vec3();
-  if (span_.kind == SequenceSpan::hold)
-    return keys[1];
-  Vec3 p0 = span_.before ? keys[0] : keys[1];
-  Vec3 p3 = span_.after ? keys[3] : keys[2];
-  return spanDisplacement(span_, p0, keys[1], keys[2], p3);
 }
 
 // A point where none of the span's keys has a value reads the same zero
@@ -197,14 +172,15 @@ void EvaluationPlan::planEmptySpan() {
   for (int i = 0; i < 4; ++i)
     keys[i] = spanKeys_[i].morph ? scaledOffsetOf(*spanKeys_[i].morph, nullptr, nullptr)
                                  : spanKeys_[i].fixed;
-  emptySpan_ = spanDisplacementOf(keys);
+  emptySpan_ = spanDisplacement(span_, keys);
 }
 
 Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access,
                                 int index) {
   if (sequence_ == spanPerPoint) {
     for (int k = 0; k < keyCount_; ++k)
-      morphs_[k].key->setOffset(0, offsetOf(morphs_[k], valuesAt(morphs_[k], index), access));
+      morphs_[k].key->setOffset(
+          0, offsetFromValues(valuesAt(morphs_[k], index), morphs_[k].absolute, access));
     return sequencePart(instance, pointDelay(instance, access, index));
   }
   if (sequence_ == noSequence)
@@ -221,7 +197,7 @@ Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacem
   for (int i = 0; i < 4; ++i)
     keys[i] = spanKeys_[i].morph ? scaledOffsetOf(*spanKeys_[i].morph, values[i], access)
                                  : spanKeys_[i].fixed;
-  return spanDisplacementOf(keys);
+  return spanDisplacement(span_, keys);
 }
 
 Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p) {

@@ -61,12 +61,8 @@ private:
   void planEmptySpan();
 
   const float *valuesAt(const Morph &morph, int index) const;
-  // The morph's offset from its values at the point (null: none).
-  Vec3 offsetOf(const Morph &morph, const float *values, const LWDisplacementAccess *access) const;
   Vec3 scaledOffsetOf(const Morph &morph, const float *values,
                       const LWDisplacementAccess *access) const;
-  // From the displacements of the span's keys: before, start, end, after.
-  Vec3 spanDisplacementOf(const Vec3 *keys) const;
   Vec3 sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 

@@ -246,14 +246,7 @@ bool MapCache::morphOffset(int binding, const MorphKey *key, int index,
     return false;
   const Binding &bound = bindings_[binding];
   const float *values = bound.map ? bound.map->at(index) : nullptr;
-  Vec3 result;
-  if (values) {
-    result = Vec3(values[0], values[1], values[2]);
-    if (bound.absolute)
-      result = Vec3(result.x - access->source[0], result.y - access->source[1],
-                    result.z - access->source[2]);
-  }
-  *offset = result;
+  *offset = offsetFromValues(values, bound.absolute, access);
   return true;
 }
 
