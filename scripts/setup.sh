@@ -27,7 +27,10 @@ fi
 if [ ! -f "$root/node_modules/.package-lock.json" ] ||
   [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
   if command -v npm >/dev/null; then
-    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    # kova.p and kova-host need none of it: a failed install leaves the page
+    # without its 3D view and the browser test skipped, not the build failed.
+    (cd "$root" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+      echo "npm ci failed: kova-host serve's page will have no 3D view" >&2
   else
     echo "npm is not installed: kova-host serve's page will have no 3D view" >&2
   fi
