@@ -10,8 +10,11 @@ endforeach()
 
 add_library(kova_objects OBJECT ${KOVA_PLUGIN_SOURCES})
 target_include_directories(kova_objects PUBLIC ${PROJECT_SOURCE_DIR})
+# No contraction of a multiply and an add into one rounding: a point worked
+# out alone and a block of points worked out together must give the same bits
+# whatever instructions the compiler picks for each.
 target_compile_options(kova_objects PRIVATE ${KOVA_WARNINGS} -fno-exceptions -fno-rtti
-  -fvisibility=hidden -fvisibility-inlines-hidden)
+  -fvisibility=hidden -fvisibility-inlines-hidden -ffp-contract=off)
 set_target_properties(kova_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 add_library(kova_core STATIC $<TARGET_OBJECTS:kova_objects>)

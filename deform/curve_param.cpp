@@ -2,18 +2,12 @@
 
 #include <cmath>
 
-#include "deform/vec3_math.h"
+#include "deform/curve_components.h"
 
 namespace {
 
 const double pi = 3.1415926535898;
 const double halfPi = pi / 2.0;
-
-// a p0 + b p1 + c p2 + d p3
-Vec3 weighted(double a, const Vec3 &p0, double b, const Vec3 &p1, double c, const Vec3 &p2,
-              double d, const Vec3 &p3) {
-  return vec3::add(vec3::combine(a, p0, b, p1), vec3::combine(c, p2, d, p3));
-}
 
 // Shared by both timing ratios: an empty outer interval means no outer slope.
 double ratio(double span, double outer) {
@@ -61,22 +55,20 @@ double CurveParam::setSpan(double t1, double t2, double t) {
 }
 
 Vec3 CurveParam::linear(const Vec3 &p1, const Vec3 &p2) const {
-  return vec3::add(p1, vec3::scale(vec3::subtract(p2, p1), u_));
+  return Vec3(curve::linear(u_, p1.x, p2.x), curve::linear(u_, p1.y, p2.y),
+              curve::linear(u_, p1.z, p2.z));
 }
 
 Vec3 CurveParam::catmullRom(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const {
-  Vec3 cubic = weighted(-0.5, p0, 1.5, p1, -1.5, p2, 0.5, p3);
-  Vec3 square = weighted(1.0, p0, -2.5, p1, 2.0, p2, -0.5, p3);
-  Vec3 slope = vec3::combine(-0.5, p0, 0.5, p2);
-  return weighted(u3_, cubic, u2_, square, u_, slope, 1.0, p1);
+  return Vec3(curve::catmullRom(u_, u2_, u3_, p0.x, p1.x, p2.x, p3.x),
+              curve::catmullRom(u_, u2_, u3_, p0.y, p1.y, p2.y, p3.y),
+              curve::catmullRom(u_, u2_, u3_, p0.z, p1.z, p2.z, p3.z));
 }
 
 Vec3 CurveParam::bSpline(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3) const {
-  Vec3 cubic = weighted(-1.0, p0, 3.0, p1, -3.0, p2, 1.0, p3);
-  Vec3 square = weighted(3.0, p0, -6.0, p1, 3.0, p2, 0.0, p3);
-  Vec3 slope = vec3::combine(-3.0, p0, 3.0, p2);
-  Vec3 base = weighted(1.0, p0, 4.0, p1, 1.0, p2, 0.0, p3);
-  return vec3::scale(weighted(u3_, cubic, u2_, square, u_, slope, 1.0, base), 1.0 / 6.0);
+  return Vec3(curve::bSpline(u_, u2_, u3_, p0.x, p1.x, p2.x, p3.x),
+              curve::bSpline(u_, u2_, u3_, p0.y, p1.y, p2.y, p3.y),
+              curve::bSpline(u_, u2_, u3_, p0.z, p1.z, p2.z, p3.z));
 }
 
 TcbWeights CurveParam::tcbWeights(double t0, double t1, double t2, double t3, const Vec3 &tcb1,
@@ -101,10 +93,8 @@ TcbWeights CurveParam::tcbWeights(double t0, double t1, double t2, double t3, co
 
 Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3,
                      const TcbWeights &w) {
-  Vec3 inside = vec3::subtract(p2, p1);
-  Vec3 m1 = vec3::combine(w.startIn, vec3::subtract(p1, p0), w.startOut, inside);
-  Vec3 m2 = vec3::combine(w.endIn, inside, w.endOut, vec3::subtract(p3, p2));
-  return weighted(w.h1, p1, w.h2, p2, w.h3, m1, w.h4, m2);
+  return Vec3(curve::tcb(w, p0.x, p1.x, p2.x, p3.x), curve::tcb(w, p0.y, p1.y, p2.y, p3.y),
+              curve::tcb(w, p0.z, p1.z, p2.z, p3.z));
 }
 
 Vec3 CurveParam::tcb(const Vec3 &p0, const Vec3 &p1, const Vec3 &p2, const Vec3 &p3, double t0,

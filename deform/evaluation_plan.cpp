@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "deform/block_sums.h"
 #include "deform/cached_map.h"
 #include "deform/map_cache.h"
 #include "deform/sequence_time.h"
@@ -10,16 +11,27 @@
 
 namespace {
 
-// Points summed ahead at a time: small enough for the sums to stay in the
-// nearest cache while each map adds to them.
-const int blockSize = 2048;
+// Points worked out ahead at a time: small enough for the sums to stay in
+// the nearest cache while each map adds to them.
+const int blockSize = 1024;
+const int blockFloats = 3 * blockSize;
+
+void fill(double *out, int floats, double x, double y, double z) {
+  for (int i = 0; i < floats; i += 3) {
+    out[i] = x;
+    out[i + 1] = y;
+    out[i + 2] = z;
+  }
+}
 
 } // namespace
 
 EvaluationPlan::~EvaluationPlan() {
   delete[] morphs_;
   delete[] entries_;
-  delete[] ahead_;
+  delete[] mixAhead_;
+  delete[] sequenceValues_;
+  delete[] spanKeysAhead_;
 }
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
@@ -35,6 +47,7 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
     weights_.begin(instance, cache->pointCount());
   planSequence(instance);
   planSumAhead(cache->pointCount());
+  planSequenceAhead();
   ready_ = true;
   next_ = index;
 }
@@ -116,36 +129,112 @@ void EvaluationPlan::planSumAhead(int pointCount) {
     ++aheadCount_;
   for (int i = 0; i < aheadCount_; ++i)
     entries_[i] = -1;
-  if (aheadCount_ > 0 && !ahead_)
-    ahead_ = new double[3 * blockSize];
+  if (aheadCount_ > 0 && !mixAhead_)
+    mixAhead_ = new double[blockFloats];
   blockBegin_ = blockEnd_ = 0;
 }
 
-void EvaluationPlan::sumAhead(int begin) {
+// A sequence read at one frame whose span's keys hold offsets (not
+// positions) does not depend on the point's position: it is interpolated
+// ahead for a block of points, component by component.
+void EvaluationPlan::planSequenceAhead() {
+  sequenceAhead_ = sequence_ == fixedSpan;
+  for (int i = 0; i < 4; ++i) {
+    spanEntries_[i] = -1;
+    if (spanKeys_[i].morph && spanKeys_[i].morph->absolute)
+      sequenceAhead_ = false;
+  }
+  if (sequenceAhead_ && !sequenceValues_) {
+    sequenceValues_ = new double[blockFloats];
+    spanKeysAhead_ = new double[4 * blockFloats];
+  }
+}
+
+void EvaluationPlan::fillBlock(int begin) {
   int end = pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
   blockBegin_ = begin;
   blockEnd_ = end;
-  double *sums = ahead_;
+  if (aheadCount_ > 0)
+    sumMixAhead(begin, end);
+  if (sequenceAhead_)
+    interpolateAhead(begin, end);
+}
+
+void EvaluationPlan::sumMixAhead(int begin, int end) {
+  double *sums = mixAhead_;
   int floats = 3 * (end - begin);
   for (int i = 0; i < floats; ++i)
     sums[i] = 0.0;
   const Morph *slots = morphs_ + keyCount_;
+  // Consecutive maps holding every point go through the block together.
+  const float *run[4];
+  double runWeights[4];
+  int runLength = 0;
+  auto flush = [&] {
+    addWeightedValues(sums, floats, run, runWeights, runLength);
+    runLength = 0;
+  };
   for (int s = 0; s < aheadCount_; ++s) {
     if (!slots[s].map)
       continue;
     double value = slots[s].value;
     if (const float *all = slots[s].map->completeValues()) {
-      const float *values = all + 3 * begin;
-      for (int i = 0; i < floats; ++i)
-        sums[i] = sums[i] + static_cast<double>(values[i]) * value;
+      run[runLength] = all + 3 * begin;
+      runWeights[runLength++] = value;
+      if (runLength == 4)
+        flush();
       continue;
     }
+    flush();
     slots[s].map->forEachValueIn(begin, end, &entries_[s], [&](int point, const float *values) {
       double *sum = sums + 3 * (point - begin);
       for (int axis = 0; axis < 3; ++axis)
         sum[axis] = sum[axis] + static_cast<double>(values[axis]) * value;
     });
   }
+  flush();
+}
+
+void EvaluationPlan::interpolateAhead(int begin, int end) {
+  const double *keys[4] = {};
+  bool used[4] = {span_.before != nullptr, span_.kind != SequenceSpan::none,
+                  span_.kind == SequenceSpan::spline, span_.after != nullptr};
+  for (int i = 0; i < 4; ++i) {
+    if (!used[i])
+      continue;
+    double *components = spanKeysAhead_ + i * blockFloats;
+    fillSpanKey(i, begin, end, components);
+    keys[i] = components;
+  }
+  spanDisplacements(span_, keys, 3 * (end - begin), sequenceValues_);
+}
+
+// As scaledOffsetOf gives it: the map's values times the key's value, and
+// 0 times the value where the point holds none.
+void EvaluationPlan::fillSpanKey(int i, int begin, int end, double *components) {
+  int floats = 3 * (end - begin);
+  const SpanKey &key = spanKeys_[i];
+  if (!key.morph) {
+    fill(components, floats, key.fixed.x, key.fixed.y, key.fixed.z);
+    return;
+  }
+  double value = key.morph->value;
+  const CachedMap *map = key.morph->map;
+  if (const float *all = map ? map->completeValues() : nullptr) {
+    all += 3 * begin;
+    for (int f = 0; f < floats; ++f)
+      components[f] = static_cast<double>(all[f]) * value;
+    return;
+  }
+  double none = 0.0 * value;
+  fill(components, floats, none, none, none);
+  if (!map)
+    return;
+  map->forEachValueIn(begin, end, &spanEntries_[i], [&](int point, const float *values) {
+    double *at = components + 3 * (point - begin);
+    for (int axis = 0; axis < 3; ++axis)
+      at[axis] = static_cast<double>(values[axis]) * value;
+  });
 }
 
 bool EvaluationPlan::follows(int index) {
@@ -203,9 +292,7 @@ Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacem
 Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p) {
   Vec3 sum;
   if (aheadCount_ > 0) {
-    if (index < blockBegin_ || index >= blockEnd_)
-      sumAhead(index);
-    const double *ahead = ahead_ + 3 * (index - blockBegin_);
+    const double *ahead = mixAhead_ + 3 * (index - blockBegin_);
     sum = Vec3(ahead[0], ahead[1], ahead[2]);
   }
   const Morph *slots = morphs_ + keyCount_;
@@ -223,7 +310,14 @@ PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
-  parts.sequence = sequenceAt(instance, access, index);
+  if ((aheadCount_ > 0 || sequenceAhead_) && (index < blockBegin_ || index >= blockEnd_))
+    fillBlock(index);
+  if (sequenceAhead_) {
+    const double *ahead = sequenceValues_ + 3 * (index - blockBegin_);
+    parts.sequence = Vec3(ahead[0], ahead[1], ahead[2]);
+  } else {
+    parts.sequence = sequenceAt(instance, access, index);
+  }
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -56,7 +56,11 @@ private:
   void planSequence(const MixerInstance *instance);
   SpanKey spanKey(const MorphKey *key) const;
   void planSumAhead(int pointCount);
-  void sumAhead(int begin);
+  void planSequenceAhead();
+  void fillBlock(int begin);
+  void sumMixAhead(int begin, int end);
+  void interpolateAhead(int begin, int end);
+  void fillSpanKey(int i, int begin, int end, double *components);
 
   void planEmptySpan();
 
@@ -80,10 +84,16 @@ private:
   SequenceSpan span_;
   SpanKey spanKeys_[4] = {};
   Vec3 emptySpan_;
-  // The first aheadCount_ slots, summed for the points [blockBegin_, blockEnd_).
+  // Worked out ahead for the points [blockBegin_, blockEnd_), three
+  // components per point: the first aheadCount_ slots summed, and the
+  // sequence when none of its span's keys reads a point's position.
   int aheadCount_ = 0;
+  bool sequenceAhead_ = false;
   int pointCount_ = 0;
-  double *ahead_ = nullptr;
+  double *mixAhead_ = nullptr;
+  double *sequenceValues_ = nullptr;
+  double *spanKeysAhead_ = nullptr; // the four keys' components, a block each
+  int spanEntries_[4] = {};         // per span key: its sparse map's place
   int blockBegin_ = 0;
   int blockEnd_ = 0;
 };

@@ -128,6 +128,21 @@ TEST_F(EvaluationPlanTest, ASequenceDelayedPerPointGivesTheWalksBits) {
   expectPlanEqualsWalk();
 }
 
+// Keys holding offsets are interpolated ahead, a block of points at a time,
+// with every curve; a key on "few" leaves most points without a value.
+TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
+  addKey("full", 2, 0.9);
+  addKey("most", 6, -1.4);
+  addKey("few", 10, 2.0);
+  addKey("full", 14, 0.3);
+  slot("most", 0.5);
+  for (int code : {0, 1, 3, 4, 5}) {
+    SCOPED_TRACE(code);
+    instance->interpolation = code;
+    expectPlanEqualsWalk();
+  }
+}
+
 // An independent check of the sums: a point of "few" past a block's end.
 TEST_F(EvaluationPlanTest, AFewMapPointPastABlockHasItsShare) {
   slot("full", 0.5);

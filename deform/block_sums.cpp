@@ -1,0 +1,104 @@
+#include "deform/block_sums.h"
+
+#include "deform/curve_components.h"
+
+namespace {
+
+void addOne(double *sums, int floats, const float *a, double wa) {
+  for (int i = 0; i < floats; ++i)
+    sums[i] = sums[i] + static_cast<double>(a[i]) * wa;
+}
+
+void addTwo(double *sums, int floats, const float *const *v, const double *w) {
+  const float *a = v[0], *b = v[1];
+  double wa = w[0], wb = w[1];
+  for (int i = 0; i < floats; ++i) {
+    double sum = sums[i] + static_cast<double>(a[i]) * wa;
+    sums[i] = sum + static_cast<double>(b[i]) * wb;
+  }
+}
+
+void addThree(double *sums, int floats, const float *const *v, const double *w) {
+  const float *a = v[0], *b = v[1], *c = v[2];
+  double wa = w[0], wb = w[1], wc = w[2];
+  for (int i = 0; i < floats; ++i) {
+    double sum = sums[i] + static_cast<double>(a[i]) * wa;
+    sum = sum + static_cast<double>(b[i]) * wb;
+    sums[i] = sum + static_cast<double>(c[i]) * wc;
+  }
+}
+
+void addFour(double *sums, int floats, const float *const *v, const double *w) {
+  const float *a = v[0], *b = v[1], *c = v[2], *d = v[3];
+  double wa = w[0], wb = w[1], wc = w[2], wd = w[3];
+  for (int i = 0; i < floats; ++i) {
+    double sum = sums[i] + static_cast<double>(a[i]) * wa;
+    sum = sum + static_cast<double>(b[i]) * wb;
+    sum = sum + static_cast<double>(c[i]) * wc;
+    sums[i] = sum + static_cast<double>(d[i]) * wd;
+  }
+}
+
+void hold(const double *p1, int floats, double *out) {
+  for (int i = 0; i < floats; ++i)
+    out[i] = p1[i];
+}
+
+void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, const double *p2,
+                  const double *p3, int floats, double *out) {
+  const CurveParam &c = span.curve;
+  double u = c.u(), u2 = c.u2(), u3 = c.u3();
+  switch (span.code) {
+  case interpolationLinear:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::linear(u, p1[i], p2[i]);
+    return;
+  case interpolationCatmullRom:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::catmullRom(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
+    return;
+  case interpolationBSpline:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::bSpline(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
+    return;
+  case interpolationTcb: {
+    const TcbWeights w = span.tcb;
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::tcb(w, p0[i], p1[i], p2[i], p3[i]);
+    return;
+  }
+  default:
+    for (int i = 0; i < floats; ++i)
+      out[i] = 0.0;
+  }
+}
+
+} // namespace
+
+void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
+                       int count) {
+  for (; count >= 4; count -= 4, values += 4, weights += 4)
+    addFour(sums, floats, values, weights);
+  if (count == 3)
+    addThree(sums, floats, values, weights);
+  else if (count == 2)
+    addTwo(sums, floats, values, weights);
+  else if (count == 1)
+    addOne(sums, floats, values[0], weights[0]);
+}
+
+void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
+                       double *out) {
+  if (span.kind == SequenceSpan::hold) {
+    hold(keys[1], floats, out);
+    return;
+  }
+  if (span.kind == SequenceSpan::none) {
+    for (int i = 0; i < floats; ++i)
+      out[i] = 0.0;
+    return;
+  }
+  const double *p0 = span.before ? keys[0] : keys[1];
+  const double *p3 = span.after ? keys[3] : keys[2];
+  curveThrough(span, p0, keys[1], keys[2], p3, floats, out);
+}
