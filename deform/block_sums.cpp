@@ -73,10 +73,8 @@ void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, 
   }
 }
 
-} // namespace
-
-void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
-                       int count) {
+void addWeightedValuesIn(double *sums, int floats, const float *const *values,
+                         const double *weights, int count) {
   for (; count >= 4; count -= 4, values += 4, weights += 4)
     addFour(sums, floats, values, weights);
   if (count == 3)
@@ -87,8 +85,8 @@ void addWeightedValues(double *sums, int floats, const float *const *values, con
     addOne(sums, floats, values[0], weights[0]);
 }
 
-void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
-                       double *out) {
+void spanDisplacementsIn(const SequenceSpan &span, const double *const keys[4], int floats,
+                         double *out) {
   if (span.kind == SequenceSpan::hold) {
     hold(keys[1], floats, out);
     return;
@@ -101,4 +99,66 @@ void spanDisplacements(const SequenceSpan &span, const double *const keys[4], in
   const double *p0 = span.before ? keys[0] : keys[1];
   const double *p3 = span.after ? keys[3] : keys[2];
   curveThrough(span, p0, keys[1], keys[2], p3, floats, out);
+}
+
+void scaleValuesIn(double *out, int floats, const float *values, double value) {
+  for (int i = 0; i < floats; ++i)
+    out[i] = static_cast<double>(values[i]) * value;
+}
+
+// The loops above built twice: for any x86-64 (two doubles an instruction)
+// and, where the processor has them, for 256-bit vector instructions (four).
+// Without fused multiply-adds both give the same bits.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define KOVA_WIDE_VECTORS 1
+#define KOVA_WIDE __attribute__((target("avx2"), flatten))
+
+KOVA_WIDE void addWeightedValuesWide(double *sums, int floats, const float *const *values,
+                                     const double *weights, int count) {
+  addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+KOVA_WIDE void spanDisplacementsWide(const SequenceSpan &span, const double *const keys[4],
+                                     int floats, double *out) {
+  spanDisplacementsIn(span, keys, floats, out);
+}
+
+KOVA_WIDE void scaleValuesWide(double *out, int floats, const float *values, double value) {
+  scaleValuesIn(out, floats, values, value);
+}
+
+bool hasWideVectors() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+#define KOVA_WIDE_VECTORS 0
+#endif
+
+} // namespace
+
+void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
+                       int count) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return addWeightedValuesWide(sums, floats, values, weights, count);
+#endif
+  addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
+                       double *out) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return spanDisplacementsWide(span, keys, floats, out);
+#endif
+  spanDisplacementsIn(span, keys, floats, out);
+}
+
+void scaleValues(double *out, int floats, const float *values, double value) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return scaleValuesWide(out, floats, values, value);
+#endif
+  scaleValuesIn(out, floats, values, value);
 }

@@ -17,3 +17,6 @@ void addWeightedValues(double *sums, int floats, const float *const *values, con
 // may be null).
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
                        double *out);
+
+// out[i] = values[i] * value, for i below floats.
+void scaleValues(double *out, int floats, const float *values, double value);

@@ -1,10 +1,12 @@
 #include "deform/evaluation_plan.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "deform/block_sums.h"
 #include "deform/cached_map.h"
 #include "deform/map_cache.h"
+#include "deform/moved_point.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "model/mixer_instance.h"
@@ -41,13 +43,11 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
     return;
   if (!resolve(instance, cache))
     return;
-  weightPerPoint_ = instance->effectors && instance->effectors->nextEffector();
-  constantWeight_ = weightPerPoint_ ? 0.0 : clippedEffectorWeight(instance, Vec3());
-  if (weightPerPoint_)
-    weights_.begin(instance, cache->pointCount());
+  weights_.begin(instance, cache->pointCount());
   planSequence(instance);
   planSumAhead(cache->pointCount());
   planSequenceAhead();
+  planMoveAhead(instance);
   ready_ = true;
   next_ = index;
 }
@@ -120,12 +120,18 @@ EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
 // Summing ahead keeps each point's additions in slot order, and leaves out
 // only the shares of points without a value: those are zero (the value being
 // finite), and adding a zero never changes a sum that started at +0.
+// A slot's share is summable ahead when it cannot depend on the point's
+// position: no positions to make offsets of, no texture mask. A slot whose
+// map is missing adds nothing, whatever its kind.
+bool EvaluationPlan::summable(const Morph &slot) {
+  return (!slot.map || !slot.absolute) && !slot.mask && std::isfinite(slot.value);
+}
+
 void EvaluationPlan::planSumAhead(int pointCount) {
   pointCount_ = pointCount;
   const Morph *slots = morphs_ + keyCount_;
   aheadCount_ = 0;
-  while (aheadCount_ < slotCount_ && !slots[aheadCount_].absolute && !slots[aheadCount_].mask &&
-         std::isfinite(slots[aheadCount_].value))
+  while (aheadCount_ < slotCount_ && summable(slots[aheadCount_]))
     ++aheadCount_;
   for (int i = 0; i < aheadCount_; ++i)
     entries_[i] = -1;
@@ -148,6 +154,12 @@ void EvaluationPlan::planSequenceAhead() {
     sequenceValues_ = new double[blockFloats];
     spanKeysAhead_ = new double[4 * blockFloats];
   }
+}
+
+void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {
+  moveAhead_ = aheadCount_ == slotCount_ && (sequence_ == noSequence || sequenceAhead_);
+  affectSequence_ = instance->affectSequence != 0;
+  affectMixer_ = instance->affectMixer != 0;
 }
 
 void EvaluationPlan::fillBlock(int begin) {
@@ -221,9 +233,7 @@ void EvaluationPlan::fillSpanKey(int i, int begin, int end, double *components) 
   double value = key.morph->value;
   const CachedMap *map = key.morph->map;
   if (const float *all = map ? map->completeValues() : nullptr) {
-    all += 3 * begin;
-    for (int f = 0; f < floats; ++f)
-      components[f] = static_cast<double>(all[f]) * value;
+    scaleValues(components, floats, all + 3 * begin, value);
     return;
   }
   double none = 0.0 * value;
@@ -305,11 +315,35 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
   return sum;
 }
 
+// A point coming in at the position its weight was kept for needs nothing
+// but what the block worked out ahead.
+bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
+  if (!moveAhead_ || !weights_.known(index))
+    return false;
+  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  if (std::memcmp(&p, &weights_.position(index), sizeof(Vec3)) != 0)
+    return false;
+  if (index < blockBegin_ || index >= blockEnd_)
+    fillBlock(index);
+  int at = 3 * (index - blockBegin_);
+  PointParts parts;
+  parts.weight = weights_.weight(index);
+  if (sequenceAhead_)
+    parts.sequence = Vec3(sequenceValues_[at], sequenceValues_[at + 1], sequenceValues_[at + 2]);
+  if (aheadCount_ > 0)
+    parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
+  Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
+  access->source[0] = moved.x;
+  access->source[1] = moved.y;
+  access->source[2] = moved.z;
+  return true;
+}
+
 PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
                                    const LWDisplacementAccess *access, int index) {
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
-  parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
+  parts.weight = weights_.at(instance, index, p);
   if ((aheadCount_ > 0 || sequenceAhead_) && (index < blockBegin_ || index >= blockEnd_))
     fillBlock(index);
   if (sequenceAhead_) {

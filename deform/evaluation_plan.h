@@ -32,6 +32,9 @@ public:
   // one it was built at, one by one. Any other point drops the plan until the
   // next build, since the lists may have changed in between.
   bool follows(int index);
+  // Sets the point's new position when the whole of it was worked out ahead
+  // for the position it comes in at; false leaves it to partsAt.
+  bool moveAhead(LWDisplacementAccess *access, int index);
   // The point's parts as the walk over the lists gives them.
   PointParts partsAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
 
@@ -55,8 +58,10 @@ private:
   void reserve(int count);
   void planSequence(const MixerInstance *instance);
   SpanKey spanKey(const MorphKey *key) const;
+  static bool summable(const Morph &slot);
   void planSumAhead(int pointCount);
   void planSequenceAhead();
+  void planMoveAhead(const MixerInstance *instance);
   void fillBlock(int begin);
   void sumMixAhead(int begin, int end);
   void interpolateAhead(int begin, int end);
@@ -77,8 +82,6 @@ private:
   int capacity_ = 0;
   int keyCount_ = 0;
   int slotCount_ = 0;
-  double constantWeight_ = 0.0;
-  bool weightPerPoint_ = false;
   PointWeights weights_;
   SequenceMode sequence_ = noSequence;
   SequenceSpan span_;
@@ -96,4 +99,9 @@ private:
   int spanEntries_[4] = {};         // per span key: its sparse map's place
   int blockBegin_ = 0;
   int blockEnd_ = 0;
+  // Every part is worked out ahead: a point whose weight is kept needs no
+  // more than the block's values.
+  bool moveAhead_ = false;
+  bool affectSequence_ = false;
+  bool affectMixer_ = false;
 };

@@ -7,6 +7,7 @@
 #include "deform/effector_weight.h"
 #include "deform/evaluation_plan.h"
 #include "deform/map_cache.h"
+#include "deform/moved_point.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "host/callbacks.h"
@@ -167,15 +168,13 @@ void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
     return;
   int index = cachedPointIndex(instance, access);
   EvaluationPlan *plan = instance->evaluationPlan;
-  PointParts parts = index >= 0 && plan && plan->follows(index)
-                         ? plan->partsAt(instance, access, index)
-                         : walkedParts(instance, access, index);
+  bool planned = index >= 0 && plan && plan->follows(index);
+  if (planned && plan->moveAhead(access, index))
+    return;
+  PointParts parts =
+      planned ? plan->partsAt(instance, access, index) : walkedParts(instance, access, index);
   Vec3 p(access->source[0], access->source[1], access->source[2]);
-  if (instance->affectSequence)
-    parts.sequence = vec3::scale(parts.sequence, parts.weight);
-  if (instance->affectMixer)
-    parts.mix = vec3::scale(parts.mix, parts.weight);
-  Vec3 moved = vec3::add(vec3::add(parts.sequence, p), parts.mix);
+  Vec3 moved = movedPoint(p, parts, instance->affectSequence, instance->affectMixer);
   access->source[0] = moved.x;
   access->source[1] = moved.y;
   access->source[2] = moved.z;

@@ -21,6 +21,10 @@ public:
   void begin(const MixerInstance *instance, int pointCount);
   // The clipped weight of the effectors at p, the point of that index.
   double at(const MixerInstance *instance, int index, const Vec3 &p);
+  // Whether a weight is kept for the point, and then for which position.
+  bool known(int index) const { return known_[index] != 0; }
+  const Vec3 &position(int index) const { return positions_[index]; }
+  double weight(int index) const { return weights_[index]; }
 
 private:
   // What one effector's weight depends on.

@@ -143,6 +143,27 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   }
 }
 
+// A point worked out ahead is moved from where it comes in, and weighted by
+// the effector there, not where it came in at the previous frame.
+TEST_F(EvaluationPlanTest, APointComingInElsewhereMovesFromThere) {
+  simhost::Item &item = addItem(simhost::ItemKind::Object, "effector");
+  setChannel(item, 0, 2.0);
+  setChannel(item, 6, 1.5);
+  Effector *effector = instance->effectors->append();
+  effector->setItem(idOf(item));
+  effector->setFalloff(0.5);
+  addKey("full", 2, 0.9);
+  addKey("most", 6, -1.4);
+  slot("full", 0.37);
+  pass(3, true);
+  for (std::size_t p = 100; p < 3000; p += 7)
+    face->mesh->points[p][0] += 0.25f;
+  std::vector<Vec3> planned = pass(4, true);
+  std::vector<Vec3> walked = pass(4, false);
+  for (std::size_t p = 0; p < pointCount; ++p)
+    ASSERT_EQ(std::memcmp(&planned[p], &walked[p], sizeof(Vec3)), 0) << "point " << p;
+}
+
 // An independent check of the sums: a point of "few" past a block's end.
 TEST_F(EvaluationPlanTest, AFewMapPointPastABlockHasItsShare) {
   slot("full", 0.5);
