@@ -84,8 +84,9 @@ void setCounters(benchmark::State &state, const Case &c) {
 void evaluateFrame(benchmark::State &state, Case c) {
   MixerScene &scene = CaseScene::of(c).scene();
   int frame = 0;
+  std::vector<simhost::Point> points; // reused, as a run over a frame range does
   for (auto _ : state) {
-    std::vector<simhost::Point> points = simhost::deformFrame(scene.host(), scene.applied(), frame);
+    simhost::deformFrameInto(scene.host(), scene.applied(), frame, points);
     benchmark::DoNotOptimize(points.data());
     frame = (frame + 7) % (sequenceFrames + 1);
   }

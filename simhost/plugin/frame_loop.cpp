@@ -8,11 +8,20 @@
 namespace simhost {
 
 std::vector<Point> deformFrame(Host &host, const AppliedDisplacement &applied, int frame) {
+  std::vector<Point> points;
+  deformFrameInto(host, applied, frame, points);
+  return points;
+}
+
+void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
+                     std::vector<Point> &points) {
   host.makeCurrent();
   sceneInfoService(); // the scene record follows the scene's settings
   const Mesh *mesh = applied.object->mesh.get();
-  if (!mesh)
-    return {};
+  if (!mesh) {
+    points.clear();
+    return;
+  }
   double time = frame / host.scene().framesPerSecond;
   const DisplacementServer &server = *applied.server;
   if (server.renderFuncs().newTime)
@@ -21,16 +30,18 @@ std::vector<Point> deformFrame(Host &host, const AppliedDisplacement &applied, i
   MeshInfo info(mesh);
   LWDisplacementAccess access{};
   access.info = &info;
-  std::vector<Point> result(mesh->points.size());
-  for (std::size_t i = 0; i < mesh->points.size(); ++i) {
+  auto evaluate = server.handler().evaluate;
+  LWInstance instance = applied.instance;
+  std::size_t count = mesh->points.size();
+  points.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
     const Point &p = mesh->points[i];
     for (std::size_t axis = 0; axis < 3; ++axis)
       access.oPos[axis] = access.source[axis] = p[axis];
     access.point = toPointId(i);
-    server.handler().evaluate(applied.instance, &access);
-    result[i] = {float(access.source[0]), float(access.source[1]), float(access.source[2])};
+    evaluate(instance, &access);
+    points[i] = {float(access.source[0]), float(access.source[1]), float(access.source[2])};
   }
-  return result;
 }
 
 } // namespace simhost
