@@ -85,6 +85,9 @@ void evaluateFrame(benchmark::State &state, Case c) {
   MixerScene &scene = CaseScene::of(c).scene();
   int frame = 0;
   std::vector<simhost::Point> points; // reused, as a run over a frame range does
+  // The first frame reads the object's maps into the plug-in's arrays and
+  // weighs every point: a cost paid once per object, not per frame.
+  simhost::deformFrameInto(scene.host(), scene.applied(), sequenceFrames, points);
   for (auto _ : state) {
     simhost::deformFrameInto(scene.host(), scene.applied(), frame, points);
     benchmark::DoNotOptimize(points.data());
@@ -101,6 +104,8 @@ void limitFrame(benchmark::State &state, Case c) {
   std::vector<float> out(base.size());
   for (std::size_t m = 0; m < weights.size(); ++m)
     weights[m] = 0.25f + 0.05f * float(m);
+  weightedSum(base.data(), c.points, maps, weights.data(),
+              out.data()); // as the mixer's first frame
   for (auto _ : state) {
     weightedSum(base.data(), c.points, maps, weights.data(), out.data());
     benchmark::DoNotOptimize(out.data());
