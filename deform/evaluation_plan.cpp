@@ -247,13 +247,6 @@ void EvaluationPlan::fillSpanKey(int i, int begin, int end, double *components) 
   });
 }
 
-bool EvaluationPlan::follows(int index) {
-  bool follows = ready_ && index == next_;
-  ready_ = follows;
-  next_ = index + 1;
-  return follows;
-}
-
 const float *EvaluationPlan::valuesAt(const Morph &morph, int index) const {
   return morph.map ? morph.map->at(index) : nullptr;
 }

@@ -31,7 +31,12 @@ public:
   // Whether the plan answers for the point: only for the points following the
   // one it was built at, one by one. Any other point drops the plan until the
   // next build, since the lists may have changed in between.
-  bool follows(int index);
+  bool follows(int index) {
+    bool follows = ready_ && index == next_;
+    ready_ = follows;
+    next_ = index + 1;
+    return follows;
+  }
   // Sets the point's new position when the whole of it was worked out ahead
   // for the position it comes in at; false leaves it to partsAt.
   bool moveAhead(LWDisplacementAccess *access, int index);

@@ -86,7 +86,7 @@ void MapCache::markStale() {
   stale_ = true;
 }
 
-int MapCache::pointIndex(const LWDisplacementAccess *access) {
+int MapCache::checkedPointIndex(const LWDisplacementAccess *access) {
   if (!access || !access->info)
     return -1;
   if (stale_ || access->info != info_) {

@@ -30,7 +30,12 @@ public:
   // The point's place in the mesh's scan order, or -1 when the cache cannot
   // answer for it (no mesh yet, a stale cache, an unknown point). The expected
   // point is the one after the previous; others are found by hashing.
-  int pointIndex(const LWDisplacementAccess *access);
+  int pointIndex(const LWDisplacementAccess *access) {
+    if (access && access->info && access->info == info_ && !stale_ && nextExpected_ < pointCount_ &&
+        points_[nextExpected_] == access->point)
+      return nextExpected_++;
+    return checkedPointIndex(access);
+  }
   // Whether the bindings must be made again before the point is read: after
   // a check of the mesh, and at the first point of every pass.
   bool needsBinding(int index) const { return index == 0 || !bound_; }
@@ -77,6 +82,7 @@ private:
   void clearPoints();
   void clearMaps();
   int hashedIndex(LWPntID point) const;
+  int checkedPointIndex(const LWDisplacementAccess *access);
   CachedMap *mapFor(void *handle);
   void growBindings();
   static size_t collectPoint(void *data, LWPntID point);

@@ -20,8 +20,7 @@ template <typename T> bool sameBits(const T &a, const T &b) {
 
 PointWeights::~PointWeights() {
   delete[] settings_;
-  delete[] positions_;
-  delete[] weights_;
+  delete[] kept_;
   delete[] known_;
 }
 
@@ -73,24 +72,21 @@ void PointWeights::keepSettings(const MixerInstance *instance) {
 
 void PointWeights::forget(int pointCount) {
   if (pointCount != pointCount_) {
-    delete[] positions_;
-    delete[] weights_;
+    delete[] kept_;
     delete[] known_;
     pointCount_ = pointCount > 0 ? pointCount : 0;
-    positions_ = new Vec3[pointCount_ > 0 ? pointCount_ : 1];
-    weights_ = new double[pointCount_ > 0 ? pointCount_ : 1];
+    kept_ = new Kept[pointCount_ > 0 ? pointCount_ : 1];
     known_ = new unsigned char[pointCount_ > 0 ? pointCount_ : 1];
   }
   std::memset(known_, 0, static_cast<size_t>(pointCount_ > 0 ? pointCount_ : 1));
 }
 
 double PointWeights::at(const MixerInstance *instance, int index, const Vec3 &p) {
-  if (index >= 0 && index < pointCount_ && known_[index] && sameBits(positions_[index], p))
-    return weights_[index];
+  if (index >= 0 && index < pointCount_ && known_[index] && sameBits(kept_[index].position, p))
+    return kept_[index].weight;
   double weight = clippedEffectorWeight(instance, p);
   if (index >= 0 && index < pointCount_) {
-    positions_[index] = p;
-    weights_[index] = weight;
+    kept_[index] = {p, weight};
     known_[index] = 1;
   }
   return weight;

@@ -23,8 +23,8 @@ public:
   double at(const MixerInstance *instance, int index, const Vec3 &p);
   // Whether a weight is kept for the point, and then for which position.
   bool known(int index) const { return known_[index] != 0; }
-  const Vec3 &position(int index) const { return positions_[index]; }
-  double weight(int index) const { return weights_[index]; }
+  const Vec3 &position(int index) const { return kept_[index].position; }
+  double weight(int index) const { return kept_[index].weight; }
 
 private:
   // What one effector's weight depends on.
@@ -41,8 +41,12 @@ private:
   int settingCount_ = 0;
   int settingCapacity_ = 0;
   double clipping_ = 0.0;
+  // A point's position and weight side by side: read together per point.
+  struct Kept {
+    Vec3 position;
+    double weight = 0.0;
+  };
   int pointCount_ = 0;
-  Vec3 *positions_ = nullptr;
-  double *weights_ = nullptr;
+  Kept *kept_ = nullptr;
   unsigned char *known_ = nullptr;
 };
