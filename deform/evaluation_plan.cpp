@@ -1,6 +1,7 @@
 #include "deform/evaluation_plan.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "deform/block_sums.h"
@@ -17,6 +18,21 @@ namespace {
 // the nearest cache while each map adds to them.
 const int blockSize = 1024;
 const int blockFloats = 3 * blockSize;
+
+// The incoming position against a kept one, bit for bit. Read a component at
+// a time: the host has just stored them one by one, and a wider read of two
+// would have to wait for both stores to reach the cache.
+bool sameBits(const double source[3], const Vec3 &kept) {
+  const double keptComponents[3] = {kept.x, kept.y, kept.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    std::uint64_t in, was;
+    std::memcpy(&in, &source[axis], sizeof in);
+    std::memcpy(&was, &keptComponents[axis], sizeof was);
+    if (in != was)
+      return false;
+  }
+  return true;
+}
 
 void fill(double *out, int floats, double x, double y, double z) {
   for (int i = 0; i < floats; i += 3) {
@@ -313,8 +329,8 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
 bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
   if (!moveAhead_ || !weights_.known(index))
     return false;
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
-  if (std::memcmp(&p, &weights_.position(index), sizeof(Vec3)) != 0)
+  const Vec3 &p = weights_.position(index);
+  if (!sameBits(access->source, p))
     return false;
   if (index < blockBegin_ || index >= blockEnd_)
     fillBlock(index);
@@ -326,9 +342,8 @@ bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
   if (aheadCount_ > 0)
     parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
   Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
-  access->source[0] = moved.x;
-  access->source[1] = moved.y;
-  access->source[2] = moved.z;
+  // One copy of all three: the host may read two components at once.
+  std::memcpy(access->source, &moved, sizeof access->source);
   return true;
 }
 

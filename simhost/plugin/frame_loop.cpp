@@ -1,5 +1,7 @@
 #include "plugin/frame_loop.h"
 
+#include <cstring>
+
 #include "plugin/displacement_server.h"
 #include "services/handles.h"
 #include "services/mesh_info.h"
@@ -36,11 +38,13 @@ void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
   points.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     const Point &p = mesh->points[i];
-    for (std::size_t axis = 0; axis < 3; ++axis)
-      access.oPos[axis] = access.source[axis] = p[axis];
+    double position[3] = {p[0], p[1], p[2]};
+    std::memcpy(access.oPos, position, sizeof position);
+    std::memcpy(access.source, position, sizeof position);
     access.point = toPointId(i);
     evaluate(instance, &access);
-    points[i] = {float(access.source[0]), float(access.source[1]), float(access.source[2])};
+    std::memcpy(position, access.source, sizeof position);
+    points[i] = {float(position[0]), float(position[1]), float(position[2])};
   }
 }
 
