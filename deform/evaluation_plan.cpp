@@ -34,22 +34,12 @@ bool sameBits(const double source[3], const Vec3 &kept) {
   return true;
 }
 
-void fill(double *out, int floats, double x, double y, double z) {
-  for (int i = 0; i < floats; i += 3) {
-    out[i] = x;
-    out[i + 1] = y;
-    out[i + 2] = z;
-  }
-}
-
 } // namespace
 
 EvaluationPlan::~EvaluationPlan() {
   delete[] morphs_;
   delete[] entries_;
   delete[] mixAhead_;
-  delete[] sequenceValues_;
-  delete[] spanKeysAhead_;
 }
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
@@ -158,22 +148,25 @@ void EvaluationPlan::planSumAhead(int pointCount) {
 
 // A sequence read at one frame whose span's keys hold offsets (not
 // positions) does not depend on the point's position: it is interpolated
-// ahead for a block of points, component by component.
+// ahead for a block of points.
 void EvaluationPlan::planSequenceAhead() {
-  sequenceAhead_ = sequence_ == fixedSpan;
+  interpolatesAhead_ = sequence_ == fixedSpan;
+  SequenceAhead::Key keys[4];
   for (int i = 0; i < 4; ++i) {
-    spanEntries_[i] = -1;
-    if (spanKeys_[i].morph && spanKeys_[i].morph->absolute)
-      sequenceAhead_ = false;
+    const Morph *morph = spanKeys_[i].morph;
+    if (morph && morph->absolute)
+      interpolatesAhead_ = false;
+    keys[i].fixedKey = !morph;
+    keys[i].fixed = spanKeys_[i].fixed;
+    keys[i].map = morph ? morph->map : nullptr;
+    keys[i].value = morph ? morph->value : 0.0;
   }
-  if (sequenceAhead_ && !sequenceValues_) {
-    sequenceValues_ = new double[blockFloats];
-    spanKeysAhead_ = new double[4 * blockFloats];
-  }
+  if (interpolatesAhead_)
+    sequenceAhead_.plan(span_, keys, emptySpan_, blockSize);
 }
 
 void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {
-  moveAhead_ = aheadCount_ == slotCount_ && (sequence_ == noSequence || sequenceAhead_);
+  moveAhead_ = aheadCount_ == slotCount_ && (sequence_ == noSequence || interpolatesAhead_);
   affectSequence_ = instance->affectSequence != 0;
   affectMixer_ = instance->affectMixer != 0;
 }
@@ -184,8 +177,8 @@ void EvaluationPlan::fillBlock(int begin) {
   blockEnd_ = end;
   if (aheadCount_ > 0)
     sumMixAhead(begin, end);
-  if (sequenceAhead_)
-    interpolateAhead(begin, end);
+  if (interpolatesAhead_)
+    sequenceAhead_.interpolate(begin, end);
 }
 
 void EvaluationPlan::sumMixAhead(int begin, int end) {
@@ -221,46 +214,6 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
     });
   }
   flush();
-}
-
-void EvaluationPlan::interpolateAhead(int begin, int end) {
-  const double *keys[4] = {};
-  bool used[4] = {span_.before != nullptr, span_.kind != SequenceSpan::none,
-                  span_.kind == SequenceSpan::spline, span_.after != nullptr};
-  for (int i = 0; i < 4; ++i) {
-    if (!used[i])
-      continue;
-    double *components = spanKeysAhead_ + i * blockFloats;
-    fillSpanKey(i, begin, end, components);
-    keys[i] = components;
-  }
-  spanDisplacements(span_, keys, 3 * (end - begin), sequenceValues_);
-}
-
-// As scaledOffsetOf gives it: the map's values times the key's value, and
-// 0 times the value where the point holds none.
-void EvaluationPlan::fillSpanKey(int i, int begin, int end, double *components) {
-  int floats = 3 * (end - begin);
-  const SpanKey &key = spanKeys_[i];
-  if (!key.morph) {
-    fill(components, floats, key.fixed.x, key.fixed.y, key.fixed.z);
-    return;
-  }
-  double value = key.morph->value;
-  const CachedMap *map = key.morph->map;
-  if (const float *all = map ? map->completeValues() : nullptr) {
-    scaleValues(components, floats, all + 3 * begin, value);
-    return;
-  }
-  double none = 0.0 * value;
-  fill(components, floats, none, none, none);
-  if (!map)
-    return;
-  map->forEachValueIn(begin, end, &spanEntries_[i], [&](int point, const float *values) {
-    double *at = components + 3 * (point - begin);
-    for (int axis = 0; axis < 3; ++axis)
-      at[axis] = static_cast<double>(values[axis]) * value;
-  });
 }
 
 const float *EvaluationPlan::valuesAt(const Morph &morph, int index) const {
@@ -337,8 +290,10 @@ bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
   int at = 3 * (index - blockBegin_);
   PointParts parts;
   parts.weight = weights_.weight(index);
-  if (sequenceAhead_)
-    parts.sequence = Vec3(sequenceValues_[at], sequenceValues_[at + 1], sequenceValues_[at + 2]);
+  if (interpolatesAhead_) {
+    const double *sequence = sequenceAhead_.values() + at;
+    parts.sequence = Vec3(sequence[0], sequence[1], sequence[2]);
+  }
   if (aheadCount_ > 0)
     parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
   Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
@@ -352,10 +307,10 @@ PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
   parts.weight = weights_.at(instance, index, p);
-  if ((aheadCount_ > 0 || sequenceAhead_) && (index < blockBegin_ || index >= blockEnd_))
+  if ((aheadCount_ > 0 || interpolatesAhead_) && (index < blockBegin_ || index >= blockEnd_))
     fillBlock(index);
-  if (sequenceAhead_) {
-    const double *ahead = sequenceValues_ + 3 * (index - blockBegin_);
+  if (interpolatesAhead_) {
+    const double *ahead = sequenceAhead_.values() + 3 * (index - blockBegin_);
     parts.sequence = Vec3(ahead[0], ahead[1], ahead[2]);
   } else {
     parts.sequence = sequenceAt(instance, access, index);

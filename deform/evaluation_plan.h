@@ -11,6 +11,7 @@
 #include "deform/curve_param.h"
 #include "deform/point_displacement.h"
 #include "deform/point_weights.h"
+#include "deform/sequence_ahead.h"
 #include "host/host_services.h"
 
 class CachedMap;
@@ -69,8 +70,6 @@ private:
   void planMoveAhead(const MixerInstance *instance);
   void fillBlock(int begin);
   void sumMixAhead(int begin, int end);
-  void interpolateAhead(int begin, int end);
-  void fillSpanKey(int i, int begin, int end, double *components);
 
   void planEmptySpan();
 
@@ -96,12 +95,10 @@ private:
   // components per point: the first aheadCount_ slots summed, and the
   // sequence when none of its span's keys reads a point's position.
   int aheadCount_ = 0;
-  bool sequenceAhead_ = false;
+  bool interpolatesAhead_ = false;
   int pointCount_ = 0;
   double *mixAhead_ = nullptr;
-  double *sequenceValues_ = nullptr;
-  double *spanKeysAhead_ = nullptr; // the four keys' components, a block each
-  int spanEntries_[4] = {};         // per span key: its sparse map's place
+  SequenceAhead sequenceAhead_;
   int blockBegin_ = 0;
   int blockEnd_ = 0;
   // Every part is worked out ahead: a point whose weight is kept needs no

@@ -25,13 +25,16 @@ MorphGroup *firstGroup(const MixerInstance *instance) {
 }
 
 // After a load the driver handles are stale until found again by name.
-void rebindDriversOnce(MixerInstance *instance) {
-  if (!instance->needsRebuild)
-    return;
+[[gnu::noinline]] void rebindDrivers(MixerInstance *instance) {
   instance->needsRebuild = 0;
   resolveDrivers(firstSlot(instance->slots));
   for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
     resolveDrivers(firstSlot(group->slots()));
+}
+
+void rebindDriversOnce(MixerInstance *instance) {
+  if (instance->needsRebuild)
+    rebindDrivers(instance);
 }
 
 // Every key, then every slot, then every group's members: the order in which
@@ -56,17 +59,20 @@ void bindMaps(const MixerInstance *instance, MapCache *cache) {
 // The point's place in the instance's map cache (made on first use), the
 // keys and slots bound anew, and the frame's plan made, at the first point of
 // a pass; -1 when the cache cannot answer and the host is asked instead.
+[[gnu::noinline]] void bindAndPlan(MixerInstance *instance, MapCache *cache, int index) {
+  bindMaps(instance, cache);
+  if (!instance->evaluationPlan)
+    instance->evaluationPlan = new EvaluationPlan;
+  instance->evaluationPlan->build(instance, cache, index);
+}
+
 int cachedPointIndex(MixerInstance *instance, const LWDisplacementAccess *access) {
   if (!instance->mapCache)
     instance->mapCache = new MapCache;
   MapCache *cache = instance->mapCache;
   int index = cache->pointIndex(access);
-  if (index >= 0 && cache->needsBinding(index)) {
-    bindMaps(instance, cache);
-    if (!instance->evaluationPlan)
-      instance->evaluationPlan = new EvaluationPlan;
-    instance->evaluationPlan->build(instance, cache, index);
-  }
+  if (index >= 0 && cache->needsBinding(index))
+    bindAndPlan(instance, cache, index);
   return index;
 }
 
@@ -125,6 +131,18 @@ PointParts walkedParts(MixerInstance *instance, const LWDisplacementAccess *acce
   return parts;
 }
 
+// Kept out of line so that the points moved ahead do not pay for its frame.
+[[gnu::noinline]] void moveByParts(MixerInstance *instance, LWDisplacementAccess *access, int index,
+                                   bool planned) {
+  PointParts parts = planned ? instance->evaluationPlan->partsAt(instance, access, index)
+                             : walkedParts(instance, access, index);
+  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  Vec3 moved = movedPoint(p, parts, instance->affectSequence, instance->affectMixer);
+  access->source[0] = moved.x;
+  access->source[1] = moved.y;
+  access->source[2] = moved.z;
+}
+
 } // namespace
 
 double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index) {
@@ -169,13 +187,6 @@ void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
   int index = cachedPointIndex(instance, access);
   EvaluationPlan *plan = instance->evaluationPlan;
   bool planned = index >= 0 && plan && plan->follows(index);
-  if (planned && plan->moveAhead(access, index))
-    return;
-  PointParts parts =
-      planned ? plan->partsAt(instance, access, index) : walkedParts(instance, access, index);
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
-  Vec3 moved = movedPoint(p, parts, instance->affectSequence, instance->affectMixer);
-  access->source[0] = moved.x;
-  access->source[1] = moved.y;
-  access->source[2] = moved.z;
+  if (!planned || !plan->moveAhead(access, index))
+    moveByParts(instance, access, index, planned);
 }

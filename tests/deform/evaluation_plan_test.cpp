@@ -143,6 +143,21 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   }
 }
 
+// With no key on a map holding every point, only the points holding a value
+// in one of the span's keys are interpolated; a missing map holds none.
+TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
+  addKey("few", 2, -1.1);
+  addKey("most", 6, 0.7);
+  addKey("nothing", 10, 1.3);
+  addKey("few", 14, 2.0);
+  slot("few", 0.5);
+  for (int code : {0, 1, 3, 4, 5}) {
+    SCOPED_TRACE(code);
+    instance->interpolation = code;
+    expectPlanEqualsWalk();
+  }
+}
+
 // A point worked out ahead is moved from where it comes in, and weighted by
 // the effector there, not where it came in at the previous frame.
 TEST_F(EvaluationPlanTest, APointComingInElsewhereMovesFromThere) {

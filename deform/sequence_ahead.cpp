@@ -1,0 +1,140 @@
+#include "deform/sequence_ahead.h"
+
+#include "deform/block_sums.h"
+#include "deform/cached_map.h"
+
+namespace {
+
+void fill(double *out, int floats, double x, double y, double z) {
+  for (int i = 0; i < floats; i += 3) {
+    out[i] = x;
+    out[i + 1] = y;
+    out[i + 2] = z;
+  }
+}
+
+} // namespace
+
+SequenceAhead::~SequenceAhead() {
+  delete[] values_;
+  delete[] keyValues_;
+  delete[] holds_;
+}
+
+void SequenceAhead::allocate(int blockSize) {
+  if (blockSize <= capacity_)
+    return;
+  delete[] values_;
+  delete[] keyValues_;
+  delete[] holds_;
+  capacity_ = blockSize;
+  values_ = new double[3 * capacity_];
+  keyValues_ = new double[4 * 3 * capacity_];
+  holds_ = new unsigned char[capacity_];
+}
+
+// A key's component where the point holds no value: 0 times the key's value,
+// as a point read alone gets it.
+double SequenceAhead::none(int i) const {
+  return 0.0 * keys_[i].value;
+}
+
+void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], const Vec3 &empty,
+                         int blockSize) {
+  allocate(blockSize);
+  span_ = span;
+  empty_ = empty;
+  bool spline = span.kind == SequenceSpan::spline;
+  used_[0] = spline && span.before;
+  used_[1] = span.kind != SequenceSpan::none;
+  used_[2] = spline;
+  used_[3] = spline && span.after;
+  sparse_ = true;
+  for (int i = 0; i < 4; ++i) {
+    keys_[i] = keys[i];
+    entries_[i] = -1;
+    if (used_[i] && keys[i].map && keys[i].map->completeValues())
+      sparse_ = false;
+  }
+  if (!sparse_)
+    return;
+  // Between blocks every key's components hold what a point without a
+  // value reads; a block writes the points that hold one and puts it back.
+  for (int i = 0; i < 4; ++i) {
+    double *components = keyValues_ + i * 3 * capacity_;
+    if (keys_[i].fixedKey)
+      fill(components, 3 * capacity_, keys_[i].fixed.x, keys_[i].fixed.y, keys_[i].fixed.z);
+    else
+      fill(components, 3 * capacity_, none(i), none(i), none(i));
+  }
+}
+
+void SequenceAhead::interpolate(int begin, int end) {
+  if (sparse_) {
+    interpolateSparse(begin, end);
+    return;
+  }
+  const double *keys[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    if (!used_[i])
+      continue;
+    fillKey(i, begin, end);
+    keys[i] = keyValues_ + i * 3 * capacity_;
+  }
+  spanDisplacements(span_, keys, 3 * (end - begin), values_);
+}
+
+void SequenceAhead::fillKey(int i, int begin, int end) {
+  int floats = 3 * (end - begin);
+  double *components = keyValues_ + i * 3 * capacity_;
+  const Key &key = keys_[i];
+  if (key.fixedKey) {
+    fill(components, floats, key.fixed.x, key.fixed.y, key.fixed.z);
+    return;
+  }
+  if (const float *all = key.map ? key.map->completeValues() : nullptr) {
+    scaleValues(components, floats, all + 3 * begin, key.value);
+    return;
+  }
+  fill(components, floats, none(i), none(i), none(i));
+  if (!key.map)
+    return;
+  key.map->forEachValueIn(begin, end, &entries_[i], [&](int point, const float *values) {
+    double *at = components + 3 * (point - begin);
+    for (int axis = 0; axis < 3; ++axis)
+      at[axis] = static_cast<double>(values[axis]) * key.value;
+  });
+}
+
+void SequenceAhead::interpolateSparse(int begin, int end) {
+  int count = end - begin;
+  for (int p = 0; p < count; ++p)
+    holds_[p] = 0;
+  for (int i = 0; i < 4; ++i) {
+    if (!used_[i] || !keys_[i].map)
+      continue;
+    double *components = keyValues_ + i * 3 * capacity_;
+    double value = keys_[i].value;
+    keys_[i].map->forEachValueIn(begin, end, &entries_[i], [&](int point, const float *values) {
+      double *at = components + 3 * (point - begin);
+      for (int axis = 0; axis < 3; ++axis)
+        at[axis] = static_cast<double>(values[axis]) * value;
+      holds_[point - begin] = 1;
+    });
+  }
+  fill(values_, 3 * count, empty_.x, empty_.y, empty_.z);
+  for (int p = 0; p < count; ++p) {
+    if (!holds_[p])
+      continue;
+    const double *keys[4] = {};
+    for (int i = 0; i < 4; ++i)
+      keys[i] = used_[i] ? keyValues_ + i * 3 * capacity_ + 3 * p : nullptr;
+    spanDisplacements(span_, keys, 3, values_ + 3 * p);
+    for (int i = 0; i < 4; ++i) {
+      if (!used_[i] || !keys_[i].map)
+        continue;
+      double *at = keyValues_ + i * 3 * capacity_ + 3 * p;
+      at[0] = at[1] = at[2] = none(i);
+    }
+  }
+}

@@ -1,0 +1,53 @@
+// The sequence at one frame, interpolated ahead for a block of points: each
+// point's displacement from its span's four keys, component by component,
+// with the same operations in the same order as one point worked out alone.
+// Keys on maps that hold every point go through the block in vector loops;
+// when none does, only the points holding a value in one of the keys are
+// interpolated, and the rest take the displacement of a point without any.
+#pragma once
+
+#include "deform/curve_param.h"
+
+class CachedMap;
+
+class SequenceAhead {
+public:
+  // One of the span's keys: a map's values times value, or a fixed offset
+  // (the list's head) when fixedKey.
+  struct Key {
+    const CachedMap *map = nullptr;
+    double value = 0.0;
+    bool fixedKey = false;
+    Vec3 fixed;
+  };
+
+  SequenceAhead() = default;
+  virtual ~SequenceAhead();
+  SequenceAhead(const SequenceAhead &) = delete;
+  SequenceAhead &operator=(const SequenceAhead &) = delete;
+
+  // For a pass: the span, its keys (before, start, end, after) and the
+  // displacement of a point holding no value in any of them.
+  void plan(const SequenceSpan &span, const Key keys[4], const Vec3 &empty, int blockSize);
+  // The displacements of the points [begin, end), at most blockSize of them,
+  // three components each; blocks are expected to follow each other.
+  void interpolate(int begin, int end);
+  const double *values() const { return values_; }
+
+private:
+  void allocate(int blockSize);
+  void fillKey(int i, int begin, int end);
+  void interpolateSparse(int begin, int end);
+  double none(int i) const;
+
+  SequenceSpan span_;
+  Key keys_[4];
+  bool used_[4] = {};
+  int entries_[4] = {}; // per key: its sparse map's place
+  bool sparse_ = false;
+  Vec3 empty_;
+  int capacity_ = 0;
+  double *values_ = nullptr;
+  double *keyValues_ = nullptr; // the four keys' components, a block each
+  unsigned char *holds_ = nullptr;
+};
