@@ -150,12 +150,15 @@ void EvaluationPlan::planSumAhead(int pointCount) {
 // positions) does not depend on the point's position: it is interpolated
 // ahead for a block of points.
 void EvaluationPlan::planSequenceAhead() {
+  // The span's keys are made only for a sequence read at one frame.
   interpolatesAhead_ = sequence_ == fixedSpan;
+  if (!interpolatesAhead_)
+    return;
   SequenceAhead::Key keys[4];
   for (int i = 0; i < 4; ++i) {
     const Morph *morph = spanKeys_[i].morph;
-    if (morph && morph->absolute)
-      interpolatesAhead_ = false;
+    if (morph && morph->map && morph->absolute)
+      interpolatesAhead_ = false; // its positions become offsets from the point's
     keys[i].fixedKey = !morph;
     keys[i].fixed = spanKeys_[i].fixed;
     keys[i].map = morph ? morph->map : nullptr;
