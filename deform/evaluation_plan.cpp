@@ -165,7 +165,7 @@ void EvaluationPlan::planSequenceAhead() {
     keys[i].value = morph ? morph->value : 0.0;
   }
   if (interpolatesAhead_)
-    sequenceAhead_.plan(span_, keys, emptySpan_, blockSize);
+    sequenceAhead_.plan(span_, keys, blockSize);
 }
 
 void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {

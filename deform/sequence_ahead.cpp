@@ -39,11 +39,9 @@ double SequenceAhead::none(int i) const {
   return 0.0 * keys_[i].value;
 }
 
-void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], const Vec3 &empty,
-                         int blockSize) {
+void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockSize) {
   allocate(blockSize);
   span_ = span;
-  empty_ = empty;
   bool spline = span.kind == SequenceSpan::spline;
   used_[0] = spline && span.before;
   used_[1] = span.kind != SequenceSpan::none;
@@ -122,14 +120,16 @@ void SequenceAhead::interpolateSparse(int begin, int end) {
       holds_[point - begin] = 1;
     });
   }
-  fill(values_, 3 * count, empty_.x, empty_.y, empty_.z);
+  // Every component now holds what the point reads, so the curve goes through
+  // the whole block in vector loops; a point without any value gets the
+  // displacement of such a point.
+  const double *keys[4] = {};
+  for (int i = 0; i < 4; ++i)
+    keys[i] = used_[i] ? keyValues_ + i * 3 * capacity_ : nullptr;
+  spanDisplacements(span_, keys, 3 * count, values_);
   for (int p = 0; p < count; ++p) {
     if (!holds_[p])
       continue;
-    const double *keys[4] = {};
-    for (int i = 0; i < 4; ++i)
-      keys[i] = used_[i] ? keyValues_ + i * 3 * capacity_ + 3 * p : nullptr;
-    spanDisplacements(span_, keys, 3, values_ + 3 * p);
     for (int i = 0; i < 4; ++i) {
       if (!used_[i] || !keys_[i].map)
         continue;

@@ -1,9 +1,9 @@
 // The sequence at one frame, interpolated ahead for a block of points: each
 // point's displacement from its span's four keys, component by component,
 // with the same operations in the same order as one point worked out alone.
-// Keys on maps that hold every point go through the block in vector loops;
-// when none does, only the points holding a value in one of the keys are
-// interpolated, and the rest take the displacement of a point without any.
+// The keys' offsets are made for the whole block from maps that hold every
+// point; when none does, only the points holding a value are written (and
+// put back afterwards), so a sparse key costs what it holds.
 #pragma once
 
 #include "deform/curve_param.h"
@@ -26,9 +26,8 @@ public:
   SequenceAhead(const SequenceAhead &) = delete;
   SequenceAhead &operator=(const SequenceAhead &) = delete;
 
-  // For a pass: the span, its keys (before, start, end, after) and the
-  // displacement of a point holding no value in any of them.
-  void plan(const SequenceSpan &span, const Key keys[4], const Vec3 &empty, int blockSize);
+  // For a pass: the span and its keys (before, start, end, after).
+  void plan(const SequenceSpan &span, const Key keys[4], int blockSize);
   // The displacements of the points [begin, end), at most blockSize of them,
   // three components each; blocks are expected to follow each other.
   void interpolate(int begin, int end);
@@ -45,7 +44,6 @@ private:
   bool used_[4] = {};
   int entries_[4] = {}; // per key: its sparse map's place
   bool sparse_ = false;
-  Vec3 empty_;
   int capacity_ = 0;
   double *values_ = nullptr;
   double *keyValues_ = nullptr; // the four keys' components, a block each
