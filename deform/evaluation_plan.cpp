@@ -1,13 +1,10 @@
 #include "deform/evaluation_plan.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 
 #include "deform/block_sums.h"
 #include "deform/cached_map.h"
 #include "deform/map_cache.h"
-#include "deform/moved_point.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "model/mixer_instance.h"
@@ -18,21 +15,6 @@ namespace {
 // the nearest cache while each map adds to them.
 const int blockSize = 1024;
 const int blockFloats = 3 * blockSize;
-
-// The incoming position against a kept one, bit for bit. Read a component at
-// a time: the host has just stored them one by one, and a wider read of two
-// would have to wait for both stores to reach the cache.
-bool sameBits(const double source[3], const Vec3 &kept) {
-  const double keptComponents[3] = {kept.x, kept.y, kept.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    std::uint64_t in, was;
-    std::memcpy(&in, &source[axis], sizeof in);
-    std::memcpy(&was, &keptComponents[axis], sizeof was);
-    if (in != was)
-      return false;
-  }
-  return true;
-}
 
 } // namespace
 
@@ -278,31 +260,6 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
     sum = vec3::add(sum, share);
   }
   return sum;
-}
-
-// A point coming in at the position its weight was kept for needs nothing
-// but what the block worked out ahead.
-bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
-  if (!moveAhead_ || !weights_.known(index))
-    return false;
-  const Vec3 &p = weights_.position(index);
-  if (!sameBits(access->source, p))
-    return false;
-  if (index < blockBegin_ || index >= blockEnd_)
-    fillBlock(index);
-  int at = 3 * (index - blockBegin_);
-  PointParts parts;
-  parts.weight = weights_.weight(index);
-  if (interpolatesAhead_) {
-    const double *sequence = sequenceAhead_.values() + at;
-    parts.sequence = Vec3(sequence[0], sequence[1], sequence[2]);
-  }
-  if (aheadCount_ > 0)
-    parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
-  Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
-  // One copy of all three: the host may read two components at once.
-  std::memcpy(access->source, &moved, sizeof access->source);
-  return true;
 }
 
 PointParts EvaluationPlan::partsAt(const MixerInstance *instance,

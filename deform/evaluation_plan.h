@@ -8,7 +8,11 @@
 // lists: the positions are the same to the bit.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
+
 #include "deform/curve_param.h"
+#include "deform/moved_point.h"
 #include "deform/point_displacement.h"
 #include "deform/point_weights.h"
 #include "deform/sequence_ahead.h"
@@ -107,3 +111,43 @@ private:
   bool affectSequence_ = false;
   bool affectMixer_ = false;
 };
+
+// The incoming position against a kept one, bit for bit. Read a component at
+// a time: the host has just stored them one by one, and a wider read of two
+// would have to wait for both stores to reach the cache.
+inline bool samePosition(const double source[3], const Vec3 &kept) {
+  const double keptComponents[3] = {kept.x, kept.y, kept.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    std::uint64_t in, was;
+    std::memcpy(&in, &source[axis], sizeof in);
+    std::memcpy(&was, &keptComponents[axis], sizeof was);
+    if (in != was)
+      return false;
+  }
+  return true;
+}
+
+// A point coming in at the position its weight was kept for needs nothing
+// but what the block worked out ahead.
+inline bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
+  if (!moveAhead_ || !weights_.known(index))
+    return false;
+  const Vec3 &p = weights_.position(index);
+  if (!samePosition(access->source, p))
+    return false;
+  if (index < blockBegin_ || index >= blockEnd_)
+    fillBlock(index);
+  int at = 3 * (index - blockBegin_);
+  PointParts parts;
+  parts.weight = weights_.weight(index);
+  if (interpolatesAhead_) {
+    const double *sequence = sequenceAhead_.values() + at;
+    parts.sequence = Vec3(sequence[0], sequence[1], sequence[2]);
+  }
+  if (aheadCount_ > 0)
+    parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
+  Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
+  // One copy of all three: the host may read two components at once.
+  std::memcpy(access->source, &moved, sizeof access->source);
+  return true;
+}
