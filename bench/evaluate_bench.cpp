@@ -114,6 +114,28 @@ void limitFrame(benchmark::State &state, Case c) {
   setCounters(state, c);
 }
 
+// The same host loop and object with the same effectors but no key and no
+// slot: what the per-point call and the kept weights cost before any map is
+// read, the floor under every frame above.
+void emptyMixerFrame(benchmark::State &state, std::size_t points) {
+  MixerScene scene(morphMesh(points, slotCount, Coverage::Dense));
+  std::uint32_t left = scene.addNull("EffectorLeft", {-0.5f, 0.0f, 0.0f}, 0.8);
+  std::uint32_t right = scene.addNull("EffectorRight", {0.5f, 0.3f, 0.0f}, 0.6);
+  InstancePlan plan = mixerPlan(left, right);
+  plan.keys.clear();
+  plan.slots.clear();
+  scene.load(instanceState(plan));
+  std::vector<simhost::Point> moved;
+  simhost::deformFrameInto(scene.host(), scene.applied(), 0, moved);
+  int frame = 0;
+  for (auto _ : state) {
+    simhost::deformFrameInto(scene.host(), scene.applied(), frame, moved);
+    benchmark::DoNotOptimize(moved.data());
+    frame = (frame + 7) % (sequenceFrames + 1);
+  }
+  state.counters["points"] = double(points);
+}
+
 void registerCase(const Case &c) {
   std::string name = std::string(coverageName(c.coverage)) + "/" + std::to_string(c.points);
   benchmark::RegisterBenchmark(("evaluate/" + name).c_str(), evaluateFrame, c)
@@ -126,6 +148,8 @@ void registerCase(const Case &c) {
   for (Coverage coverage : {Coverage::Dense, Coverage::Sparse})
     for (std::size_t points : {std::size_t(1000), std::size_t(100000), std::size_t(1000000)})
       registerCase({points, coverage});
+  benchmark::RegisterBenchmark("evaluate/emptyMixer/100000", emptyMixerFrame, std::size_t(100000))
+      ->Unit(benchmark::kMillisecond);
   return true;
 }();
 

@@ -120,6 +120,9 @@ void SummaryTable::printGoals(std::ostream &out) const {
                   million->nsPerIteration * 1e-6, dense->nsPerIteration * 1e-6, ratio)
         << verdict(ratio <= 1.2) << "\n";
   }
+  if (const Figure *floor = find("evaluate/emptyMixer/100000"))
+    out << format("  (the same 100000 points with no key and no slot: %.3f ms per frame)\n",
+                  floor->nsPerIteration * 1e-6);
   printJobsGoal(out);
 }
 
