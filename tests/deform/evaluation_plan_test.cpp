@@ -84,6 +84,14 @@ protected:
     }
   }
 
+  void expectPlanEqualsWalkWithEveryCurve() {
+    for (int code : {0, 1, 3, 4, 5}) {
+      SCOPED_TRACE(code);
+      instance->interpolation = code;
+      expectPlanEqualsWalk();
+    }
+  }
+
   // Around frame 3 every key of the span is on a sparse map.
   void addSequence() {
     addKey("few", 2, -1.1);
@@ -136,11 +144,7 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   addKey("few", 10, 2.0);
   addKey("full", 14, 0.3);
   slot("most", 0.5);
-  for (int code : {0, 1, 3, 4, 5}) {
-    SCOPED_TRACE(code);
-    instance->interpolation = code;
-    expectPlanEqualsWalk();
-  }
+  expectPlanEqualsWalkWithEveryCurve();
 }
 
 // With no key on a map holding every point, only the points holding a value
@@ -151,11 +155,7 @@ TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
   addKey("nothing", 10, 1.3);
   addKey("few", 14, 2.0);
   slot("few", 0.5);
-  for (int code : {0, 1, 3, 4, 5}) {
-    SCOPED_TRACE(code);
-    instance->interpolation = code;
-    expectPlanEqualsWalk();
-  }
+  expectPlanEqualsWalkWithEveryCurve();
 }
 
 // A point worked out ahead is moved from where it comes in, and weighted by
