@@ -60,6 +60,34 @@ public:
     *entry = e;
   }
 
+  // The same values as runs of consecutive points: visit(first, count,
+  // values) with count points' values, three each, so that a map holding
+  // a region of the mesh goes through it in vector loops.
+  template <typename Visit> void forEachRunIn(int begin, int end, int *entry, Visit visit) const {
+    if (present_) {
+      for (int i = begin; i < end;) {
+        if (!present_[i]) {
+          ++i;
+          continue;
+        }
+        int first = i;
+        while (i < end && present_[i])
+          ++i;
+        visit(first, i - first, values_ + 3 * first);
+      }
+      return;
+    }
+    int e = *entry >= 0 ? *entry : firstEntryFrom(begin);
+    while (e < count_ && indices_[e] < end) {
+      int first = e;
+      ++e;
+      while (e < count_ && indices_[e] == indices_[e - 1] + 1 && indices_[e] < end)
+        ++e;
+      visit(indices_[first], e - first, values_ + 3 * first);
+    }
+    *entry = e;
+  }
+
   void *handle() const { return handle_; }
   CachedMap *next() const { return next_; }
   void setNext(CachedMap *next) { next_ = next; }

@@ -16,6 +16,17 @@ namespace {
 const int blockSize = 1024;
 const int blockFloats = 3 * blockSize;
 
+// A sparse map's run of points: a long one in vector loops, a short one
+// where a call would cost more than the run.
+void addRun(double *sums, int floats, const float *values, double value) {
+  if (floats >= 24) {
+    addWeightedValues(sums, floats, &values, &value, 1);
+    return;
+  }
+  for (int i = 0; i < floats; ++i)
+    sums[i] = sums[i] + static_cast<double>(values[i]) * value;
+}
+
 } // namespace
 
 EvaluationPlan::~EvaluationPlan() {
@@ -192,11 +203,10 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
       continue;
     }
     flush();
-    slots[s].map->forEachValueIn(begin, end, &entries_[s], [&](int point, const float *values) {
-      double *sum = sums + 3 * (point - begin);
-      for (int axis = 0; axis < 3; ++axis)
-        sum[axis] = sum[axis] + static_cast<double>(values[axis]) * value;
-    });
+    slots[s].map->forEachRunIn(begin, end, &entries_[s],
+                               [&](int first, int count, const float *values) {
+                                 addRun(sums + 3 * (first - begin), 3 * count, values, value);
+                               });
   }
   flush();
 }

@@ -1,5 +1,7 @@
 #include "deform/sequence_ahead.h"
 
+#include <cstring>
+
 #include "deform/block_sums.h"
 #include "deform/cached_map.h"
 
@@ -11,6 +13,17 @@ void fill(double *out, int floats, double x, double y, double z) {
     out[i + 1] = y;
     out[i + 2] = z;
   }
+}
+
+// A sparse map's run of points: a long one in vector loops, a short one
+// where a call would cost more than the run.
+void scaleRun(double *out, int floats, const float *values, double value) {
+  if (floats >= 24) {
+    scaleValues(out, floats, values, value);
+    return;
+  }
+  for (int i = 0; i < floats; ++i)
+    out[i] = static_cast<double>(values[i]) * value;
 }
 
 } // namespace
@@ -113,12 +126,12 @@ void SequenceAhead::interpolateSparse(int begin, int end) {
       continue;
     double *components = keyValues_ + i * 3 * capacity_;
     double value = keys_[i].value;
-    keys_[i].map->forEachValueIn(begin, end, &entries_[i], [&](int point, const float *values) {
-      double *at = components + 3 * (point - begin);
-      for (int axis = 0; axis < 3; ++axis)
-        at[axis] = static_cast<double>(values[axis]) * value;
-      holds_[point - begin] = 1;
-    });
+    keys_[i].map->forEachRunIn(begin, end, &entries_[i],
+                               [&](int first, int run, const float *values) {
+                                 int at = first - begin;
+                                 scaleRun(components + 3 * at, 3 * run, values, value);
+                                 std::memset(holds_ + at, 1, static_cast<size_t>(run));
+                               });
   }
   // Every component now holds what the point reads, so the curve goes through
   // the whole block in vector loops; a point without any value gets the

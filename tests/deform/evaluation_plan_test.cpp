@@ -38,6 +38,8 @@ protected:
         setMapValue("MORF", "few", p, {-1.3f, 0.9f, 0.001f * k});
       if (p % 7 == 0)
         setMapValue("SPOT", "spot", p, {0.002f * k, 1.0f, 0.4f});
+      if ((p >= 1000 && p < 1100) || (p >= 2040 && p < 2100)) // runs, one across blocks
+        setMapValue("MORF", "region", p, {0.01f * std::sin(k), -0.4f, 0.002f * k});
       if (p % 3 != 0)
         setMapValue("WGHT", "delay", p, {float(p % 11) / 10.0f});
     }
@@ -109,6 +111,7 @@ TEST_F(EvaluationPlanTest, SlotsSummedAheadGiveTheWalksBits) {
   slot("most", 1.0 / 3.0);
   slot("nothing", 0.5);
   slot("few", 2.2);
+  slot("region", -0.6);
   expectPlanEqualsWalk();
 }
 
@@ -148,12 +151,12 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
 }
 
 // With no key on a map holding every point, only the points holding a value
-// in one of the span's keys are interpolated; a missing map holds none.
+// in one of the span's keys are written; a missing map holds none.
 TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
   addKey("few", 2, -1.1);
   addKey("most", 6, 0.7);
   addKey("nothing", 10, 1.3);
-  addKey("few", 14, 2.0);
+  addKey("region", 14, 2.0);
   slot("few", 0.5);
   expectPlanEqualsWalkWithEveryCurve();
 }
