@@ -127,9 +127,11 @@ KOVA_WIDE void scaleValuesWide(double *out, int floats, const float *values, dou
   scaleValuesIn(out, floats, values, value);
 }
 
+bool portableOnly = false;
+
 bool hasWideVectors() {
   static const bool has = __builtin_cpu_supports("avx2");
-  return has;
+  return has && !portableOnly;
 }
 #else
 #define KOVA_WIDE_VECTORS 0
@@ -161,4 +163,12 @@ void scaleValues(double *out, int floats, const float *values, double value) {
     return scaleValuesWide(out, floats, values, value);
 #endif
   scaleValuesIn(out, floats, values, value);
+}
+
+void usePortableBlockLoops(bool portable) {
+#if KOVA_WIDE_VECTORS
+  portableOnly = portable;
+#else
+  (void)portable;
+#endif
 }

@@ -20,3 +20,7 @@ void spanDisplacements(const SequenceSpan &span, const double *const keys[4], in
 
 // out[i] = values[i] * value, for i below floats.
 void scaleValues(double *out, int floats, const float *values, double value);
+
+// Whether the loops above keep to the instructions of any x86-64 processor
+// even where wider ones exist: for checking that both give the same bits.
+void usePortableBlockLoops(bool portable);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "deform/block_sums.h"
 #include "deform/point_displacement.h"
 #include "deform_fixture.h"
 #include "host/callbacks.h"
@@ -159,6 +160,20 @@ TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
   addKey("region", 14, 2.0);
   slot("few", 0.5);
   expectPlanEqualsWalkWithEveryCurve();
+}
+
+// The loops built for any x86-64 processor give the same bits as the wider
+// ones the plug-in picks where the processor has them.
+TEST_F(EvaluationPlanTest, PortableBlockLoopsGiveTheWalksBits) {
+  addKey("full", 2, 0.9);
+  addKey("region", 6, -1.4);
+  addKey("most", 10, 2.0);
+  slot("full", 0.37);
+  slot("region", -0.6);
+  slot("most", 1.0 / 3.0);
+  usePortableBlockLoops(true);
+  expectPlanEqualsWalkWithEveryCurve();
+  usePortableBlockLoops(false);
 }
 
 // A point worked out ahead is moved from where it comes in, and weighted by
