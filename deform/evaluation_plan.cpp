@@ -42,7 +42,10 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
     return;
   if (!resolve(instance, cache))
     return;
-  weights_.begin(instance, cache->pointCount());
+  weightPerPoint_ = instance->effectors && instance->effectors->nextEffector();
+  constantWeight_ = weightPerPoint_ ? 0.0 : clippedEffectorWeight(instance, Vec3());
+  if (weightPerPoint_)
+    weights_.begin(instance, cache->pointCount());
   planSequence(instance);
   planSumAhead(cache->pointCount());
   planSequenceAhead();
@@ -276,7 +279,7 @@ PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
                                    const LWDisplacementAccess *access, int index) {
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
-  parts.weight = weights_.at(instance, index, p);
+  parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   if ((aheadCount_ > 0 || interpolatesAhead_) && (index < blockBegin_ || index >= blockEnd_))
     fillBlock(index);
   if (interpolatesAhead_) {

@@ -90,6 +90,10 @@ private:
   int capacity_ = 0;
   int keyCount_ = 0;
   int slotCount_ = 0;
+  // Without effectors every point has the same weight; with them each
+  // point's is kept for the position it came in at.
+  bool weightPerPoint_ = false;
+  double constantWeight_ = 0.0;
   PointWeights weights_;
   SequenceMode sequence_ = noSequence;
   SequenceSpan span_;
@@ -112,34 +116,51 @@ private:
   bool affectMixer_ = false;
 };
 
-// The incoming position against a kept one, bit for bit. Read a component at
-// a time: the host has just stored them one by one, and a wider read of two
-// would have to wait for both stores to reach the cache.
-inline bool samePosition(const double source[3], const Vec3 &kept) {
-  const double keptComponents[3] = {kept.x, kept.y, kept.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    std::uint64_t in, was;
-    std::memcpy(&in, &source[axis], sizeof in);
-    std::memcpy(&was, &keptComponents[axis], sizeof was);
-    if (in != was)
-      return false;
-  }
-  return true;
+// The incoming position, read a component at a time: the host has just stored
+// them one by one, and a wider read of two would have to wait for both stores
+// to reach the cache.
+inline std::uint64_t componentBits(const double *component) {
+  std::uint64_t bits;
+  std::memcpy(&bits, component, sizeof bits);
+  return bits;
 }
 
-// A point coming in at the position its weight was kept for needs nothing
-// but what the block worked out ahead.
+inline Vec3 incomingPosition(const double source[3]) {
+  double components[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    std::uint64_t bits = componentBits(&source[axis]);
+    std::memcpy(&components[axis], &bits, sizeof bits);
+  }
+  return Vec3(components[0], components[1], components[2]);
+}
+
+// The incoming position against a kept one, bit for bit.
+inline bool samePosition(const double source[3], const Vec3 &kept) {
+  return componentBits(&source[0]) == componentBits(&kept.x) &&
+         componentBits(&source[1]) == componentBits(&kept.y) &&
+         componentBits(&source[2]) == componentBits(&kept.z);
+}
+
+// A point needs nothing but what the block worked out ahead, and its weight:
+// the same for every point, or the one kept for the position the point
+// comes in at.
 inline bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
-  if (!moveAhead_ || !weights_.known(index))
+  if (!moveAhead_)
     return false;
-  const Vec3 &p = weights_.position(index);
-  if (!samePosition(access->source, p))
-    return false;
+  PointParts parts;
+  Vec3 p;
+  if (weightPerPoint_) {
+    if (!weights_.known(index) || !samePosition(access->source, weights_.position(index)))
+      return false;
+    p = weights_.position(index);
+    parts.weight = weights_.weight(index);
+  } else {
+    p = incomingPosition(access->source);
+    parts.weight = constantWeight_;
+  }
   if (index < blockBegin_ || index >= blockEnd_)
     fillBlock(index);
   int at = 3 * (index - blockBegin_);
-  PointParts parts;
-  parts.weight = weights_.weight(index);
   if (interpolatesAhead_) {
     const double *sequence = sequenceAhead_.values() + at;
     parts.sequence = Vec3(sequence[0], sequence[1], sequence[2]);
