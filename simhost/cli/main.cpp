@@ -2,7 +2,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -102,10 +101,6 @@ int main(int argc, char **argv) {
       ->add_option("--jobs", run.jobs,
                    "worker processes sharing the frames (default: the number of cores)")
       ->check(CLI::Range(1, 1024));
-  // Given by a parent kova-host to its workers; not for people.
-  runCommand->add_option("--frame-report-fd", run.frameReportDescriptor)->group("");
-  runCommand->add_option("--mdd-into", run.mddIntoPath)->group("");
-  runCommand->add_option("--mdd-into-frame", run.mddIntoFrame)->group("");
 
   std::vector<std::string> pieces;
   std::string joined;
@@ -152,12 +147,7 @@ int main(int argc, char **argv) {
       simhost::joinMdd(pieces, joined);
     if (*runCommand) {
       run.plugin = plugin;
-      run.program = thisProgram(argv[0]).string();
       run.progress = isatty(STDERR_FILENO) != 0;
-      // A worker learns that its parent has gone from a failed report, and
-      // then stops cleanly rather than being killed by SIGPIPE mid-write.
-      if (run.frameReportDescriptor >= 0)
-        std::signal(SIGPIPE, SIG_IGN);
       if (!frames.empty())
         run.frames = simhost::parseFrameRange(frames);
       simhost::runScene(run, std::cout, std::cerr);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <stdexcept>
 
@@ -64,47 +65,38 @@ void moveFile(const fs::path &from, const fs::path &to) {
   fs::remove(from);
 }
 
-std::string frameArgument(const FrameRange &range) {
-  return "--frames=" + std::to_string(range.first) + "-" + std::to_string(range.last);
-}
-
 struct Piece {
-  FrameRange frames;
+  RunOptions options;
   WorkerCommand command;
-  std::string obj;
 };
 
 // cache: the MDD the workers fill in place (empty: none).
 std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range,
-                              const ScratchFolder &scratch, const std::string &cache) {
+                              const ScratchFolder &scratch, const std::string &cache,
+                              const PieceRenderer &render) {
   std::vector<Piece> pieces;
   std::vector<FrameRange> ranges = splitFrames(range, options.jobs);
   for (const FrameRange &frames : ranges) {
     std::string n = std::to_string(pieces.size());
-    Piece piece{frames, {}, options.objDirectory.empty() ? "" : scratch.file("obj" + n)};
-    std::vector<std::string> &args = piece.command.arguments;
-    args = {"--plugin",
-            options.plugin,
-            "run",
-            options.input,
-            frameArgument(frames),
-            "--jobs=1",
-            "--frame-report-fd=" + std::to_string(workerReportDescriptor)};
-    if (!options.objectName.empty())
-      args.insert(args.end(), {"--object", options.objectName});
-    if (options.layer >= 0)
-      args.push_back("--layer=" + std::to_string(options.layer));
-    if (!cache.empty())
-      args.insert(args.end(), {"--mdd-into", cache, "--mdd-into-frame",
-                               std::to_string(frames.first - range.first)});
-    if (!piece.obj.empty())
-      args.insert(args.end(), {"--obj", piece.obj});
+    RunOptions piece = options;
+    piece.frames = frames;
+    piece.jobs = 1;
+    piece.progress = false;
+    piece.mddPath.clear();
+    piece.previewPath.clear();
+    piece.mddIntoPath = cache;
+    piece.mddIntoFrame = frames.first - range.first;
+    piece.objDirectory = options.objDirectory.empty() ? "" : scratch.file("obj" + n);
     // The saved values are those of the last frame, as after a single run.
-    if (pieces.size() + 1 == ranges.size() && !options.savePath.empty())
-      args.insert(args.end(), {"--save", scratch.file("scene.json")});
-    piece.command.outputPath = scratch.file("out" + n + ".txt");
-    piece.command.errorPath = scratch.file("err" + n + ".txt");
-    pieces.push_back(std::move(piece));
+    bool last = pieces.size() + 1 == ranges.size();
+    piece.savePath = last && !options.savePath.empty() ? scratch.file("scene.json") : "";
+    WorkerCommand command{[piece, &render](int reportDescriptor) {
+                            RunOptions reporting = piece;
+                            reporting.frameReportDescriptor = reportDescriptor;
+                            render(reporting, std::cout, std::cerr);
+                          },
+                          scratch.file("out" + n + ".txt"), scratch.file("err" + n + ".txt")};
+    pieces.push_back({piece, std::move(command)});
   }
   return pieces;
 }
@@ -147,7 +139,7 @@ void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) 
   fs::path target(options.objDirectory);
   fs::create_directories(target);
   for (const Piece &piece : pieces)
-    for (const auto &entry : fs::directory_iterator(piece.obj))
+    for (const auto &entry : fs::directory_iterator(piece.options.objDirectory))
       moveFile(entry.path(), target / entry.path().filename());
 }
 
@@ -172,14 +164,13 @@ std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs) {
 }
 
 void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
-                  double framesPerSecond, std::ostream &out, std::ostream &err) {
-  if (options.program.empty())
-    throw std::logic_error("--jobs: no program to run the workers with");
+                  double framesPerSecond, const PieceRenderer &render, std::ostream &out,
+                  std::ostream &err) {
   InterruptGuard interrupt;
   ScratchFolder scratch(firstOutput(options));
   std::unique_ptr<MddWriter> cache = layOutCache(options, range, mesh, framesPerSecond, scratch);
   std::vector<Piece> pieces =
-      planPieces(options, range, scratch, cache ? cache->temporaryPath() : std::string());
+      planPieces(options, range, scratch, cache ? cache->temporaryPath() : std::string(), render);
   std::vector<WorkerCommand> commands;
   for (const Piece &piece : pieces)
     commands.push_back(piece.command);
@@ -187,7 +178,7 @@ void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh
   auto start = std::chrono::steady_clock::now();
   {
     ProgressBar progress(range.count(), options.progress);
-    runWorkers(options.program, commands, interrupt, [&](int done) { progress.step(done); });
+    runWorkers(commands, interrupt, [&](int done) { progress.step(done); });
   }
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   interrupt.check();

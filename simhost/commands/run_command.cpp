@@ -129,21 +129,12 @@ void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> ela
   err << line;
 }
 
-} // namespace
-
-void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
-  Host host;
-  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
-  DisplacementServer server(host, options.plugin);
-  applySceneDisplacements(host, server, scene);
-  const AppliedDisplacement &applied = chooseObject(host, options);
+// The frames of options.frames with the host as loaded; a worker of a
+// parallel run does the same for its piece.
+void renderFrames(Host &host, const SceneFile &scene, const AppliedDisplacement &applied,
+                  const RunOptions &options, std::ostream &out, std::ostream &err) {
   const Mesh &mesh = *applied.object->mesh;
-
-  FrameRange range =
-      options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
-  checkRunOutputs(options, scene, mesh, range);
-  if (options.jobs > 1 && range.count() > 1)
-    return runInWorkers(options, range, mesh, host.scene().framesPerSecond, out, err);
+  FrameRange range = *options.frames;
   InterruptGuard interrupt;
   FiniteCheck finite(scene, *applied.object);
   std::unique_ptr<MddWriter> mdd;
@@ -167,9 +158,10 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
 
   ProgressBar progress(range.count(), options.progress);
   auto start = std::chrono::steady_clock::now();
+  std::vector<Point> points;
   for (int frame = range.first; frame <= range.last; ++frame) {
     interrupt.check();
-    std::vector<Point> points = deformFrame(host, applied, frame);
+    deformFrameInto(host, applied, frame, points);
     finite.check(frame, points);
     if (mdd)
       mdd->addFrame(points);
@@ -201,6 +193,30 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   obj.commit();
   out.flush();
   printSpeed(err, range.count(), elapsed);
+}
+
+} // namespace
+
+void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
+  Host host;
+  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
+  DisplacementServer server(host, options.plugin);
+  applySceneDisplacements(host, server, scene);
+  const AppliedDisplacement &applied = chooseObject(host, options);
+  const Mesh &mesh = *applied.object->mesh;
+
+  RunOptions whole = options;
+  whole.frames =
+      options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
+  checkRunOutputs(whole, scene, mesh, *whole.frames);
+  if (whole.jobs > 1 && whole.frames->count() > 1)
+    return runInWorkers(
+        whole, *whole.frames, mesh, host.scene().framesPerSecond,
+        [&](const RunOptions &piece, std::ostream &pieceOut, std::ostream &pieceErr) {
+          renderFrames(host, scene, applied, piece, pieceOut, pieceErr);
+        },
+        out, err);
+  renderFrames(host, scene, applied, whole, out, err);
 }
 
 } // namespace simhost

@@ -20,10 +20,9 @@ struct RunOptions {
   std::string savePath;
   int layer = -1;
   bool progress = false;
-  // Above 1: that many worker processes of program (kova-host) share the
-  // frames, at most one per frame.
+  // Above 1: that many worker processes share the frames, at most one per
+  // frame.
   int jobs = 1;
-  std::string program;
   // For a worker: one byte is written here after each frame, which its
   // parent counts for its progress bar; the worker stops once the parent
   // has gone. -1: none.

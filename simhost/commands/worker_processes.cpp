@@ -3,40 +3,21 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
-#include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <utility>
 
-extern char **environ;
-
 namespace simhost {
 namespace {
-
-class SpawnActions {
-public:
-  SpawnActions() { posix_spawn_file_actions_init(&actions_); }
-  ~SpawnActions() { posix_spawn_file_actions_destroy(&actions_); }
-  SpawnActions(const SpawnActions &) = delete;
-  SpawnActions &operator=(const SpawnActions &) = delete;
-
-  void redirect(int descriptor, const std::string &path) {
-    posix_spawn_file_actions_addopen(&actions_, descriptor, path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }
-  void duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&actions_, from, to); }
-  const posix_spawn_file_actions_t *get() const { return &actions_; }
-
-private:
-  posix_spawn_file_actions_t actions_;
-};
 
 // The pipe on which the workers report their finished frames. Only the
 // workers hold its write end once they are started, so a worker whose
@@ -56,6 +37,7 @@ public:
   FrameReports(const FrameReports &) = delete;
   FrameReports &operator=(const FrameReports &) = delete;
 
+  int readEnd() const { return ends_[0]; }
   int writeEnd() const { return ends_[1]; }
   void closeWriteEnd() {
     if (ends_[1] >= 0)
@@ -76,21 +58,57 @@ private:
   int ends_[2] = {-1, -1};
 };
 
-pid_t start(const std::string &program, const WorkerCommand &command, int reportEnd) {
-  std::vector<std::string> argv = {program};
-  argv.insert(argv.end(), command.arguments.begin(), command.arguments.end());
-  std::vector<char *> pointers;
-  for (std::string &argument : argv)
-    pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  SpawnActions actions;
-  actions.redirect(STDOUT_FILENO, command.outputPath);
-  actions.redirect(STDERR_FILENO, command.errorPath);
-  actions.duplicate(reportEnd, workerReportDescriptor);
-  pid_t pid = 0;
-  int error = posix_spawn(&pid, program.c_str(), actions.get(), nullptr, pointers.data(), environ);
-  if (error != 0)
-    throw std::runtime_error(program + ": cannot start a worker: " + std::strerror(error));
+// Points descriptor at a new file, as the shell's > does.
+void redirect(int descriptor, const std::string &path) {
+  int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (file < 0) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), std::strerror(errno));
+    ::_exit(1);
+  }
+  ::dup2(file, descriptor);
+  ::close(file);
+}
+
+// The worker's side of the fork; never returns.
+[[noreturn]] void runWorker(const WorkerCommand &command, int reportEnd, int readEnd) {
+  // Until the body takes the signals over, a stop ends the worker at once,
+  // as it would a process just started.
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  // A worker whose parent has gone learns it from a failed report (the
+  // parent held the only read end) and stops cleanly instead of dying of
+  // SIGPIPE mid-write.
+  std::signal(SIGPIPE, SIG_IGN);
+  ::close(readEnd);
+  redirect(STDOUT_FILENO, command.outputPath);
+  redirect(STDERR_FILENO, command.errorPath);
+  int status = 0;
+  try {
+    command.body(reportEnd);
+  } catch (const Interrupted &stop) {
+    std::fprintf(stderr, "%s\n", stop.what());
+    std::fflush(nullptr);
+    endBySignal(stop.signal());
+  } catch (const std::exception &error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    status = 1;
+  }
+  std::cout.flush();
+  std::fflush(nullptr);
+  // The parent's objects are the parent's to clean up: no destructor runs.
+  ::_exit(status);
+}
+
+pid_t start(const WorkerCommand &command, const FrameReports &reports) {
+  // Output still buffered would otherwise be written by the worker too.
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  pid_t pid = ::fork();
+  if (pid < 0)
+    throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
+  if (pid == 0)
+    runWorker(command, reports.writeEnd(), reports.readEnd());
   return pid;
 }
 
@@ -137,16 +155,12 @@ private:
   std::vector<std::pair<pid_t, std::size_t>> workers_;
 };
 
-// The worker's own message without the program's prefix, so that the run
-// reports it as its own.
+// The worker's own message, which the run reports as its own.
 std::string failure(const WorkerCommand &command, int status) {
   std::ifstream in(command.errorPath);
   std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
     message.pop_back();
-  const std::string prefix = "kova-host: ";
-  if (message.compare(0, prefix.size(), prefix) == 0)
-    message.erase(0, prefix.size());
   if (!message.empty())
     return message;
   if (status >= 0 && WIFSIGNALED(status))
@@ -161,13 +175,13 @@ bool succeeded(int status) {
 
 } // namespace
 
-void runWorkers(const std::string &program, const std::vector<WorkerCommand> &commands,
-                const InterruptGuard &interrupt, const std::function<void(int)> &onFrames) {
+void runWorkers(const std::vector<WorkerCommand> &commands, const InterruptGuard &interrupt,
+                const std::function<void(int)> &onFrames) {
   FrameReports reports;
   RunningWorkers running;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     interrupt.check();
-    running.add(start(program, commands[i], reports.writeEnd()), i);
+    running.add(start(commands[i], reports), i);
   }
   reports.closeWriteEnd();
   int framesDone = 0;
