@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 #include "io/gltf_document.h"
 
@@ -43,7 +45,11 @@ public:
     if (a.bufferView >= 0)
       base = locate(a.bufferView, a.byteOffset, a.count, elementSize, true, "");
     std::vector<T> values(a.count * std::size_t(components), T{});
-    if (base.data) {
+    if (base.data && copiesAsIs<T>(a.componentType)) {
+      for (std::size_t i = 0; i < a.count; ++i)
+        std::memcpy(values.data() + i * std::size_t(components), base.data + i * base.stride,
+                    elementSize);
+    } else if (base.data) {
       for (std::size_t i = 0; i < a.count; ++i)
         decode(base.data + i * base.stride, a.componentType, components,
                values.data() + i * std::size_t(components));
@@ -67,6 +73,13 @@ private:
     default: // unsigned int, float: the only others let through
       return 4;
     }
+  }
+
+  // Floats stored as this machine keeps them need no decoding: they are
+  // copied byte for byte (millions of them in a large mesh's morph targets).
+  template <class T> static bool copiesAsIs(int componentType) {
+    return std::is_same_v<T, float> && componentType == TINYGLTF_COMPONENT_TYPE_FLOAT &&
+           std::endian::native == std::endian::little;
   }
 
   // Little-endian whatever the host, and no alignment assumed.
@@ -161,10 +174,14 @@ std::size_t gltfAccessorCount(const Model &model, int accessor, const std::strin
   return AccessorReader(model, accessor, where).accessor().count;
 }
 
-std::vector<Point> readGltfVec3(const Model &model, int accessor, const std::string &where) {
+std::vector<float> readGltfVec3Floats(const Model &model, int accessor, const std::string &where) {
   AccessorReader reader(model, accessor, where);
   reader.expect(TINYGLTF_TYPE_VEC3, {TINYGLTF_COMPONENT_TYPE_FLOAT}, "VEC3 of floats");
-  std::vector<float> values = reader.read<float>(3);
+  return reader.read<float>(3);
+}
+
+std::vector<Point> readGltfVec3(const Model &model, int accessor, const std::string &where) {
+  std::vector<float> values = readGltfVec3Floats(model, accessor, where);
   std::vector<Point> points(values.size() / 3);
   for (std::size_t i = 0; i < points.size(); ++i)
     points[i] = Point{values[3 * i], values[3 * i + 1], values[3 * i + 2]};

@@ -25,6 +25,9 @@ std::size_t gltfAccessorCount(const tinygltf::Model &model, int accessor, const 
 // A VEC3 float accessor: positions or morph target displacements.
 std::vector<Point> readGltfVec3(const tinygltf::Model &model, int accessor,
                                 const std::string &where);
+// The same as x, y, z of each element one after another.
+std::vector<float> readGltfVec3Floats(const tinygltf::Model &model, int accessor,
+                                      const std::string &where);
 
 // A SCALAR accessor of unsigned bytes, shorts or ints: vertex indices.
 std::vector<std::uint32_t> readGltfIndices(const tinygltf::Model &model, int accessor,

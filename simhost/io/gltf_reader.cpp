@@ -33,9 +33,12 @@ private:
   std::size_t left_;
 };
 
+// A target's displacements for the points from firstPoint on, read when the
+// maps are made, straight into them.
 struct TargetValues {
   std::size_t firstPoint;
-  std::vector<Point> deltas;
+  int accessor;
+  std::string where;
 };
 
 // The mesh as it is put together, primitive by primitive.
@@ -104,7 +107,7 @@ std::size_t MeshAssembly::addPoints(const tinygltf::Primitive &primitive, int po
     if (deltaCount != count)
       throw GltfFormatError(targetWhere + ": " + std::to_string(deltaCount) +
                             " displacements for " + std::to_string(count) + " points");
-    targets_[t].push_back({firstPoint, readGltfVec3(model_, delta, targetWhere)});
+    targets_[t].push_back({firstPoint, delta, targetWhere});
   }
   return firstPoint;
 }
@@ -166,9 +169,10 @@ Mesh MeshAssembly::finish(const std::vector<std::string> &targetNames) {
   mesh_.vmaps.reserve(targets_.size());
   for (std::size_t t = 0; t < targets_.size(); ++t) {
     VertexMap &map = mesh_.vmaps.emplace_back(kMorph, names[t], 3, mesh_.points.size());
-    for (const TargetValues &values : targets_[t])
-      for (std::size_t i = 0; i < values.deltas.size(); ++i)
-        map.set(values.firstPoint + i, values.deltas[i].data());
+    for (const TargetValues &values : targets_[t]) {
+      std::vector<float> deltas = readGltfVec3Floats(model_, values.accessor, values.where);
+      map.setRange(values.firstPoint, deltas.size() / 3, deltas.data());
+    }
   }
   return std::move(mesh_);
 }

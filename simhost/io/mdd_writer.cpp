@@ -75,12 +75,20 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
   ++framesWritten_;
 }
 
+// Stored in place rather than appended byte by byte: this runs for every
+// point of every frame.
 void MddWriter::encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes) {
-  bytes.clear();
-  bytes.reserve(12 * points.size());
+  bytes.resize(12 * points.size());
+  unsigned char *out = bytes.data();
   for (const Point &point : points)
-    for (float coordinate : point)
-      appendFloat(bytes, coordinate);
+    for (float coordinate : point) {
+      std::uint32_t bits = std::bit_cast<std::uint32_t>(coordinate);
+      out[0] = static_cast<unsigned char>(bits >> 24);
+      out[1] = static_cast<unsigned char>(bits >> 16);
+      out[2] = static_cast<unsigned char>(bits >> 8);
+      out[3] = static_cast<unsigned char>(bits);
+      out += 4;
+    }
 }
 
 void MddWriter::commit() {

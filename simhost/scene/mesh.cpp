@@ -1,5 +1,7 @@
 #include "scene/mesh.h"
 
+#include <algorithm>
+
 namespace simhost {
 
 std::string mapTypeText(MapType type) {
@@ -25,6 +27,28 @@ void VertexMap::set(std::size_t point, const float *values) {
   }
   for (int i = 0; i < dim_; ++i)
     values_[std::size_t(entry) * std::size_t(dim_) + std::size_t(i)] = values[i];
+}
+
+namespace {
+
+// Grows geometrically, so that many small ranges cost no more than one large.
+template <class T> void makeRoom(std::vector<T> &values, std::size_t more) {
+  std::size_t needed = values.size() + more;
+  if (needed > values.capacity())
+    values.reserve(std::max(needed, 2 * values.capacity()));
+}
+
+} // namespace
+
+void VertexMap::setRange(std::size_t first, std::size_t count, const float *values) {
+  if (count == 0)
+    return;
+  if (first + count > entryOf_.size())
+    entryOf_.resize(first + count, -1);
+  makeRoom(pointOf_, count);
+  makeRoom(values_, count * std::size_t(dim_));
+  for (std::size_t i = 0; i < count; ++i)
+    set(first + i, values + i * std::size_t(dim_));
 }
 
 const VertexMap *Mesh::findMap(MapType type, std::string_view name) const {

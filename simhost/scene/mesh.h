@@ -33,6 +33,9 @@ public:
 
   // Stores the point's value (dim floats; a later value replaces an earlier).
   void set(std::size_t point, const float *values);
+  // set() for count points from first on, their values one after another,
+  // with room made once for all of them.
+  void setRange(std::size_t first, std::size_t count, const float *values);
   // The point's values, or null when the point has none.
   const float *get(std::size_t point) const {
     if (point >= entryOf_.size() || entryOf_[point] < 0)

@@ -94,6 +94,27 @@ TEST(GltfStructure, StridedView) {
   EXPECT_THAT(loadGlb(f).points, ElementsAre(Point{1, 2, 3}, Point{4, 5, 6}, Point{7, 8, 9.5f}));
 }
 
+// Targets interleaved with other data, over two primitives: every value is
+// read with the view's stride, and the map's entries follow the points.
+TEST(GltfStructure, StridedTargetsOverTwoPrimitives) {
+  GltfFixture f;
+  int a = f.addVec3({0, 0, 0, 1, 0, 0});
+  int b = f.addVec3({0, 1, 0, 1, 1, 0, 2, 1, 0});
+  std::size_t offset =
+      f.addFloats({1, 2, 3, -1, 4, 5, 6, -1, 7, 8, 9, -1, 10, 11, 12, -1, 13, 14, 15.5f, -1});
+  int view = f.addView(offset, 80, 16);
+  int aTarget = f.addAccessor(view, kFloat, "VEC3", 2);
+  int bTarget = f.addAccessor(view, kFloat, "VEC3", 3, 32);
+  json points = primitive(a, -1, {aTarget});
+  points["mode"] = 0;
+  f.doc["meshes"].push_back({{"primitives", {points, primitive(b, -1, {bTarget})}}});
+  Mesh mesh = loadGlb(f);
+  EXPECT_THAT(mapValues(mesh, "target0"),
+              ElementsAre(Point{1, 2, 3}, Point{4, 5, 6}, Point{7, 8, 9}, Point{10, 11, 12},
+                          Point{13, 14, 15.5f}));
+  EXPECT_THAT(mesh.findMap(kMorph, "target0")->points(), ElementsAre(0, 1, 2, 3, 4));
+}
+
 // A target with no bufferView is zeros with its sparse entries over them;
 // the map still holds a value for every point.
 TEST(GltfStructure, SparseTargetOverZeros) {
