@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "cli/large_heap.h"
 #include "commands/interruption.h"
 #include "commands/map_listing.h"
 #include "commands/mdd_join.h"
@@ -71,6 +72,7 @@ int runServers(const std::string &plugin) {
 } // namespace
 
 int main(int argc, char **argv) {
+  simhost::prepareLargeHeap();
   CLI::App app{"kova-host: the Kova morph mixer in a simulated LightWave host"};
   app.require_subcommand(1);
   app.fallthrough(); // --plugin may come before or after the command

@@ -129,10 +129,19 @@ void printSpeed(std::ostream &err, int frames, std::chrono::duration<double> ela
   err << line;
 }
 
+// What a run has loaded before its first frame.
+struct LoadedRun {
+  Host &host;
+  const SceneFile &scene;
+  const AppliedDisplacement &applied;
+  FrameLoop &frames;
+};
+
 // The frames of options.frames with the host as loaded; a worker of a
 // parallel run does the same for its piece.
-void renderFrames(Host &host, const SceneFile &scene, const AppliedDisplacement &applied,
-                  const RunOptions &options, std::ostream &out, std::ostream &err) {
+void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream &out,
+                  std::ostream &err) {
+  const auto &[host, scene, applied, frames] = run;
   const Mesh &mesh = *applied.object->mesh;
   FrameRange range = *options.frames;
   InterruptGuard interrupt;
@@ -161,7 +170,7 @@ void renderFrames(Host &host, const SceneFile &scene, const AppliedDisplacement 
   std::vector<Point> points;
   for (int frame = range.first; frame <= range.last; ++frame) {
     interrupt.check();
-    deformFrameInto(host, applied, frame, points);
+    frames.deform(frame, points);
     finite.check(frame, points);
     if (mdd)
       mdd->addFrame(points);
@@ -209,14 +218,23 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   whole.frames =
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
   checkRunOutputs(whole, scene, mesh, *whole.frames);
-  if (whole.jobs > 1 && whole.frames->count() > 1)
+  FrameLoop frames(host, applied);
+  LoadedRun run{host, scene, applied, frames};
+  if (whole.jobs > 1 && whole.frames->count() > 1) {
+    // The plug-in fills its caches of the object's maps at its first frame.
+    // Filled once here, before the fork, they are shared by every worker
+    // instead of being built again in each; the frame itself is rendered
+    // again by its worker.
+    std::vector<Point> first;
+    frames.deform(whole.frames->first, first);
     return runInWorkers(
         whole, *whole.frames, mesh, host.scene().framesPerSecond,
         [&](const RunOptions &piece, std::ostream &pieceOut, std::ostream &pieceErr) {
-          renderFrames(host, scene, applied, piece, pieceOut, pieceErr);
+          renderFrames(run, piece, pieceOut, pieceErr);
         },
         out, err);
-  renderFrames(host, scene, applied, whole, out, err);
+  }
+  renderFrames(run, whole, out, err);
 }
 
 } // namespace simhost

@@ -8,31 +8,32 @@
 #include "services/service_tables.h"
 
 namespace simhost {
+namespace {
 
-std::vector<Point> deformFrame(Host &host, const AppliedDisplacement &applied, int frame) {
-  std::vector<Point> points;
-  deformFrameInto(host, applied, frame, points);
-  return points;
-}
-
-void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
-                     std::vector<Point> &points) {
+// newTime for the frame; the object's mesh, or null (and no points) when it
+// has none.
+const Mesh *startFrame(Host &host, const AppliedDisplacement &applied, int frame,
+                       std::vector<Point> &points) {
   host.makeCurrent();
   sceneInfoService(); // the scene record follows the scene's settings
   const Mesh *mesh = applied.object->mesh.get();
   if (!mesh) {
     points.clear();
-    return;
+    return nullptr;
   }
   double time = frame / host.scene().framesPerSecond;
   const DisplacementServer &server = *applied.server;
   if (server.renderFuncs().newTime)
     server.renderFuncs().newTime(applied.instance, frame, time);
+  return mesh;
+}
 
-  MeshInfo info(mesh);
+void evaluatePoints(const AppliedDisplacement &applied, MeshInfo &info,
+                    std::vector<Point> &points) {
+  const Mesh *mesh = info.mesh;
   LWDisplacementAccess access{};
   access.info = &info;
-  auto evaluate = server.handler().evaluate;
+  auto evaluate = applied.server->handler().evaluate;
   LWInstance instance = applied.instance;
   std::size_t count = mesh->points.size();
   points.resize(count);
@@ -46,6 +47,36 @@ void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
     std::memcpy(position, access.source, sizeof position);
     points[i] = {float(position[0]), float(position[1]), float(position[2])};
   }
+}
+
+} // namespace
+
+std::vector<Point> deformFrame(Host &host, const AppliedDisplacement &applied, int frame) {
+  std::vector<Point> points;
+  deformFrameInto(host, applied, frame, points);
+  return points;
+}
+
+void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
+                     std::vector<Point> &points) {
+  if (const Mesh *mesh = startFrame(host, applied, frame, points)) {
+    MeshInfo info(mesh);
+    evaluatePoints(applied, info, points);
+  }
+}
+
+FrameLoop::FrameLoop(Host &host, const AppliedDisplacement &applied)
+    : host_(host), applied_(applied) {}
+
+FrameLoop::~FrameLoop() = default;
+
+void FrameLoop::deform(int frame, std::vector<Point> &points) {
+  const Mesh *mesh = startFrame(host_, applied_, frame, points);
+  if (!mesh)
+    return;
+  if (!info_ || info_->mesh != mesh)
+    info_ = std::make_unique<MeshInfo>(mesh);
+  evaluatePoints(applied_, *info_, points);
 }
 
 } // namespace simhost

@@ -2,11 +2,14 @@
 // evaluate for every point of its object.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "host.h"
 
 namespace simhost {
+
+struct MeshInfo;
 
 // The object's points after the displacement at the frame, in object
 // coordinates and mesh order. Time is frame / frames per second.
@@ -16,5 +19,25 @@ std::vector<Point> deformFrame(Host &host, const AppliedDisplacement &applied, i
 // per frame.
 void deformFrameInto(Host &host, const AppliedDisplacement &applied, int frame,
                      std::vector<Point> &points);
+
+// Frame after frame of one object through one mesh info, as a host keeps one
+// while the object's mesh stays the same, so that what the plug-in keeps for
+// a mesh info (its copy of the maps) lasts from frame to frame: in a process
+// forked after a frame, too.
+class FrameLoop {
+public:
+  FrameLoop(Host &host, const AppliedDisplacement &applied);
+  virtual ~FrameLoop();
+  FrameLoop(const FrameLoop &) = delete;
+  FrameLoop &operator=(const FrameLoop &) = delete;
+
+  // deformFrameInto's answer.
+  void deform(int frame, std::vector<Point> &points);
+
+private:
+  Host &host_;
+  const AppliedDisplacement &applied_;
+  std::unique_ptr<MeshInfo> info_;
+};
 
 } // namespace simhost
