@@ -38,6 +38,8 @@ public:
   void setRange(std::size_t first, std::size_t count, const float *values);
   // The point's values, or null when the point has none.
   const float *get(std::size_t point) const {
+    if (inOrder_)
+      return point < entryCount_ ? values_.data() + point * std::size_t(dim_) : nullptr;
     if (point >= entryOf_.size() || entryOf_[point] < 0)
       return nullptr;
     return values_.data() + std::size_t(entryOf_[point]) * std::size_t(dim_);
@@ -46,14 +48,20 @@ public:
   // Every entry's dim floats, one entry after another, in entry order.
   const float *entryValues() const { return values_.data(); }
   // Points that have a value, in the order they were first set.
-  const std::vector<std::uint32_t> &points() const { return pointOf_; }
+  const std::vector<std::uint32_t> &points() const;
 
 private:
+  void keepIndexes();
+
   MapType type_;
   std::string name_;
   int dim_;
+  std::size_t pointCount_;
+  // While every point set so far came next in order (point i holds entry i,
+  // as in a dense map read point by point) the two indexes are not kept.
+  bool inOrder_ = true;
   std::vector<std::int32_t> entryOf_; // per point: entry index or -1
-  std::vector<std::uint32_t> pointOf_;
+  mutable std::vector<std::uint32_t> pointOf_;
   std::vector<float> values_;
   std::size_t entryCount_ = 0;
 };
