@@ -25,6 +25,13 @@ bool operator==(const Case &a, const Case &b) {
   return a.points == b.points && a.coverage == b.coverage;
 }
 
+// The mixer with its two effectors' nulls added to the scene.
+InstancePlan planWithEffectors(MixerScene &scene) {
+  std::uint32_t left = scene.addNull("EffectorLeft", {-0.5f, 0.0f, 0.0f}, 0.8);
+  std::uint32_t right = scene.addNull("EffectorRight", {0.5f, 0.3f, 0.0f}, 0.6);
+  return mixerPlan(left, right);
+}
+
 // The scene of one case, kept while the benchmarks of that case run: only
 // one is alive at a time, the largest holds some hundreds of megabytes.
 class CaseScene {
@@ -45,9 +52,7 @@ public:
 private:
   explicit CaseScene(const Case &wanted)
       : case_(wanted), scene_(morphMesh(wanted.points, slotCount, wanted.coverage)) {
-    std::uint32_t left = scene_.addNull("EffectorLeft", {-0.5f, 0.0f, 0.0f}, 0.8);
-    std::uint32_t right = scene_.addNull("EffectorRight", {0.5f, 0.3f, 0.0f}, 0.6);
-    scene_.load(instanceState(mixerPlan(left, right)));
+    scene_.load(instanceState(planWithEffectors(scene_)));
   }
 
   Case case_;
@@ -119,9 +124,7 @@ void limitFrame(benchmark::State &state, Case c) {
 // read, the floor under every frame above.
 void emptyMixerFrame(benchmark::State &state, std::size_t points) {
   MixerScene scene(morphMesh(points, slotCount, Coverage::Dense));
-  std::uint32_t left = scene.addNull("EffectorLeft", {-0.5f, 0.0f, 0.0f}, 0.8);
-  std::uint32_t right = scene.addNull("EffectorRight", {0.5f, 0.3f, 0.0f}, 0.6);
-  InstancePlan plan = mixerPlan(left, right);
+  InstancePlan plan = planWithEffectors(scene);
   plan.keys.clear();
   plan.slots.clear();
   scene.load(instanceState(plan));

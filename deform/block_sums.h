@@ -21,6 +21,26 @@ void spanDisplacements(const SequenceSpan &span, const double *const keys[4], in
 // out[i] = values[i] * value, for i below floats.
 void scaleValues(double *out, int floats, const float *values, double value);
 
+// A run of a sparse map's consecutive points: a long one through the loops
+// above, a short one here, where a call would cost more than the run.
+inline void addWeightedRun(double *sums, int floats, const float *values, double weight) {
+  if (floats >= 24) {
+    addWeightedValues(sums, floats, &values, &weight, 1);
+    return;
+  }
+  for (int i = 0; i < floats; ++i)
+    sums[i] = sums[i] + static_cast<double>(values[i]) * weight;
+}
+
+inline void scaleRun(double *out, int floats, const float *values, double value) {
+  if (floats >= 24) {
+    scaleValues(out, floats, values, value);
+    return;
+  }
+  for (int i = 0; i < floats; ++i)
+    out[i] = static_cast<double>(values[i]) * value;
+}
+
 // Whether the loops above keep to the instructions of any x86-64 processor
 // even where wider ones exist: for checking that both give the same bits.
 void usePortableBlockLoops(bool portable);

@@ -43,26 +43,12 @@ public:
   const float *completeValues() const {
     return present_ && count_ == pointCount_ ? values_ : nullptr;
   }
-  // Calls visit(index, values) for every point in [begin, end) holding a
-  // value, ascending, so that the cost follows the values the map holds.
-  // *entry carries a sparse map's place from one range to the next when the
-  // ranges follow each other; -1 has it found.
-  template <typename Visit> void forEachValueIn(int begin, int end, int *entry, Visit visit) const {
-    if (present_) {
-      for (int i = begin; i < end; ++i)
-        if (present_[i])
-          visit(i, values_ + 3 * i);
-      return;
-    }
-    int e = *entry >= 0 ? *entry : firstEntryFrom(begin);
-    for (; e < count_ && indices_[e] < end; ++e)
-      visit(indices_[e], values_ + 3 * e);
-    *entry = e;
-  }
-
-  // The same values as runs of consecutive points: visit(first, count,
-  // values) with count points' values, three each, so that a map holding
-  // a region of the mesh goes through it in vector loops.
+  // The values of the points in [begin, end), as runs of consecutive points
+  // (ascending): visit(first, count, values) with count points' values, three
+  // each, so that a map holding a region of the mesh goes through it in
+  // vector loops and the cost follows the values the map holds. *entry
+  // carries a sparse map's place from one range to the next when the ranges
+  // follow each other; -1 has it found.
   template <typename Visit> void forEachRunIn(int begin, int end, int *entry, Visit visit) const {
     if (present_) {
       for (int i = begin; i < end;) {

@@ -16,17 +16,6 @@ namespace {
 const int blockSize = 1024;
 const int blockFloats = 3 * blockSize;
 
-// A sparse map's run of points: a long one in vector loops, a short one
-// where a call would cost more than the run.
-void addRun(double *sums, int floats, const float *values, double value) {
-  if (floats >= 24) {
-    addWeightedValues(sums, floats, &values, &value, 1);
-    return;
-  }
-  for (int i = 0; i < floats; ++i)
-    sums[i] = sums[i] + static_cast<double>(values[i]) * value;
-}
-
 } // namespace
 
 EvaluationPlan::~EvaluationPlan() {
@@ -119,9 +108,6 @@ EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
   return found;
 }
 
-// Summing ahead keeps each point's additions in slot order, and leaves out
-// only the shares of points without a value: those are zero (the value being
-// finite), and adding a zero never changes a sum that started at +0.
 // A slot's share is summable ahead when it cannot depend on the point's
 // position: no positions to make offsets of, no texture mask. A slot whose
 // map is missing adds nothing, whatever its kind.
@@ -129,6 +115,9 @@ bool EvaluationPlan::summable(const Morph &slot) {
   return (!slot.map || !slot.absolute) && !slot.mask && std::isfinite(slot.value);
 }
 
+// Summing ahead keeps each point's additions in slot order, and leaves out
+// only the shares of points without a value: those are zero (the value being
+// finite), and adding a zero never changes a sum that started at +0.
 void EvaluationPlan::planSumAhead(int pointCount) {
   pointCount_ = pointCount;
   const Morph *slots = morphs_ + keyCount_;
@@ -206,10 +195,10 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
       continue;
     }
     flush();
-    slots[s].map->forEachRunIn(begin, end, &entries_[s],
-                               [&](int first, int count, const float *values) {
-                                 addRun(sums + 3 * (first - begin), 3 * count, values, value);
-                               });
+    slots[s].map->forEachRunIn(
+        begin, end, &entries_[s], [&](int first, int count, const float *values) {
+          addWeightedRun(sums + 3 * (first - begin), 3 * count, values, value);
+        });
   }
   flush();
 }
@@ -261,10 +250,8 @@ Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacem
 
 Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p) {
   Vec3 sum;
-  if (aheadCount_ > 0) {
-    const double *ahead = mixAhead_ + 3 * (index - blockBegin_);
-    sum = Vec3(ahead[0], ahead[1], ahead[2]);
-  }
+  if (aheadCount_ > 0)
+    sum = aheadAt(mixAhead_, index);
   const Morph *slots = morphs_ + keyCount_;
   for (int s = aheadCount_; s < slotCount_; ++s) {
     Vec3 share = scaledOffsetOf(slots[s], valuesAt(slots[s], index), access);
@@ -280,14 +267,9 @@ PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
-  if ((aheadCount_ > 0 || interpolatesAhead_) && (index < blockBegin_ || index >= blockEnd_))
-    fillBlock(index);
-  if (interpolatesAhead_) {
-    const double *ahead = sequenceAhead_.values() + 3 * (index - blockBegin_);
-    parts.sequence = Vec3(ahead[0], ahead[1], ahead[2]);
-  } else {
-    parts.sequence = sequenceAt(instance, access, index);
-  }
+  blockHolding(index);
+  parts.sequence = interpolatesAhead_ ? aheadAt(sequenceAhead_.values(), index)
+                                      : sequenceAt(instance, access, index);
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -73,6 +73,16 @@ private:
   void planSequenceAhead();
   void planMoveAhead(const MixerInstance *instance);
   void fillBlock(int begin);
+  // Makes the block worked out ahead the one holding the point.
+  void blockHolding(int index) {
+    if (index < blockBegin_ || index >= blockEnd_)
+      fillBlock(index);
+  }
+  // The point's three components in a block's values.
+  Vec3 aheadAt(const double *values, int index) const {
+    const double *at = values + 3 * (index - blockBegin_);
+    return Vec3(at[0], at[1], at[2]);
+  }
   void sumMixAhead(int begin, int end);
 
   void planEmptySpan();
@@ -158,17 +168,11 @@ inline bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
     p = incomingPosition(access->source);
     parts.weight = constantWeight_;
   }
-  if (index < blockBegin_ || index >= blockEnd_)
-    fillBlock(index);
-  int at = 3 * (index - blockBegin_);
-  if (interpolatesAhead_) {
-    const double *sequence = sequenceAhead_.values() + at;
-    parts.sequence = Vec3(sequence[0], sequence[1], sequence[2]);
-  }
+  blockHolding(index);
+  if (interpolatesAhead_)
+    parts.sequence = aheadAt(sequenceAhead_.values(), index);
   if (aheadCount_ > 0)
-    parts.mix = Vec3(mixAhead_[at], mixAhead_[at + 1], mixAhead_[at + 2]);
-  Vec3 moved = movedPoint(p, parts, affectSequence_, affectMixer_);
-  // One copy of all three: the host may read two components at once.
-  std::memcpy(access->source, &moved, sizeof access->source);
+    parts.mix = aheadAt(mixAhead_, index);
+  setPosition(access, movedPoint(p, parts, affectSequence_, affectMixer_));
   return true;
 }

@@ -3,6 +3,8 @@
 // point worked out alone and for a block worked out ahead.
 #pragma once
 
+#include <cstring>
+
 #include "deform/point_displacement.h"
 #include "deform/vec3_math.h"
 
@@ -12,4 +14,10 @@ inline Vec3 movedPoint(const Vec3 &p, PointParts parts, bool affectSequence, boo
   if (affectMixer)
     parts.mix = vec3::scale(parts.mix, parts.weight);
   return vec3::add(vec3::add(parts.sequence, p), parts.mix);
+}
+
+// All three components in one copy: the host may read two at once, and two
+// separate stores would keep it waiting.
+inline void setPosition(LWDisplacementAccess *access, const Vec3 &p) {
+  std::memcpy(access->source, &p, sizeof access->source);
 }

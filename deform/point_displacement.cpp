@@ -137,10 +137,7 @@ PointParts walkedParts(MixerInstance *instance, const LWDisplacementAccess *acce
   PointParts parts = planned ? instance->evaluationPlan->partsAt(instance, access, index)
                              : walkedParts(instance, access, index);
   Vec3 p(access->source[0], access->source[1], access->source[2]);
-  Vec3 moved = movedPoint(p, parts, instance->affectSequence, instance->affectMixer);
-  access->source[0] = moved.x;
-  access->source[1] = moved.y;
-  access->source[2] = moved.z;
+  setPosition(access, movedPoint(p, parts, instance->affectSequence, instance->affectMixer));
 }
 
 } // namespace

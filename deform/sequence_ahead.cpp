@@ -15,17 +15,6 @@ void fill(double *out, int floats, double x, double y, double z) {
   }
 }
 
-// A sparse map's run of points: a long one in vector loops, a short one
-// where a call would cost more than the run.
-void scaleRun(double *out, int floats, const float *values, double value) {
-  if (floats >= 24) {
-    scaleValues(out, floats, values, value);
-    return;
-  }
-  for (int i = 0; i < floats; ++i)
-    out[i] = static_cast<double>(values[i]) * value;
-}
-
 } // namespace
 
 SequenceAhead::~SequenceAhead() {
@@ -72,7 +61,7 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
   // Between blocks every key's components hold what a point without a
   // value reads; a block writes the points that hold one and puts it back.
   for (int i = 0; i < 4; ++i) {
-    double *components = keyValues_ + i * 3 * capacity_;
+    double *components = keyComponents(i);
     if (keys_[i].fixedKey)
       fill(components, 3 * capacity_, keys_[i].fixed.x, keys_[i].fixed.y, keys_[i].fixed.z);
     else
@@ -90,14 +79,14 @@ void SequenceAhead::interpolate(int begin, int end) {
     if (!used_[i])
       continue;
     fillKey(i, begin, end);
-    keys[i] = keyValues_ + i * 3 * capacity_;
+    keys[i] = keyComponents(i);
   }
   spanDisplacements(span_, keys, 3 * (end - begin), values_);
 }
 
 void SequenceAhead::fillKey(int i, int begin, int end) {
   int floats = 3 * (end - begin);
-  double *components = keyValues_ + i * 3 * capacity_;
+  double *components = keyComponents(i);
   const Key &key = keys_[i];
   if (key.fixedKey) {
     fill(components, floats, key.fixed.x, key.fixed.y, key.fixed.z);
@@ -108,37 +97,38 @@ void SequenceAhead::fillKey(int i, int begin, int end) {
     return;
   }
   fill(components, floats, none(i), none(i), none(i));
-  if (!key.map)
+  writeHeldValues(i, begin, end, nullptr);
+}
+
+// The key's components at the points of the block holding a value in its
+// map, marked in holds when given.
+void SequenceAhead::writeHeldValues(int i, int begin, int end, unsigned char *holds) {
+  if (!keys_[i].map)
     return;
-  key.map->forEachValueIn(begin, end, &entries_[i], [&](int point, const float *values) {
-    double *at = components + 3 * (point - begin);
-    for (int axis = 0; axis < 3; ++axis)
-      at[axis] = static_cast<double>(values[axis]) * key.value;
-  });
+  double *components = keyComponents(i);
+  double value = keys_[i].value;
+  keys_[i].map->forEachRunIn(begin, end, &entries_[i],
+                             [&](int first, int run, const float *values) {
+                               int at = first - begin;
+                               scaleRun(components + 3 * at, 3 * run, values, value);
+                               if (holds)
+                                 std::memset(holds + at, 1, static_cast<size_t>(run));
+                             });
 }
 
 void SequenceAhead::interpolateSparse(int begin, int end) {
   int count = end - begin;
   for (int p = 0; p < count; ++p)
     holds_[p] = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (!used_[i] || !keys_[i].map)
-      continue;
-    double *components = keyValues_ + i * 3 * capacity_;
-    double value = keys_[i].value;
-    keys_[i].map->forEachRunIn(begin, end, &entries_[i],
-                               [&](int first, int run, const float *values) {
-                                 int at = first - begin;
-                                 scaleRun(components + 3 * at, 3 * run, values, value);
-                                 std::memset(holds_ + at, 1, static_cast<size_t>(run));
-                               });
-  }
+  for (int i = 0; i < 4; ++i)
+    if (used_[i])
+      writeHeldValues(i, begin, end, holds_);
   // Every component now holds what the point reads, so the curve goes through
   // the whole block in vector loops; a point without any value gets the
   // displacement of such a point.
   const double *keys[4] = {};
   for (int i = 0; i < 4; ++i)
-    keys[i] = used_[i] ? keyValues_ + i * 3 * capacity_ : nullptr;
+    keys[i] = used_[i] ? keyComponents(i) : nullptr;
   spanDisplacements(span_, keys, 3 * count, values_);
   for (int p = 0; p < count; ++p) {
     if (!holds_[p])
@@ -146,7 +136,7 @@ void SequenceAhead::interpolateSparse(int begin, int end) {
     for (int i = 0; i < 4; ++i) {
       if (!used_[i] || !keys_[i].map)
         continue;
-      double *at = keyValues_ + i * 3 * capacity_ + 3 * p;
+      double *at = keyComponents(i) + 3 * p;
       at[0] = at[1] = at[2] = none(i);
     }
   }

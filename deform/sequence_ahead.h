@@ -36,8 +36,10 @@ public:
 private:
   void allocate(int blockSize);
   void fillKey(int i, int begin, int end);
+  void writeHeldValues(int i, int begin, int end, unsigned char *holds);
   void interpolateSparse(int begin, int end);
   double none(int i) const;
+  double *keyComponents(int i) const { return keyValues_ + i * 3 * capacity_; }
 
   SequenceSpan span_;
   Key keys_[4];
