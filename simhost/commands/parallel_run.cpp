@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
+#include "commands/frame_claims.h"
 #include "commands/interruption.h"
 #include "commands/progress_bar.h"
 #include "commands/worker_processes.h"
@@ -70,26 +72,26 @@ struct Piece {
   WorkerCommand command;
 };
 
-// cache: the MDD the workers fill in place (empty: none).
+// One piece per worker, each over the whole range, taking its frames from
+// claims. cache: the MDD the workers fill in place (empty: none).
 std::vector<Piece> planPieces(const RunOptions &options, const FrameRange &range,
                               const ScratchFolder &scratch, const std::string &cache,
-                              const PieceRenderer &render) {
+                              FrameClaims &claims, const PieceRenderer &render) {
   std::vector<Piece> pieces;
-  std::vector<FrameRange> ranges = splitFrames(range, options.jobs);
-  for (const FrameRange &frames : ranges) {
-    std::string n = std::to_string(pieces.size());
+  int workers = workerCount(range, options.jobs);
+  for (int worker = 0; worker < workers; ++worker) {
+    std::string n = std::to_string(worker);
     RunOptions piece = options;
-    piece.frames = frames;
+    piece.frames = range;
     piece.jobs = 1;
     piece.progress = false;
     piece.mddPath.clear();
     piece.previewPath.clear();
     piece.mddIntoPath = cache;
-    piece.mddIntoFrame = frames.first - range.first;
+    piece.claims = &claims;
     piece.objDirectory = options.objDirectory.empty() ? "" : scratch.file("obj" + n);
-    // The saved values are those of the last frame, as after a single run.
-    bool last = pieces.size() + 1 == ranges.size();
-    piece.savePath = last && !options.savePath.empty() ? scratch.file("scene.json") : "";
+    // Only the worker that renders the range's last frame saves.
+    piece.savePath = options.savePath.empty() ? "" : scratch.file("scene" + n + ".json");
     WorkerCommand command{[piece, &render](int reportDescriptor) {
                             RunOptions reporting = piece;
                             reporting.frameReportDescriptor = reportDescriptor;
@@ -143,24 +145,43 @@ void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) 
       moveFile(entry.path(), target / entry.path().filename());
 }
 
-void copyText(const std::string &path, std::ostream &to) {
-  std::ifstream in(path, std::ios::binary);
-  to << in.rdbuf();
+// The save of the worker that rendered the range's last frame.
+void moveSavedScene(const RunOptions &options, const std::vector<Piece> &pieces) {
+  for (const Piece &piece : pieces)
+    if (fs::exists(piece.options.savePath))
+      return moveFile(piece.options.savePath, options.savePath);
+  throw std::runtime_error(options.savePath + ": no worker saved the scene after the last frame");
+}
+
+// The frame a summary line is about ("frame N: ..."); lines without one go
+// last, in the order given.
+long long summaryFrame(const std::string &line) {
+  long long frame = 0;
+  if (std::sscanf(line.c_str(), "frame %lld:", &frame) == 1)
+    return frame;
+  return std::numeric_limits<long long>::max();
+}
+
+// The workers' summaries, one line per frame, as one process prints them:
+// in frame order.
+void printInFrameOrder(const std::vector<Piece> &pieces, std::ostream &out) {
+  std::vector<std::string> lines;
+  for (const Piece &piece : pieces) {
+    std::ifstream in(piece.command.outputPath, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const std::string &a, const std::string &b) {
+    return summaryFrame(a) < summaryFrame(b);
+  });
+  for (const std::string &line : lines)
+    out << line << '\n';
 }
 
 } // namespace
 
-std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs) {
-  int count = range.count();
-  int pieces = std::max(1, std::min(jobs, count));
-  std::vector<FrameRange> ranges;
-  int first = range.first;
-  for (int i = 0; i < pieces; ++i) {
-    int size = count / pieces + (i < count % pieces ? 1 : 0);
-    ranges.push_back({first, first + size - 1});
-    first += size;
-  }
-  return ranges;
+int workerCount(const FrameRange &range, int jobs) {
+  return std::max(1, std::min(jobs, range.count()));
 }
 
 void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
@@ -169,8 +190,9 @@ void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh
   InterruptGuard interrupt;
   ScratchFolder scratch(firstOutput(options));
   std::unique_ptr<MddWriter> cache = layOutCache(options, range, mesh, framesPerSecond, scratch);
-  std::vector<Piece> pieces =
-      planPieces(options, range, scratch, cache ? cache->temporaryPath() : std::string(), render);
+  FrameClaims claims(range);
+  std::vector<Piece> pieces = planPieces(
+      options, range, scratch, cache ? cache->temporaryPath() : std::string(), claims, render);
   std::vector<WorkerCommand> commands;
   for (const Piece &piece : pieces)
     commands.push_back(piece.command);
@@ -190,13 +212,12 @@ void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh
   if (!options.previewPath.empty())
     writePreview(options, mesh, range, cache->temporaryPath());
   if (!options.savePath.empty())
-    moveFile(scratch.file("scene.json"), options.savePath);
+    moveSavedScene(options, pieces);
   if (!options.mddPath.empty())
     cache->commit();
   if (!options.objDirectory.empty())
     moveObjFrames(options, pieces);
-  for (const Piece &piece : pieces)
-    copyText(piece.command.outputPath, out);
+  printInFrameOrder(pieces, out);
   out.flush();
   char line[160];
   double seconds = elapsed.count();

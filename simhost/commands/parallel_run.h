@@ -1,8 +1,10 @@
-// kova-host run --jobs N: the frame range split into N consecutive pieces,
-// each rendered by a worker process forked once the scene is loaded, with its
-// own copy of the host and instance, into the outputs a single process would
-// write, byte for byte: the workers fill their frames of one MDD laid out
-// beforehand, and their OBJ files are moved into place.
+// kova-host run --jobs N: the frame range rendered by N worker processes
+// forked once the scene is loaded, each with its own copy of the host and
+// instance, into the outputs a single process would write, byte for byte.
+// The workers claim the frames one at a time from a shared counter, so that
+// a worker on a slower or busier core renders fewer of them; they fill their
+// frames of one MDD laid out beforehand, and their OBJ files are moved into
+// place.
 #pragma once
 
 #include <functional>
@@ -14,11 +16,11 @@
 
 namespace simhost {
 
-// At most jobs consecutive ranges covering range, as equal as can be.
-std::vector<FrameRange> splitFrames(const FrameRange &range, int jobs);
+// The workers a range is rendered by: jobs, but never more than its frames.
+int workerCount(const FrameRange &range, int jobs);
 
-// Renders piece.frames with the host loaded before the workers were forked,
-// as a single run with those options does.
+// Renders the frames piece.claims hands out with the host loaded before the
+// workers were forked, as a single run with those options does.
 using PieceRenderer =
     std::function<void(const RunOptions &piece, std::ostream &out, std::ostream &err)>;
 

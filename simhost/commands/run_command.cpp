@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 #include "commands/finite_check.h"
+#include "commands/frame_claims.h"
 #include "commands/interruption.h"
 #include "commands/parallel_run.h"
 #include "commands/progress_bar.h"
@@ -137,8 +139,27 @@ struct LoadedRun {
   FrameLoop &frames;
 };
 
+// The frames of a run in the order they are rendered: every frame of the
+// range one after another, or those a worker of a parallel run claims.
+class FrameOrder {
+public:
+  FrameOrder(const FrameRange &range, FrameClaims *claims) : range_(range), claims_(claims) {}
+  std::optional<int> next() {
+    if (claims_)
+      return claims_->next();
+    if (next_ > range_.last)
+      return std::nullopt;
+    return next_++;
+  }
+
+private:
+  FrameRange range_;
+  FrameClaims *claims_;
+  int next_ = range_.first; // a range's last frame always has a next
+};
+
 // The frames of options.frames with the host as loaded; a worker of a
-// parallel run does the same for its piece.
+// parallel run renders the frames it claims.
 void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream &out,
                   std::ostream &err) {
   const auto &[host, scene, applied, frames] = run;
@@ -154,9 +175,7 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
         [&](std::size_t i) { return double(range.first + int(i)) / fps; }, mesh.points.size());
   std::unique_ptr<MddRegionWriter> region;
   if (!options.mddIntoPath.empty())
-    region = std::make_unique<MddRegionWriter>(options.mddIntoPath,
-                                               std::size_t(std::max(0, options.mddIntoFrame)),
-                                               std::size_t(range.count()), mesh.points.size());
+    region = std::make_unique<MddRegionWriter>(options.mddIntoPath, mesh.points.size());
   ObjFrames obj(options.objDirectory);
   std::vector<int> previewAt;
   if (!options.previewPath.empty())
@@ -168,14 +187,19 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
   ProgressBar progress(range.count(), options.progress);
   auto start = std::chrono::steady_clock::now();
   std::vector<Point> points;
-  for (int frame = range.first; frame <= range.last; ++frame) {
+  FrameOrder order(range, options.claims);
+  int rendered = 0;
+  std::optional<int> last;
+  while (std::optional<int> next = order.next()) {
+    int frame = *next;
+    last = frame;
     interrupt.check();
     frames.deform(frame, points);
     finite.check(frame, points);
     if (mdd)
       mdd->addFrame(points);
     if (region)
-      region->addFrame(points);
+      region->writeFrame(std::size_t(frame - range.first), points);
     obj.add(frame, mesh, points);
     if (std::find(previewAt.begin(), previewAt.end(), frame) != previewAt.end())
       previews.emplace_back(frame, points);
@@ -187,7 +211,7 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
                     summary.moved, points.size(), summary.largest);
       out << line;
     }
-    progress.step(frame - range.first + 1);
+    progress.step(++rendered);
     reportFrame(options.frameReportDescriptor);
   }
   auto elapsed = std::chrono::steady_clock::now() - start;
@@ -195,13 +219,15 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
 
   if (!options.previewPath.empty())
     writePreviewPng(options.previewPath, mesh, previews);
-  if (!options.savePath.empty())
+  // The saved values are those after the range's last frame; of the workers
+  // of a parallel run, the one that rendered it saves.
+  if (!options.savePath.empty() && last == range.last)
     writeSceneFile(options.savePath, sceneWithSavedStates(scene, host));
   if (mdd)
     mdd->commit();
   obj.commit();
   out.flush();
-  printSpeed(err, range.count(), elapsed);
+  printSpeed(err, rendered, elapsed);
 }
 
 } // namespace

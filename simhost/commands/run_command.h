@@ -9,6 +9,8 @@
 
 namespace simhost {
 
+class FrameClaims;
+
 struct RunOptions {
   std::string input; // a scene (.json) or an object file
   std::string plugin;
@@ -27,10 +29,13 @@ struct RunOptions {
   // parent counts for its progress bar; the worker stops once the parent
   // has gone. -1: none.
   int frameReportDescriptor = -1;
-  // For a worker: its frames go into this cache, which its parent has laid
-  // out, from the cache's frame mddIntoFrame on. Empty: none.
+  // For a worker: its frames go into this cache of the whole of frames,
+  // which its parent has laid out. Empty: none.
   std::string mddIntoPath;
-  int mddIntoFrame = 0;
+  // For a worker: the frames it renders are claimed one at a time from
+  // these, shared with the other workers, instead of taking every frame of
+  // frames. Null: every frame.
+  FrameClaims *claims = nullptr;
 };
 
 // Runs the frames; the summary goes to out, the progress and the speed to

@@ -18,9 +18,8 @@ std::uint32_t bigEndianAt(const unsigned char *bytes) {
 
 } // namespace
 
-MddRegionWriter::MddRegionWriter(const std::string &path, std::size_t firstFrame,
-                                 std::size_t frameCount, std::size_t pointCount)
-    : path_(path), pointCount_(pointCount), framesLeft_(frameCount) {
+MddRegionWriter::MddRegionWriter(const std::string &path, std::size_t pointCount)
+    : path_(path), pointCount_(pointCount) {
   fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   unsigned char header[8];
@@ -29,15 +28,11 @@ MddRegionWriter::MddRegionWriter(const std::string &path, std::size_t firstFrame
     ::close(reader);
   if (fd_ < 0 || !readHeader)
     fail(std::string("cannot open the cache to fill: ") + std::strerror(errno));
-  std::size_t frames = bigEndianAt(header), points = bigEndianAt(header + 4);
+  frameCount_ = bigEndianAt(header);
+  std::size_t points = bigEndianAt(header + 4);
   if (points != pointCount)
     fail("the cache holds " + std::to_string(points) + " points, the mesh " +
          std::to_string(pointCount));
-  if (firstFrame > frames || frameCount > frames - firstFrame)
-    fail("frames " + std::to_string(firstFrame) + " to " + std::to_string(firstFrame + frameCount) +
-         " lie beyond the cache's " + std::to_string(frames));
-  // Past the two counts and the time table, the frames before the first.
-  offset_ = 8 + 4ull * frames + 12ull * firstFrame * pointCount;
 }
 
 MddRegionWriter::~MddRegionWriter() {
@@ -49,22 +44,26 @@ void MddRegionWriter::fail(const std::string &what) const {
   throw std::runtime_error(path_ + ": " + what);
 }
 
-void MddRegionWriter::addFrame(const std::vector<Point> &points) {
-  if (framesLeft_ == 0 || points.size() != pointCount_)
-    fail("a frame beyond this worker's frames, or of another point count");
+void MddRegionWriter::writeFrame(std::size_t index, const std::vector<Point> &points) {
+  if (index >= frameCount_)
+    fail("frame " + std::to_string(index) + " lies beyond the cache's " +
+         std::to_string(frameCount_) + " frames");
+  if (points.size() != pointCount_)
+    fail("a frame of " + std::to_string(points.size()) + " points, the cache holds " +
+         std::to_string(pointCount_));
   MddWriter::encodeFrame(points, buffer_);
+  // Past the two counts and the time table, the frames before this one.
+  unsigned long long offset = 8 + 4ull * frameCount_ + 12ull * index * pointCount_;
   std::size_t done = 0;
   while (done < buffer_.size()) {
     ssize_t written =
-        ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, off_t(offset_ + done));
+        ::pwrite(fd_, buffer_.data() + done, buffer_.size() - done, off_t(offset + done));
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)
       fail(std::string("cannot write a frame: ") + std::strerror(errno));
     done += std::size_t(written);
   }
-  offset_ += buffer_.size();
-  --framesLeft_;
 }
 
 } // namespace simhost

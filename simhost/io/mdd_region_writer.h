@@ -1,6 +1,7 @@
 // Frames written into an MDD point cache that another process has laid out
 // (its header and time table in place): the workers of a parallel run fill
-// their frames of one cache in place, so that no pieces are joined after.
+// the frames they take of one cache in place, so that no pieces are joined
+// after.
 #pragma once
 
 #include <cstddef>
@@ -13,18 +14,16 @@ namespace simhost {
 
 class MddRegionWriter {
 public:
-  // Frames go in from the cache's frame firstFrame on. Throws
-  // std::runtime_error naming the file when it cannot be opened, its header
-  // cannot be read, or its point count or frame count does not fit.
-  MddRegionWriter(const std::string &path, std::size_t firstFrame, std::size_t frameCount,
-                  std::size_t pointCount);
+  // Throws std::runtime_error naming the file when it cannot be opened, its
+  // header cannot be read, or its point count is not pointCount.
+  MddRegionWriter(const std::string &path, std::size_t pointCount);
   ~MddRegionWriter();
   MddRegionWriter(const MddRegionWriter &) = delete;
   MddRegionWriter &operator=(const MddRegionWriter &) = delete;
 
-  // The next frame's points; throws std::runtime_error past the region or on
-  // a failed write.
-  void addFrame(const std::vector<Point> &points);
+  // The points of the cache's frame of that index (0: its first); throws
+  // std::runtime_error past the cache's frames or on a failed write.
+  void writeFrame(std::size_t index, const std::vector<Point> &points);
 
 private:
   [[noreturn]] void fail(const std::string &what) const;
@@ -32,8 +31,7 @@ private:
   std::string path_;
   int fd_ = -1;
   std::size_t pointCount_;
-  std::size_t framesLeft_;
-  unsigned long long offset_ = 0;
+  std::size_t frameCount_ = 0;
   std::vector<unsigned char> buffer_;
 };
 

@@ -2,11 +2,13 @@
 // give the bytes a single process writes, and a failure leaves no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -15,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../output/scratch_dir.h"
-#include "commands/parallel_run.h"
+#include "commands/frame_claims.h"
 #include "host_runner.h"
 #include "io/mdd_writer.h"
 
@@ -51,26 +53,43 @@ protected:
   std::string example = testing_paths::sourcePath("examples/example.json");
 };
 
-TEST(SplitFrames, CoversTheRangeInNearlyEqualPieces) {
-  using simhost::FrameRange;
-  struct Case {
-    FrameRange range;
-    int jobs;
-    std::vector<std::pair<int, int>> pieces;
-  };
-  std::vector<Case> cases = {
-      {{0, 9}, 3, {{0, 3}, {4, 6}, {7, 9}}},
-      {{0, 199}, 2, {{0, 99}, {100, 199}}},
-      {{-5, -4}, 4, {{-5, -5}, {-4, -4}}},
-      {{7, 7}, 2, {{7, 7}}},
-      {{0, 60}, 1, {{0, 60}}},
-  };
-  for (const Case &c : cases) {
-    std::vector<std::pair<int, int>> got;
-    for (const FrameRange &piece : simhost::splitFrames(c.range, c.jobs))
-      got.emplace_back(piece.first, piece.last);
-    EXPECT_EQ(got, c.pieces) << c.range.first << "-" << c.range.last << " in " << c.jobs;
+// Two processes claiming from one set of claims, as two workers do: every
+// frame of the range goes to exactly one of them, in increasing order.
+TEST(FrameClaims, EveryFrameGoesToOneProcessOnce) {
+  simhost::FrameClaims claims({-3, 996});
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ends[0]);
+    while (std::optional<int> frame = claims.next())
+      if (::write(ends[1], &*frame, sizeof(int)) != sizeof(int))
+        ::_exit(1);
+    ::_exit(0);
   }
+  ::close(ends[1]);
+  std::vector<int> mine;
+  while (std::optional<int> frame = claims.next())
+    mine.push_back(*frame);
+  std::vector<int> theirs;
+  int frame = 0;
+  while (::read(ends[0], &frame, sizeof frame) == sizeof frame)
+    theirs.push_back(frame);
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end()));
+  EXPECT_TRUE(std::is_sorted(theirs.begin(), theirs.end()));
+  std::vector<int> all = mine;
+  all.insert(all.end(), theirs.begin(), theirs.end());
+  std::sort(all.begin(), all.end());
+  std::vector<int> range(1000);
+  for (int i = 0; i < 1000; ++i)
+    range[std::size_t(i)] = i - 3;
+  EXPECT_EQ(all, range);
+  EXPECT_FALSE(claims.next()) << "a range handed out stays handed out";
 }
 
 // Every file under folder, relative path to bytes.
@@ -151,12 +170,6 @@ std::vector<pid_t> childrenOf(pid_t pid) {
   return children;
 }
 
-std::string objName(int frame) {
-  char name[32];
-  std::snprintf(name, sizeof name, "frame_%04d.obj", frame);
-  return name;
-}
-
 bool alive(pid_t pid) {
   return fs::exists("/proc/" + std::to_string(pid));
 }
@@ -174,13 +187,16 @@ pid_t startLongRun(const std::string &example, const fs::path &out) {
   pid_t pid = 0;
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
     return -1;
+  // Every worker has written a frame of its own.
   auto writing = [&] {
-    int pieces = 0;
+    int workers = 0;
     for (const auto &entry : fs::directory_iterator(out))
-      for (int i = 0; i < 3; ++i)
-        pieces += fs::exists(entry.path() / ("obj" + std::to_string(i) + ".partial") /
-                             objName(33334 * i + 1));
-    return pieces == 3;
+      for (int i = 0; i < 3; ++i) {
+        fs::path staged = entry.path() / ("obj" + std::to_string(i) + ".partial");
+        std::error_code error;
+        workers += fs::is_directory(staged, error) && !fs::is_empty(staged, error) ? 1 : 0;
+      }
+    return workers == 3;
   };
   for (int wait = 0; wait < 1200 && !writing(); ++wait)
     ::usleep(50000);

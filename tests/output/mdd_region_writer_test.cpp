@@ -28,11 +28,11 @@ TEST(MddRegionWriter, RegionsFilledOutOfOrderGiveTheStreamedFile) {
   simhost::writeMdd(dir.file("whole.mdd"), kTimes, kFrames);
   MddWriter laidOut(dir.file("filled.mdd"), kTimes, 2);
   {
-    MddRegionWriter last(laidOut.temporaryPath(), 2, 1, 2);
-    last.addFrame(kFrames[2]);
-    MddRegionWriter first(laidOut.temporaryPath(), 0, 2, 2);
-    first.addFrame(kFrames[0]);
-    first.addFrame(kFrames[1]);
+    MddRegionWriter one(laidOut.temporaryPath(), 2);
+    MddRegionWriter other(laidOut.temporaryPath(), 2);
+    one.writeFrame(2, kFrames[2]);
+    other.writeFrame(0, kFrames[0]);
+    one.writeFrame(1, kFrames[1]);
   }
   laidOut.countFramesWrittenElsewhere(3);
   laidOut.commit();
@@ -43,14 +43,14 @@ TEST(MddRegionWriter, RefusesWhatDoesNotFitTheCache) {
   ScratchDir dir;
   MddWriter laidOut(dir.file("a.mdd"), kTimes, 2);
   const std::string &path = laidOut.temporaryPath();
-  EXPECT_THROW(MddRegionWriter(path, 0, 1, 3), std::runtime_error); // point count
-  EXPECT_THROW(MddRegionWriter(path, 2, 2, 2), std::runtime_error); // past the last frame
-  EXPECT_THROW(MddRegionWriter(dir.file("none.mdd"), 0, 1, 2), std::runtime_error);
-  MddRegionWriter one(path, 1, 1, 2);
-  one.addFrame(kFrames[1]);
-  EXPECT_THROW(one.addFrame(kFrames[2]), std::runtime_error); // a frame too many
+  EXPECT_THROW(MddRegionWriter(path, 3), std::runtime_error); // point count
+  EXPECT_THROW(MddRegionWriter(dir.file("none.mdd"), 2), std::runtime_error);
+  MddRegionWriter writer(path, 2);
+  writer.writeFrame(2, kFrames[2]);
+  EXPECT_THROW(writer.writeFrame(3, kFrames[1]), std::runtime_error);       // past the last frame
+  EXPECT_THROW(writer.writeFrame(0, {Point{0, 0, 0}}), std::runtime_error); // one point short
   try {
-    MddRegionWriter(path, 0, 1, 5);
+    MddRegionWriter(path, 5);
     FAIL();
   } catch (const std::runtime_error &e) {
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
