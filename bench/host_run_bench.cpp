@@ -1,6 +1,7 @@
 // kova-host run over 200 frames of the 100,000-point dense mixer, as a user
-// runs it (a process per run, the scene read from files), with one worker
-// process and with two; the second run's MDD is compared with the first's.
+// runs it (a process per run, the scene read from files, a new MDD written),
+// with one worker process and with two; the second run's MDD is compared
+// with the first's.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 #include "glb_scene.h"
 #include "mixer_plan.h"
@@ -57,6 +59,13 @@ void kovaHostRun(benchmark::State &state) {
   std::string command = std::string("'") + KOVA_HOST_PATH + "' run '" + folder().scene() +
                         "' --frames 0-199 --jobs " + std::to_string(jobs) + " --mdd '" + mdd +
                         "' 2>/dev/null";
+  // Untimed: the earlier repetition's MDD is removed and every dirty page
+  // written, so that each run writes a new file on an idle disk. Replacing a
+  // file of this size costs the file system the same freeing of the old one
+  // whatever the jobs (README: Figures), and writeback left over from the run
+  // before would compete with this one's workers.
+  std::filesystem::remove(mdd);
+  ::sync();
   for (auto _ : state)
     if (std::system(command.c_str()) != 0)
       state.SkipWithError("kova-host run failed");

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -145,9 +146,9 @@ TEST_F(JobsAndJoin, AFailingWorkerFailsTheRunWithItsMessageAndNoOutput) {
   HostRun run = kovaHost("run " + shellWord(dir / "nan.json") + " --frames 0-3 --jobs 2 --mdd " +
                          shellWord(dir / "out/a.mdd") + " --obj " + shellWord(dir / "out/objs"));
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("of 441 points are not finite"), std::string::npos) << run.out;
-  EXPECT_TRUE(run.out.find("frame 0:") != std::string::npos ||
-              run.out.find("frame 2:") != std::string::npos)
+  // Whichever frame failed first, the message names it.
+  EXPECT_TRUE(
+      std::regex_search(run.out, std::regex("frame [0-3]: 441 of 441 points are not finite")))
       << run.out;
   EXPECT_EQ(run.out.find("frames per second"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_empty(dir / "out"));
