@@ -9,7 +9,6 @@
 #include <iterator>
 #include <map>
 #include <optional>
-#include <regex>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -147,9 +146,11 @@ TEST_F(JobsAndJoin, AFailingWorkerFailsTheRunWithItsMessageAndNoOutput) {
                          shellWord(dir / "out/a.mdd") + " --obj " + shellWord(dir / "out/objs"));
   EXPECT_EQ(run.status, 1);
   // Whichever frame failed first, the message names it.
-  EXPECT_TRUE(
-      std::regex_search(run.out, std::regex("frame [0-3]: 441 of 441 points are not finite")))
-      << run.out;
+  bool named = false;
+  for (int frame = 0; frame <= 3; ++frame)
+    named = named || run.out.find("frame " + std::to_string(frame) +
+                                  ": 441 of 441 points are not finite") != std::string::npos;
+  EXPECT_TRUE(named) << run.out;
   EXPECT_EQ(run.out.find("frames per second"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
