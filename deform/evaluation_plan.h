@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "deform/curve_param.h"
+#include "deform/map_cache.h"
 #include "deform/moved_point.h"
 #include "deform/point_displacement.h"
 #include "deform/point_weights.h"
@@ -19,7 +20,6 @@
 #include "host/host_services.h"
 
 class CachedMap;
-class MapCache;
 class MixerInstance;
 
 class EvaluationPlan {
@@ -45,6 +45,10 @@ public:
   // Sets the point's new position when the whole of it was worked out ahead
   // for the position it comes in at; false leaves it to partsAt.
   bool moveAhead(LWDisplacementAccess *access, int index);
+  // The same for the point after the previous one, in the block worked out
+  // last, found in place by the cache: all that most points need, with no
+  // other check. False changes nothing.
+  bool moveFollowing(MapCache *cache, LWDisplacementAccess *access);
   // The point's parts as the walk over the lists gives them.
   PointParts partsAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
 
@@ -78,6 +82,8 @@ private:
     if (index < blockBegin_ || index >= blockEnd_)
       fillBlock(index);
   }
+  bool weighedAt(const LWDisplacementAccess *access, int index, Vec3 *p, double *weight) const;
+  void moveByBlock(LWDisplacementAccess *access, int index, const Vec3 &p, double weight) const;
   // The point's three components in a block's values.
   Vec3 aheadAt(const double *values, int index) const {
     const double *at = values + 3 * (index - blockBegin_);
@@ -151,28 +157,55 @@ inline bool samePosition(const double source[3], const Vec3 &kept) {
          componentBits(&source[2]) == componentBits(&kept.z);
 }
 
-// A point needs nothing but what the block worked out ahead, and its weight:
-// the same for every point, or the one kept for the position the point
-// comes in at.
-inline bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
-  if (!moveAhead_)
-    return false;
-  PointParts parts;
-  Vec3 p;
-  if (weightPerPoint_) {
-    if (!weights_.known(index) || !samePosition(access->source, weights_.position(index)))
-      return false;
-    p = weights_.position(index);
-    parts.weight = weights_.weight(index);
-  } else {
-    p = incomingPosition(access->source);
-    parts.weight = constantWeight_;
+// The position a point moves from and its weight, when its weight is known
+// for the position it comes in at: the same for every point, or the one kept
+// for that position. False: not known.
+inline bool EvaluationPlan::weighedAt(const LWDisplacementAccess *access, int index, Vec3 *p,
+                                      double *weight) const {
+  if (!weightPerPoint_) {
+    *p = incomingPosition(access->source);
+    *weight = constantWeight_;
+    return true;
   }
-  blockHolding(index);
+  if (!weights_.known(index) || !samePosition(access->source, weights_.position(index)))
+    return false;
+  *p = weights_.position(index);
+  *weight = weights_.weight(index);
+  return true;
+}
+
+// The new position from the block worked out ahead, which holds the point.
+inline void EvaluationPlan::moveByBlock(LWDisplacementAccess *access, int index, const Vec3 &p,
+                                        double weight) const {
+  PointParts parts;
+  parts.weight = weight;
   if (interpolatesAhead_)
     parts.sequence = aheadAt(sequenceAhead_.values(), index);
   if (aheadCount_ > 0)
     parts.mix = aheadAt(mixAhead_, index);
   setPosition(access, movedPoint(p, parts, affectSequence_, affectMixer_));
+}
+
+inline bool EvaluationPlan::moveFollowing(MapCache *cache, LWDisplacementAccess *access) {
+  int index = next_;
+  Vec3 p;
+  double weight;
+  if (!ready_ || !moveAhead_ || index < blockBegin_ || index >= blockEnd_ ||
+      !cache->expects(access, index) || !weighedAt(access, index, &p, &weight))
+    return false;
+  cache->take(index);
+  next_ = index + 1;
+  moveByBlock(access, index, p, weight);
+  return true;
+}
+
+// A point needs nothing but what the block worked out ahead, and its weight.
+inline bool EvaluationPlan::moveAhead(LWDisplacementAccess *access, int index) {
+  Vec3 p;
+  double weight;
+  if (!moveAhead_ || !weighedAt(access, index, &p, &weight))
+    return false;
+  blockHolding(index);
+  moveByBlock(access, index, p, weight);
   return true;
 }

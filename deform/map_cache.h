@@ -39,6 +39,13 @@ public:
   // Whether the bindings must be made again before the point is read: after
   // a check of the mesh, and at the first point of every pass.
   bool needsBinding(int index) const { return index == 0 || !bound_; }
+  // Whether pointIndex would answer index for the point, with no binding
+  // needed before it is read. Changes nothing; take then takes the point.
+  bool expects(const LWDisplacementAccess *access, int index) const {
+    return index == nextExpected_ && index > 0 && index < pointCount_ && bound_ && !stale_ &&
+           access->info && access->info == info_ && points_[index] == access->point;
+  }
+  void take(int index) { nextExpected_ = index + 1; }
 
   // Rebinding: clear, then bind every key and slot in the order they are read.
   void clearBindings();

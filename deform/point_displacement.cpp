@@ -174,10 +174,10 @@ Vec3 sequencePart(const MixerInstance *instance, double delay) {
   return sequenceDisplacement(instance->keys, t - delay, 0, instance->interpolation);
 }
 
-void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
-  MixerInstance *instance = static_cast<MixerInstance *>(handle);
-  if (!instance || !access)
-    return;
+namespace {
+
+// Every point the plan's quick move does not take.
+[[gnu::noinline]] void evaluateChecked(MixerInstance *instance, LWDisplacementAccess *access) {
   rebindDriversOnce(instance);
   if (!instance->keys || !instance->slots)
     return;
@@ -186,4 +186,16 @@ void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
   bool planned = index >= 0 && plan && plan->follows(index);
   if (!planned || !plan->moveAhead(access, index))
     moveByParts(instance, access, index, planned);
+}
+
+} // namespace
+
+void kovaEvaluate(LWInstance handle, LWDisplacementAccess *access) {
+  MixerInstance *instance = static_cast<MixerInstance *>(handle);
+  if (!instance || !access)
+    return;
+  EvaluationPlan *plan = instance->evaluationPlan;
+  if (plan && !instance->needsRebuild && plan->moveFollowing(instance->mapCache, access))
+    return;
+  evaluateChecked(instance, access);
 }

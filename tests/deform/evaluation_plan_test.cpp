@@ -197,6 +197,31 @@ TEST_F(EvaluationPlanTest, APointComingInElsewhereMovesFromThere) {
     ASSERT_EQ(std::memcmp(&planned[p], &walked[p], sizeof(Vec3)), 0) << "point " << p;
 }
 
+// A pass that repeats a point, skips one, goes back and takes up the order
+// again: every point still gets the walk's bits, whichever path answers it.
+TEST_F(EvaluationPlanTest, PointsOutOfStepGiveTheWalksBits) {
+  addSequence();
+  slot("full", 0.4);
+  slot("few", -0.6);
+  std::vector<Vec3> walked = pass(7, false);
+  newFrame(7);
+  simhost::MeshInfo info(face->mesh.get());
+  std::vector<std::size_t> order;
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    if (p != 2500)
+      order.push_back(p);
+    if (p == 1500)
+      order.push_back(1500);
+    if (p == 3000)
+      order.push_back(10);
+  }
+  order.push_back(2500);
+  for (std::size_t p : order) {
+    Vec3 moved = evaluate(info, p);
+    ASSERT_EQ(std::memcmp(&moved, &walked[p], sizeof(Vec3)), 0) << "point " << p;
+  }
+}
+
 // An independent check of the sums: a point of "few" past a block's end.
 TEST_F(EvaluationPlanTest, AFewMapPointPastABlockHasItsShare) {
   slot("full", 0.5);
