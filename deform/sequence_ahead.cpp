@@ -15,6 +15,15 @@ void fill(double *out, int floats, double x, double y, double z) {
   }
 }
 
+// The first of marks[from, count) that is mark (marks hold 0 or 1); count
+// when none is.
+int nextMarked(const unsigned char *marks, int from, int count, unsigned char mark) {
+  if (from >= count)
+    return count;
+  const void *found = std::memchr(marks + from, mark, static_cast<size_t>(count - from));
+  return found ? int(static_cast<const unsigned char *>(found) - marks) : count;
+}
+
 } // namespace
 
 SequenceAhead::~SequenceAhead() {
@@ -67,6 +76,10 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
     else
       fill(components, 3 * capacity_, none(i), none(i), none(i));
   }
+  const double *empty[4] = {};
+  for (int i = 0; i < 4; ++i)
+    empty[i] = used_[i] ? keyComponents(i) : nullptr;
+  spanDisplacements(span_, empty, 3, empty_);
 }
 
 void SequenceAhead::interpolate(int begin, int end) {
@@ -116,28 +129,48 @@ void SequenceAhead::writeHeldValues(int i, int begin, int end, unsigned char *ho
                              });
 }
 
+// Points without a value take the displacement of such a point, worked out
+// once; the curve goes through the stretches of points holding one in vector
+// loops. Gaps shorter than a stretch's set-up costs go through the loops too:
+// every component holds what the point reads, so they get the same bits.
+void SequenceAhead::interpolateHeld(int count) {
+  const int shortestGap = 32;
+  int p = 0;
+  while (p < count) {
+    int held = nextMarked(holds_, p, count, 1);
+    if (held - p >= shortestGap || held == count) {
+      fill(values_ + 3 * p, 3 * (held - p), empty_[0], empty_[1], empty_[2]);
+      p = held;
+      continue;
+    }
+    int end = nextMarked(holds_, held, count, 0);
+    for (int next = nextMarked(holds_, end, count, 1); next < count && next - end < shortestGap;
+         next = nextMarked(holds_, end, count, 1))
+      end = nextMarked(holds_, next, count, 0);
+    const double *keys[4] = {};
+    for (int i = 0; i < 4; ++i)
+      keys[i] = used_[i] ? keyComponents(i) + 3 * p : nullptr;
+    spanDisplacements(span_, keys, 3 * (end - p), values_ + 3 * p);
+    p = end;
+  }
+}
+
 void SequenceAhead::interpolateSparse(int begin, int end) {
   int count = end - begin;
-  for (int p = 0; p < count; ++p)
-    holds_[p] = 0;
+  std::memset(holds_, 0, static_cast<size_t>(count));
   for (int i = 0; i < 4; ++i)
     if (used_[i])
       writeHeldValues(i, begin, end, holds_);
-  // Every component now holds what the point reads, so the curve goes through
-  // the whole block in vector loops; a point without any value gets the
-  // displacement of such a point.
-  const double *keys[4] = {};
-  for (int i = 0; i < 4; ++i)
-    keys[i] = used_[i] ? keyComponents(i) : nullptr;
-  spanDisplacements(span_, keys, 3 * count, values_);
-  for (int p = 0; p < count; ++p) {
-    if (!holds_[p])
+  interpolateHeld(count);
+  for (int i = 0; i < 4; ++i) {
+    if (!used_[i] || !keys_[i].map)
       continue;
-    for (int i = 0; i < 4; ++i) {
-      if (!used_[i] || !keys_[i].map)
-        continue;
-      double *at = keyComponents(i) + 3 * p;
-      at[0] = at[1] = at[2] = none(i);
+    double *components = keyComponents(i);
+    double reset = none(i);
+    for (int p = nextMarked(holds_, 0, count, 1); p < count;) {
+      int stop = nextMarked(holds_, p, count, 0);
+      fill(components + 3 * p, 3 * (stop - p), reset, reset, reset);
+      p = nextMarked(holds_, stop, count, 1);
     }
   }
 }

@@ -3,7 +3,8 @@
 // with the same operations in the same order as one point worked out alone.
 // The keys' offsets are made for the whole block from maps that hold every
 // point; when none does, only the points holding a value are written (and
-// put back afterwards), so a sparse key costs what it holds.
+// put back afterwards) and interpolated, so a sparse key costs what it
+// holds.
 #pragma once
 
 #include "deform/curve_param.h"
@@ -38,6 +39,7 @@ private:
   void fillKey(int i, int begin, int end);
   void writeHeldValues(int i, int begin, int end, unsigned char *holds);
   void interpolateSparse(int begin, int end);
+  void interpolateHeld(int count);
   double none(int i) const;
   double *keyComponents(int i) const { return keyValues_ + i * 3 * capacity_; }
 
@@ -50,4 +52,6 @@ private:
   double *values_ = nullptr;
   double *keyValues_ = nullptr; // the four keys' components, a block each
   unsigned char *holds_ = nullptr;
+  // The displacement of a point holding no value in any of the keys.
+  double empty_[3] = {};
 };
