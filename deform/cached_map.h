@@ -26,6 +26,7 @@ public:
   virtual ~CachedMap() {
     delete[] present_;
     delete[] indices_;
+    delete[] runEnds_;
     delete[] values_;
   }
   CachedMap(const CachedMap &) = delete;
@@ -65,11 +66,12 @@ public:
     }
     int e = *entry >= 0 ? *entry : firstEntryFrom(begin);
     while (e < count_ && indices_[e] < end) {
-      int first = e;
-      ++e;
-      while (e < count_ && indices_[e] == indices_[e - 1] + 1 && indices_[e] < end)
-        ++e;
-      visit(indices_[first], e - first, values_ + 3 * first);
+      int first = indices_[e];
+      int count = runEnds_[e] - e;
+      if (count > end - first)
+        count = end - first;
+      visit(first, count, values_ + 3 * e);
+      e += count;
     }
     *entry = e;
   }
@@ -88,6 +90,8 @@ private:
   CachedMap *next_;
   unsigned char *present_ = nullptr;
   int *indices_ = nullptr;
+  // Per entry: the entry past the end of its run of consecutive points.
+  int *runEnds_ = nullptr;
   float *values_ = nullptr;
   int pointCount_ = 0;
   int count_ = 0;

@@ -50,6 +50,9 @@ void CachedMap::keepSparse(int pointCount) {
   present_ = nullptr;
   indices_ = indices;
   values_ = values;
+  runEnds_ = new int[count_ > 0 ? count_ : 1];
+  for (int e = count_ - 1; e >= 0; --e)
+    runEnds_[e] = e + 1 < count_ && indices_[e + 1] == indices_[e] + 1 ? runEnds_[e + 1] : e + 1;
 }
 
 int CachedMap::firstEntryFrom(int index) const {
