@@ -252,6 +252,10 @@ bool KovaServer::listen() {
   return http_->listen_after_bind();
 }
 
+bool KovaServer::running() const {
+  return http_->is_running();
+}
+
 void KovaServer::stop() {
   http_->stop();
 }

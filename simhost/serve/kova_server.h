@@ -37,6 +37,9 @@ public:
   int bind();
   // Serves until stop(); returns false when the server could not run.
   bool listen();
+  // Whether listen() has started serving. A stop() before that is lost, so
+  // whoever stops the server from another thread waits for this first.
+  bool running() const;
   void stop();
 
 private:

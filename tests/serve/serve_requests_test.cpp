@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -33,6 +34,10 @@ protected:
     server = std::make_unique<simhost::KovaServer>(options((dir / "out/saved.json").string()));
     port = server->bind();
     listening = std::thread([this] { server->listen(); });
+    // A stop() before the server runs would leave it serving for ever.
+    for (int wait = 0; wait < 10000 && !server->running(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(server->running()) << "the server did not start";
     client = std::make_unique<httplib::Client>("127.0.0.1", port);
   }
   void TearDown() override {
