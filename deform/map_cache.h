@@ -31,8 +31,7 @@ public:
   // answer for it (no mesh yet, a stale cache, an unknown point). The expected
   // point is the one after the previous; others are found by hashing.
   int pointIndex(const LWDisplacementAccess *access) {
-    if (access && access->info && access->info == info_ && !stale_ && nextExpected_ < pointCount_ &&
-        points_[nextExpected_] == access->point)
+    if (isNextPoint(access))
       return nextExpected_++;
     return checkedPointIndex(access);
   }
@@ -42,8 +41,7 @@ public:
   // Whether pointIndex would answer index for the point, with no binding
   // needed before it is read. Changes nothing; take then takes the point.
   bool expects(const LWDisplacementAccess *access, int index) const {
-    return index == nextExpected_ && index > 0 && index < pointCount_ && bound_ && !stale_ &&
-           access->info && access->info == info_ && points_[index] == access->point;
+    return index == nextExpected_ && !needsBinding(index) && isNextPoint(access);
   }
   void take(int index) { nextExpected_ = index + 1; }
 
@@ -90,6 +88,12 @@ private:
   void clearMaps();
   int hashedIndex(LWPntID point) const;
   int checkedPointIndex(const LWDisplacementAccess *access);
+  // Whether the point is the one after the previous in a cache that holds
+  // the mesh as it is.
+  bool isNextPoint(const LWDisplacementAccess *access) const {
+    return access && access->info && access->info == info_ && !stale_ &&
+           nextExpected_ < pointCount_ && points_[nextExpected_] == access->point;
+  }
   CachedMap *mapFor(void *handle);
   void growBindings();
   static size_t collectPoint(void *data, LWPntID point);

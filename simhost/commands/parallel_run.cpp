@@ -67,6 +67,11 @@ void moveFile(const fs::path &from, const fs::path &to) {
   fs::remove(from);
 }
 
+// The workers a range is rendered by: jobs, but never more than its frames.
+int workerCount(const FrameRange &range, int jobs) {
+  return std::max(1, std::min(jobs, range.count()));
+}
+
 struct Piece {
   RunOptions options;
   WorkerCommand command;
@@ -179,10 +184,6 @@ void printInFrameOrder(const std::vector<Piece> &pieces, std::ostream &out) {
 }
 
 } // namespace
-
-int workerCount(const FrameRange &range, int jobs) {
-  return std::max(1, std::min(jobs, range.count()));
-}
 
 void runInWorkers(const RunOptions &options, const FrameRange &range, const Mesh &mesh,
                   double framesPerSecond, const PieceRenderer &render, std::ostream &out,

@@ -16,9 +16,6 @@
 
 namespace simhost {
 
-// The workers a range is rendered by: jobs, but never more than its frames.
-int workerCount(const FrameRange &range, int jobs);
-
 // Renders the frames piece.claims hands out with the host loaded before the
 // workers were forked, as a single run with those options does.
 using PieceRenderer =
