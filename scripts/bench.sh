@@ -6,5 +6,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
 
-"$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON -DKOVA_TESTS=OFF
+KOVA_PACKAGES="main bench" "$root/scripts/setup.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DKOVA_BENCH=ON \
+  -DKOVA_TESTS=OFF
 "$build/kova_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"

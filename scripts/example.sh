@@ -3,8 +3,10 @@
 # examples/example.json deformed by Kova over frames 0 to 60.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-# Only the plug-in and the host program: the test suite is scripts/test.sh's job.
-KOVA_TARGETS="kova kova-host" "$root/scripts/setup.sh" "$root/build"
+# Only the plug-in and the host program, and only their packages: the test
+# suite and what it needs (Wine, the Windows cross compiler, Chromium) are
+# scripts/test.sh's job.
+KOVA_PACKAGES=main KOVA_TARGETS="kova kova-host" "$root/scripts/setup.sh" "$root/build"
 mkdir -p "$root/out"
 "$root/build/kova-host" run "$root/examples/example.json" --frames 0-60 \
   --mdd "$root/out/example.mdd" --preview "$root/out/example.png"

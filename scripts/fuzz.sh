@@ -10,7 +10,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 build=${2:-$root/build-fuzz}
 
-CC=clang CXX=clang++ "$root/scripts/setup.sh" "$build" -DKOVA_FUZZ=ON -DKOVA_TESTS=OFF
+KOVA_PACKAGES="main fuzz" CC=clang CXX=clang++ \
+  "$root/scripts/setup.sh" "$build" -DKOVA_FUZZ=ON -DKOVA_TESTS=OFF
 
 findings="$build/fuzz-findings"
 mkdir -p "$findings"

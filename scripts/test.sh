@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs the whole test suite: the normal build, then the
-# same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+# same suite under AddressSanitizer and UndefinedBehaviorSanitizer. It installs
+# what the main job does not need: GoogleTest, the Windows cross compiler and
+# Wine (scripts/setup.sh's test list), puppeteer-core and Chromium.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -14,6 +16,7 @@ if ! command -v chromium >/dev/null; then
     echo "Chromium could not be installed: the browser test will be skipped" >&2
 fi
 
+export KOVA_PACKAGES="main test"
 "$root/scripts/setup.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j2
 
