@@ -62,7 +62,7 @@ void kovaHostRun(benchmark::State &state) {
   // Untimed: the earlier repetition's MDD is removed and every dirty page
   // written, so that each run writes a new file on an idle disk. Replacing a
   // file of this size costs the file system the same freeing of the old one
-  // whatever the jobs (README: Figures), and writeback left over from the run
+  // whatever the jobs (docs/benchmarks.md: Figures), and writeback left over from the run
   // before would compete with this one's workers.
   std::filesystem::remove(mdd);
   ::sync();
