@@ -43,8 +43,9 @@ json sceneWithSavedStates(const SceneFile &scene, const Host &host) {
 }
 
 void writeSceneFile(const std::string &path, const json &document) {
-  AtomicFile file(path);
+  // The text first: the temporary then exists only for the write itself.
   std::string text = document.dump(2) + "\n";
+  AtomicFile file(path);
   file.write(text.data(), text.size());
   file.commit();
 }

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "io/temporary_files.h"
+
 namespace simhost {
 namespace {
 
@@ -31,6 +33,19 @@ std::string temporaryName(const std::string &path, unsigned attempt) {
   return (target.parent_path() / name).string();
 }
 
+// A rename is recorded in the folder: until the folder itself reaches the
+// disk, a power loss may bring back the old name or none.
+int syncFolderOf(const std::string &path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0)
+    return errno;
+  int result = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // A folder on a file system that cannot sync folders is no failure.
+  return result == EINVAL || result == EROFS ? 0 : result;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
@@ -42,8 +57,10 @@ AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
     // 0666 so that the finished file gets the permissions the umask allows,
     // as any other new file would.
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0)
+    if (fd_ >= 0) {
+      temporarySlot_ = rememberTemporary(tempPath_);
       return;
+    }
     if (errno != EEXIST)
       fail("cannot create", errno);
   }
@@ -71,15 +88,22 @@ void AtomicFile::write(const void *data, std::size_t size) {
 void AtomicFile::commit() {
   if (committed_ || fd_ < 0)
     throw std::logic_error(path_ + ": committed twice");
-  // close() can report a failed delayed write; only a clean close may replace
-  // the target.
-  int closed = ::close(fd_);
+  // The bytes reach the disk before the name does, as databases do: renamed
+  // first, a power loss could leave the target empty. fsync and close can
+  // both report a failed delayed write; only a clean one may replace the
+  // target.
+  int synced = ::fsync(fd_) == 0 ? 0 : errno;
+  int closed = ::close(fd_) == 0 ? 0 : errno;
   fd_ = -1;
-  if (closed != 0)
-    fail("cannot write", errno);
+  if (synced != 0 || closed != 0)
+    fail("cannot write", synced != 0 ? synced : closed);
   if (::rename(tempPath_.c_str(), path_.c_str()) != 0)
     fail("cannot replace", errno);
+  forgetTemporary(temporarySlot_);
+  temporarySlot_ = -1;
   committed_ = true;
+  if (int error = syncFolderOf(path_))
+    fail("cannot sync its folder", error);
 }
 
 void AtomicFile::fail(const std::string &what, int error) const {
@@ -92,6 +116,8 @@ void AtomicFile::discard() noexcept {
   fd_ = -1;
   if (!tempPath_.empty())
     ::unlink(tempPath_.c_str());
+  forgetTemporary(temporarySlot_);
+  temporarySlot_ = -1;
 }
 
 } // namespace simhost

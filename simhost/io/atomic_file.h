@@ -6,10 +6,11 @@
 
 namespace simhost {
 
-// Writes go to a fresh temporary file beside the target; commit() renames it
-// to the target. Destroying an uncommitted file removes the temporary, so a
-// failed or abandoned write leaves nothing behind and an older file of that
-// name untouched. Errors are std::runtime_error naming the target.
+// Writes go to a fresh temporary file beside the target; commit() syncs it
+// to the disk, renames it to the target and syncs the folder, so that after
+// a crash or power loss the target holds the old bytes or the new. Destroying an uncommitted file
+// removes the temporary, so a failed or abandoned write leaves nothing behind and an older file of
+// that name untouched. Errors are std::runtime_error naming the target.
 class AtomicFile {
 public:
   explicit AtomicFile(std::string path);
@@ -32,6 +33,7 @@ private:
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
+  int temporarySlot_ = -1; // removed on a stop by signal (temporary_files.h)
   bool committed_ = false;
 };
 
