@@ -2,6 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "commands/ui_command.h"
 #include "host.h"
 #include "io/scene_source.h"
+#include "io/temporary_files.h"
 #include "plugin/displacement_server.h"
 #include "serve/kova_server.h"
 
@@ -73,6 +75,10 @@ int runServers(const std::string &plugin) {
 
 int main(int argc, char **argv) {
   simhost::prepareLargeHeap();
+  // A write past the file-size limit then fails with EFBIG, reported and
+  // cleaned up like a full disk, instead of killing the process mid-file.
+  std::signal(SIGXFSZ, SIG_IGN);
+  simhost::removeTemporariesOnStop();
   CLI::App app{"kova-host: the Kova morph mixer in a simulated LightWave host"};
   app.require_subcommand(1);
   app.fallthrough(); // --plugin may come before or after the command
@@ -146,7 +152,7 @@ int main(int argc, char **argv) {
     if (*servers)
       return runServers(plugin);
     if (*join)
-      simhost::joinMdd(pieces, joined);
+      simhost::joinMdd(pieces, joined, plugin);
     if (*runCommand) {
       run.plugin = plugin;
       run.progress = isatty(STDERR_FILENO) != 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "commands/output_checks.h"
 #include "io/atomic_file.h"
 #include "io/mdd_reader.h"
 
@@ -34,9 +35,13 @@ void checkFollows(const MddReader &piece, const MddReader &previous) {
 
 } // namespace
 
-void joinMdd(const std::vector<std::string> &pieces, const std::string &output) {
+void joinMdd(const std::vector<std::string> &pieces, const std::string &output,
+             const std::string &plugin) {
   if (pieces.empty())
     throw std::runtime_error("mdd-join: no pieces to join");
+  std::vector<std::string> inputs = pieces;
+  inputs.push_back(plugin);
+  checkOutputsDistinct({{"-o", output}}, inputs);
   std::vector<std::unique_ptr<MddReader>> readers;
   std::size_t frames = 0;
   for (const std::string &path : pieces) {

@@ -8,9 +8,11 @@
 namespace simhost {
 
 // Writes the pieces' frames, in the order given, to output. Every piece must
-// hold the same number of points and its times must come after the previous
-// piece's. Throws std::runtime_error naming the piece and what is wrong;
+// be a regular file, hold the same number of points and its times must come
+// after the previous piece's; output may name neither a piece nor the
+// plug-in. Throws std::runtime_error naming the piece and what is wrong;
 // nothing is written then.
-void joinMdd(const std::vector<std::string> &pieces, const std::string &output);
+void joinMdd(const std::vector<std::string> &pieces, const std::string &output,
+             const std::string &plugin);
 
 } // namespace simhost

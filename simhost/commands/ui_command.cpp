@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
+#include "commands/output_checks.h"
 #include "commands/panel_session.h"
 #include "commands/scene_writer.h"
 #include "commands/ui_script.h"
@@ -18,13 +18,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Read in pieces, each line held to scriptLineLimit: a script with no end
+// of line (/dev/zero, a binary file named by mistake) stops at once with the
+// line named instead of filling the memory.
 std::string readScript(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   if (!in)
     throw std::runtime_error(path + ": cannot read the script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text;
+  std::size_t lineStart = 0;
+  int line = 1;
+  auto checkLine = [&](std::size_t end) {
+    if (end - lineStart > scriptLineLimit)
+      throw ScriptError(path + ":" + std::to_string(line) + ": the line is longer than " +
+                        std::to_string(scriptLineLimit) + " bytes");
+  };
+  char piece[65536];
+  while (in.read(piece, sizeof piece) || in.gcount() > 0) {
+    std::size_t from = text.size();
+    text.append(piece, std::size_t(in.gcount()));
+    for (std::size_t i = from; i < text.size(); ++i)
+      if (text[i] == '\n') {
+        checkLine(i);
+        lineStart = i + 1;
+        ++line;
+      }
+    checkLine(text.size());
+  }
+  if (in.bad())
+    throw std::runtime_error(path + ": cannot read the script");
+  return text;
 }
 
 // A file name from a panel title: letters, digits, '-' and '_' only, so a
@@ -52,11 +75,28 @@ void writeText(const std::string &path, const std::string &text) {
   file.commit();
 }
 
+// Checked once the scene has named its objects: an output over any of the
+// inputs would leave the user with a panel dump where the scene was.
+void checkUiOutputs(const UiOptions &options, const SceneFile &scene) {
+  std::vector<PlannedOutput> outputs;
+  if (!options.savePath.empty())
+    outputs.push_back({"--save", options.savePath});
+  if (!options.dumpPath.empty())
+    outputs.push_back({"--dump", options.dumpPath});
+  if (!options.pngDirectory.empty())
+    outputs.push_back({"--png", options.pngDirectory});
+  std::vector<std::string> inputs = scene.inputs;
+  inputs.push_back(options.plugin);
+  inputs.push_back(options.scriptPath);
+  checkOutputsDistinct(outputs, inputs);
+}
+
 } // namespace
 
 void runUi(const UiOptions &options) {
   std::string script = readScript(options.scriptPath);
   PanelSession session({options.input, options.plugin, options.objectName, options.fresh});
+  checkUiOutputs(options, session.scene());
   Host &host = session.host();
   UserActions &actions = session.actions();
   runScript(script, options.scriptPath, actions, host);

@@ -18,6 +18,17 @@ struct LineError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A word of the line as a message repeats it: long ones cut (at a character,
+// not inside one), so that a mistyped megabyte does not come back whole.
+std::string echoed(const std::string &text, std::size_t longest = 80) {
+  if (text.size() <= longest)
+    return text;
+  std::size_t cut = longest;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
+  return text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 bool isIndexToken(const std::string &text, std::size_t at) {
   return at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1]));
 }
@@ -50,14 +61,14 @@ bool parseDouble(const std::string &text, double &value) {
 int intArgument(const ScriptToken &token, const std::string &what) {
   int value = 0;
   if (token.quoted || !parseInt(token.text, value))
-    throw LineError(what + " must be a whole number, not \"" + token.text + "\"");
+    throw LineError(what + " must be a whole number, not \"" + echoed(token.text) + "\"");
   return value;
 }
 
 double numberArgument(const ScriptToken &token, const std::string &what) {
   double value = 0;
   if (token.quoted || !parseDouble(token.text, value))
-    throw LineError(what + " must be a number, not \"" + token.text + "\"");
+    throw LineError(what + " must be a number, not \"" + echoed(token.text) + "\"");
   return value;
 }
 
@@ -69,7 +80,8 @@ void need(const Tokens &t, std::size_t count, const char *usage) {
 // A control is named in quotes ("label", "label#2") or by kind:Kind#n.
 std::string controlReference(const ScriptToken &token) {
   if (!token.quoted && token.text.rfind("kind:", 0) != 0)
-    throw LineError("a control is \"label\", \"label#2\" or kind:Kind#n, not " + token.text);
+    throw LineError("a control is \"label\", \"label#2\" or kind:Kind#n, not " +
+                    echoed(token.text));
   return token.text;
 }
 
@@ -87,7 +99,7 @@ int keyCode(const ScriptToken &token) {
   for (const auto &[name, value] : names)
     if (text == name)
       return value;
-  throw LineError("a key is one character, 0xNN or a key name, not \"" + text + "\"");
+  throw LineError("a key is one character, 0xNN or a key name, not \"" + echoed(text) + "\"");
 }
 
 void doSet(const Tokens &t, UserActions &actions) {
@@ -130,11 +142,11 @@ void doMouse(const Tokens &t, UserActions &actions) {
   else if (t[1].text == "release")
     action = MouseAction::release;
   else
-    throw LineError("mouse press, move or release, not " + t[1].text);
+    throw LineError("mouse press, move or release, not " + echoed(t[1].text));
   bool right = false;
   if (t.size() == 5) {
     if (t[4].text != "left" && t[4].text != "right")
-      throw LineError("the mouse button is left or right, not " + t[4].text);
+      throw LineError("the mouse button is left or right, not " + echoed(t[4].text));
     right = t[4].text == "right";
   }
   actions.mouse(action, intArgument(t[2], "X"), intArgument(t[3], "Y"), right);
@@ -159,7 +171,7 @@ bool sameNumber(double a, double b) {
 }
 
 std::string shown(const nlohmann::json &value) {
-  return value.dump();
+  return echoed(value.dump());
 }
 
 // The expected value read against what the control shows; a choice may be
@@ -195,7 +207,7 @@ void expectValue(Host &host, ControlRecord &control, const Tokens &t) {
     throw LineError("usage: expect CONTROL value V");
   }
   if (!matches)
-    throw LineError("expected \"" + t[1].text + "\" value " + shown(expected) + ", found " +
+    throw LineError("expected \"" + echoed(t[1].text) + "\" value " + shown(expected) + ", found " +
                     shown(actual));
 }
 
@@ -206,17 +218,18 @@ void expectCell(ControlRecord &control, const Tokens &t) {
   ListTable table = readListTable(control);
   std::string actual;
   if (column < 0 || column >= int(table.columns.size()))
-    throw LineError("\"" + t[1].text + "\" has no column " + std::to_string(column));
+    throw LineError("\"" + echoed(t[1].text) + "\" has no column " + std::to_string(column));
   if (row == -1)
     actual = table.columns[std::size_t(column)];
   else if (row >= 0 && row < int(table.rows.size()))
     actual = table.rows[std::size_t(row)][std::size_t(column)];
   else
-    throw LineError("\"" + t[1].text + "\" has no row " + std::to_string(row) + " (it has " +
-                    std::to_string(table.rows.size()) + ")");
+    throw LineError("\"" + echoed(t[1].text) + "\" has no row " + std::to_string(row) +
+                    " (it has " + std::to_string(table.rows.size()) + ")");
   if (actual != t[5].text)
-    throw LineError("expected \"" + t[1].text + "\" cell " + std::to_string(row) + " " +
-                    std::to_string(column) + " \"" + t[5].text + "\", found \"" + actual + "\"");
+    throw LineError("expected \"" + echoed(t[1].text) + "\" cell " + std::to_string(row) + " " +
+                    std::to_string(column) + " \"" + echoed(t[5].text) + "\", found \"" +
+                    echoed(actual) + "\"");
 }
 
 void expectMessage(Host &host, const Tokens &t) {
@@ -228,7 +241,7 @@ void expectMessage(Host &host, const Tokens &t) {
       return;
     all += (all.empty() ? "\"" : ", \"") + text + "\"";
   }
-  throw LineError("expected message \"" + t[2].text + "\", found " +
+  throw LineError("expected message \"" + echoed(t[2].text) + "\", found " +
                   (all.empty() ? std::string("none") : all));
 }
 
@@ -247,10 +260,11 @@ void doExpect(const Tokens &t, UserActions &actions, Host &host) {
     throw LineError("expect value, state or cell, not " + what);
   need(t, 4, "expect CONTROL state shown|hidden|ghosted");
   if (t[3].text != "shown" && t[3].text != "hidden" && t[3].text != "ghosted")
-    throw LineError("a state is shown, hidden or ghosted, not " + t[3].text);
+    throw LineError("a state is shown, hidden or ghosted, not " + echoed(t[3].text));
   std::string actual = stateName(control.state());
   if (actual != t[3].text)
-    throw LineError("expected \"" + t[1].text + "\" state " + t[3].text + ", found " + actual);
+    throw LineError("expected \"" + echoed(t[1].text) + "\" state " + echoed(t[3].text) +
+                    ", found " + actual);
 }
 
 void runLine(Tokens t, UserActions &actions, Host &host) {
@@ -302,7 +316,7 @@ void runLine(Tokens t, UserActions &actions, Host &host) {
   } else if (action == "expect") {
     doExpect(t, actions, host);
   } else {
-    throw LineError("unknown action \"" + action + "\"");
+    throw LineError("unknown action \"" + echoed(action) + "\"");
   }
 }
 
@@ -354,7 +368,8 @@ void runScript(const std::string &text, const std::string &file, UserActions &ac
     try {
       runScriptLine(line, actions, host);
     } catch (const std::exception &e) {
-      throw ScriptError(place + e.what());
+      // The panels' own messages repeat names and texts of the line too.
+      throw ScriptError(place + echoed(e.what(), 1000));
     }
   }
 }

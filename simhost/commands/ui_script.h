@@ -16,6 +16,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// The longest script line read, in bytes (far beyond any real line).
+constexpr std::size_t scriptLineLimit = 65536;
+
 // One word of a script line; quoted words keep their spaces.
 struct ScriptToken {
   std::string text;

@@ -1,8 +1,13 @@
 #include "io/mdd_reader.h"
 
 #include <bit>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace simhost {
 namespace {
@@ -19,13 +24,29 @@ std::int32_t signedCount(const unsigned char *bytes) {
   return std::bit_cast<std::int32_t>(bigEndian(bytes));
 }
 
+// The length the counts call for; none past 2^64 bytes (2^31 frames of 2^31
+// points take 2^66), which a header could otherwise wrap round to the
+// file's own size.
+std::optional<std::uint64_t> expectedSize(std::uint64_t frames, std::uint64_t points) {
+  std::uint64_t frameBytes = 0, allFrames = 0, size = 0;
+  if (__builtin_mul_overflow(points, std::uint64_t(12), &frameBytes) ||
+      __builtin_mul_overflow(frameBytes, frames, &allFrames) ||
+      __builtin_add_overflow(allFrames, headerBytes + 4 * frames, &size))
+    return std::nullopt;
+  return size;
+}
+
 } // namespace
 
-MddReader::MddReader(const std::string &path) : path_(path), in_(path, std::ios::binary) {
-  std::error_code error;
-  std::uint64_t size = std::filesystem::file_size(path, error);
-  if (!in_ || error)
-    throw std::runtime_error(path + ": cannot read the file");
+MddReader::MddReader(const std::string &path) : path_(path) {
+  // Opened without blocking, so that a pipe is refused instead of waited on.
+  file_.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (file_.fd < 0 || ::fstat(file_.fd, &status) != 0)
+    throw std::runtime_error(path + ": cannot read the file: " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    throw std::runtime_error(path + ": cannot read the file: it is not a regular file");
+  std::uint64_t size = std::uint64_t(status.st_size);
   if (size < headerBytes)
     throw std::runtime_error(path + ": not an MDD file: " + std::to_string(size) +
                              " bytes, shorter than its header");
@@ -35,14 +56,14 @@ MddReader::MddReader(const std::string &path) : path_(path), in_(path, std::ios:
   if (frames < 0 || points < 0)
     throw std::runtime_error(path + ": byte 0: negative frame or point count (" +
                              std::to_string(frames) + ", " + std::to_string(points) + ")");
-  // 64-bit arithmetic: 2^31 frames × 2^31 points × 12 bytes still fits.
-  std::uint64_t expected =
-      headerBytes + 4 * std::uint64_t(frames) + 12 * std::uint64_t(frames) * std::uint64_t(points);
-  if (size != expected)
+  std::optional<std::uint64_t> expected =
+      expectedSize(std::uint64_t(frames), std::uint64_t(points));
+  if (!expected || size != *expected)
     throw std::runtime_error(path + ": " + std::to_string(frames) + " frames of " +
-                             std::to_string(points) + " points need " + std::to_string(expected) +
+                             std::to_string(points) + " points need " +
+                             (expected ? std::to_string(*expected) : "more than 2^64") +
                              " bytes, the file has " + std::to_string(size) +
-                             (size < expected ? " (truncated)" : ""));
+                             (!expected || size < *expected ? " (truncated)" : ""));
   pointCount_ = std::size_t(points);
   std::vector<unsigned char> table(4 * std::size_t(frames));
   readAt(headerBytes, reinterpret_cast<char *>(table.data()), table.size());
@@ -51,18 +72,27 @@ MddReader::MddReader(const std::string &path) : path_(path), in_(path, std::ios:
     times_[i] = std::bit_cast<float>(bigEndian(table.data() + 4 * i));
 }
 
+MddReader::Descriptor::~Descriptor() {
+  if (fd >= 0)
+    ::close(fd);
+}
+
 std::uint64_t MddReader::frameOffset(std::size_t index) const {
   return headerBytes + 4 * std::uint64_t(times_.size()) +
          12 * std::uint64_t(pointCount_) * std::uint64_t(index);
 }
 
 void MddReader::readAt(std::uint64_t offset, char *to, std::size_t size) {
-  in_.clear();
-  in_.seekg(std::streamoff(offset));
-  in_.read(to, std::streamsize(size));
-  if (!in_ || std::size_t(in_.gcount()) != size)
-    throw std::runtime_error(path_ + ": byte " + std::to_string(offset) + ": cannot read " +
-                             std::to_string(size) + " bytes");
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t got = ::pread(file_.fd, to + done, size - done, off_t(offset + done));
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got <= 0)
+      throw std::runtime_error(path_ + ": byte " + std::to_string(offset) + ": cannot read " +
+                               std::to_string(size) + " bytes");
+    done += std::size_t(got);
+  }
 }
 
 std::vector<Point> MddReader::frame(std::size_t index) {

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,8 +16,11 @@ namespace simhost {
 class MddReader {
 public:
   // Throws std::runtime_error naming the file and the place when it cannot be
-  // read, is truncated or longer than its counts say, or holds negative counts.
+  // read, is not a regular file (a pipe would block), is truncated or longer
+  // than its counts say, or holds negative counts.
   explicit MddReader(const std::string &path);
+  MddReader(const MddReader &) = delete;
+  MddReader &operator=(const MddReader &) = delete;
 
   const std::string &path() const { return path_; }
   std::size_t frameCount() const { return times_.size(); }
@@ -36,7 +38,11 @@ private:
   void readAt(std::uint64_t offset, char *to, std::size_t size);
 
   std::string path_;
-  std::ifstream in_;
+  // Closed however the constructor ends.
+  struct Descriptor {
+    int fd = -1;
+    ~Descriptor();
+  } file_;
   std::size_t pointCount_ = 0;
   std::vector<float> times_;
 };

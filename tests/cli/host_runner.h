@@ -15,11 +15,13 @@ struct HostRun {
   std::string out;
 };
 
-// Standard error joins the output.
-inline HostRun kovaHost(const std::string &arguments) {
+// Standard error joins the output. With a time limit (seconds), a run that
+// would hang is killed and shows as status 137.
+inline HostRun kovaHost(const std::string &arguments, int timeLimit = 0) {
   // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a
   // chain of std::string operator+ that starts with a literal.
-  std::string command = "'";
+  std::string command = timeLimit > 0 ? "timeout -s KILL " + std::to_string(timeLimit) + " " : "";
+  command += "'";
   command += testing_paths::hostPath();
   command += "' ";
   command += arguments;

@@ -124,3 +124,46 @@ TEST_F(UiCommand, EveryBadLineGivesOneMessageNamingItAndNoOutput) {
 }
 
 } // namespace
+
+namespace {
+
+// A script without an end of line stops at its first line's limit, in a
+// moment, instead of reading on for ever; a long word comes back cut, at a
+// character, with its length.
+TEST_F(UiCommand, LongLinesAndWordsAreBoundedInTheMessage) {
+  HostRun endless = kovaHost("ui '" + example() + "' --script /dev/zero" + outputs(), 60);
+  EXPECT_EQ(endless.status, 1) << endless.out;
+  EXPECT_EQ(endless.out, "kova-host: /dev/zero:1: the line is longer than 65536 bytes\n");
+  EXPECT_TRUE(outputsEmpty());
+
+  std::string longLine = write("long.ui", "tab \"common\"\n" + std::string(70000, 'x') + "\n");
+  HostRun tooLong = ui(longLine);
+  EXPECT_EQ(tooLong.out, "kova-host: " + longLine + ":2: the line is longer than 65536 bytes\n");
+
+  // 79 letters and a two-byte character straddling the cut at 80.
+  std::string word = std::string(79, 'a') + "\xc3\xa9" + std::string(60000, 'b');
+  struct Case {
+    std::string script;
+    std::string message;
+  };
+  const Case cases[] = {
+      {word + "\n", ":1: unknown action \"" + std::string(79, 'a') + "... (60081 bytes)\"\n"},
+      {"frame " + word + "\n", ":1: the frame must be a whole number, not \"" +
+                                   std::string(79, 'a') + "... (60081 bytes)\"\n"},
+  };
+  for (const Case &c : cases) {
+    std::string script = write("word.ui", c.script);
+    HostRun run = ui(script);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "kova-host: " + script + c.message);
+    EXPECT_TRUE(outputsEmpty());
+  }
+  // The panels' own messages repeat it too: held to a thousand bytes.
+  std::string script = write("control.ui", "set \"" + word + "\" 3\n");
+  HostRun run = ui(script);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(":1: no control \"aaaa"), std::string::npos) << run.out.substr(0, 200);
+  EXPECT_LT(run.out.size(), 1100u + script.size());
+}
+
+} // namespace

@@ -123,6 +123,18 @@ private:
   }
 };
 
+// A triangle whose one morph target lifts it by 1 along Z, as a .gltf
+// beside its .bin.
+inline void writeLiftedTriangle(const std::string &gltfPath, const std::string &binName) {
+  GltfFixture f;
+  int position = f.addVec3({0, 0, 0, 1, 0, 0, 0, 1, 0});
+  int target = f.addVec3({0, 0, 1, 0, 0, 1, 0, 0, 1});
+  f.doc["meshes"].push_back(
+      {{"primitives",
+        {{{"attributes", {{"POSITION", position}}}, {"targets", {{{"POSITION", target}}}}}}}});
+  f.writeGltf(gltfPath, binName);
+}
+
 inline void writeBytes(const std::string &path, const std::vector<unsigned char> &bytes) {
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(bytes.size()));
