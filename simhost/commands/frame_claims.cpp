@@ -33,4 +33,8 @@ std::optional<int> FrameClaims::next() {
   return range_.first + taken;
 }
 
+void FrameClaims::stop() {
+  claimed_->store(range_.count(), std::memory_order_relaxed);
+}
+
 } // namespace simhost

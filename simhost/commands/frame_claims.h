@@ -22,6 +22,9 @@ public:
   // A frame no process has claimed yet, in increasing order; none once the
   // range is handed out.
   std::optional<int> next();
+  // No frame is handed out from now on, to any process: a worker that
+  // failed stops the others once they have done the frames they hold.
+  void stop();
 
 private:
   FrameRange range_;

@@ -18,6 +18,7 @@
 #include "commands/run_outputs.h"
 #include "commands/scene_displacements.h"
 #include "commands/scene_writer.h"
+#include "commands/worker_processes.h"
 #include "host.h"
 #include "io/mdd_region_writer.h"
 #include "io/mdd_writer.h"
@@ -110,6 +111,15 @@ void reportFrame(int descriptor) {
     throw std::runtime_error("the run that started this worker has ended; stopping");
 }
 
+// A worker's failure at a frame: the other workers take no further frame,
+// and the run reports the earliest frame that failed, as one process would.
+[[noreturn]] void placeFailure(FrameClaims *claims, int frame, const std::exception &error) {
+  if (!claims)
+    throw;
+  claims->stop();
+  throw PlacedFailure(frame, error.what());
+}
+
 const AppliedDisplacement &chooseObject(const Host &host, const RunOptions &options) {
   for (const auto &applied : host.displacements())
     if (options.objectName.empty() || applied->object->name == options.objectName)
@@ -194,13 +204,17 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
     int frame = *next;
     last = frame;
     interrupt.check();
-    frames.deform(frame, points);
-    finite.check(frame, points);
-    if (mdd)
-      mdd->addFrame(points);
-    if (region)
-      region->writeFrame(std::size_t(frame - range.first), points);
-    obj.add(frame, mesh, points);
+    try {
+      frames.deform(frame, points);
+      finite.check(frame, points);
+      if (mdd)
+        mdd->addFrame(points);
+      if (region)
+        region->writeFrame(std::size_t(frame - range.first), points);
+      obj.add(frame, mesh, points);
+    } catch (const std::exception &error) {
+      placeFailure(options.claims, frame, error);
+    }
     if (std::find(previewAt.begin(), previewAt.end(), frame) != previewAt.end())
       previews.emplace_back(frame, points);
     if (summaryOnly) {
@@ -243,8 +257,9 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   RunOptions whole = options;
   whole.frames =
       options.frames.value_or(FrameRange{host.scene().firstFrame, host.scene().lastFrame});
-  checkRunOutputs(whole, scene, mesh, *whole.frames);
   FrameLoop frames(host, applied);
+  checkRunOutputs(whole, scene, mesh, *whole.frames,
+                  [&](int frame, std::vector<Point> &points) { frames.deform(frame, points); });
   LoadedRun run{host, scene, applied, frames};
   if (whole.jobs > 1 && whole.frames->count() > 1) {
     // The plug-in fills its caches of the object's maps at its first frame.

@@ -2,26 +2,18 @@
 
 #include "commands/output_checks.h"
 #include "io/mdd_writer.h"
-#include "io/obj_writer.h"
 
 namespace simhost {
 namespace {
 
-// The first frame's file with the object at rest: deformed positions print
-// in about as many digits.
-std::uintmax_t objFolderSize(const Mesh &mesh, std::size_t frames) {
-  return std::uintmax_t(objText(mesh, mesh.points).size()) * frames;
-}
-
-std::vector<PlannedOutput> plannedOutputs(const RunOptions &options, const Mesh &mesh,
-                                          const FrameRange &range) {
-  std::size_t frames = std::size_t(range.count());
+// The sizes are left out here: the OBJ frames' needs deforming frames,
+// which is not worth doing for a run refused anyway.
+std::vector<PlannedOutput> plannedOutputs(const RunOptions &options) {
   std::vector<PlannedOutput> outputs;
   if (!options.mddPath.empty())
-    outputs.push_back(
-        {"--mdd", options.mddPath, false, MddWriter::fileSize(frames, mesh.points.size())});
+    outputs.push_back({"--mdd", options.mddPath, false});
   if (!options.objDirectory.empty())
-    outputs.push_back({"--obj", options.objDirectory, true, objFolderSize(mesh, frames)});
+    outputs.push_back({"--obj", options.objDirectory, true});
   if (!options.previewPath.empty())
     outputs.push_back({"--preview", options.previewPath, false, 0});
   if (!options.savePath.empty())
@@ -32,11 +24,16 @@ std::vector<PlannedOutput> plannedOutputs(const RunOptions &options, const Mesh 
 } // namespace
 
 void checkRunOutputs(const RunOptions &options, const SceneFile &scene, const Mesh &mesh,
-                     const FrameRange &range) {
-  std::vector<PlannedOutput> outputs = plannedOutputs(options, mesh, range);
+                     const FrameRange &range, const FrameDeformer &deform) {
+  std::vector<PlannedOutput> outputs = plannedOutputs(options);
   std::vector<std::string> inputs = scene.inputs;
   inputs.push_back(options.plugin);
   checkOutputsDistinct(outputs, inputs);
+  for (PlannedOutput &output : outputs)
+    if (output.option == "--mdd")
+      output.bytes = MddWriter::fileSize(std::size_t(range.count()), mesh.points.size());
+    else if (output.option == "--obj")
+      output.bytes = estimateObjFrames(mesh, range, deform);
   checkOutputsFit(outputs);
 }
 

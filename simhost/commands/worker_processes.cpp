@@ -58,6 +58,70 @@ private:
   int ends_[2] = {-1, -1};
 };
 
+// A pipe per worker for its failure, written once just before it ends and
+// read once it has ended: a message on the disk would be lost with the disk
+// full, the very failure it has to tell.
+class FailureChannels {
+public:
+  explicit FailureChannels(std::size_t workers) {
+    for (std::size_t i = 0; i < workers; ++i) {
+      int ends[2];
+      if (::pipe2(ends, O_CLOEXEC) != 0)
+        throw std::runtime_error(std::string("cannot create a pipe for the workers: ") +
+                                 std::strerror(errno));
+      ::fcntl(ends[0], F_SETFL, O_NONBLOCK);
+      ends_.push_back({ends[0], ends[1]});
+    }
+  }
+  ~FailureChannels() {
+    for (const auto &[readEnd, writeEnd] : ends_) {
+      ::close(readEnd);
+      if (writeEnd >= 0)
+        ::close(writeEnd);
+    }
+  }
+  FailureChannels(const FailureChannels &) = delete;
+  FailureChannels &operator=(const FailureChannels &) = delete;
+
+  int writeEnd(std::size_t worker) const { return ends_[worker].second; }
+  void closeWriteEnds() {
+    for (auto &ends : ends_) {
+      ::close(ends.second);
+      ends.second = -1;
+    }
+  }
+  // What the worker sent; read once it has ended, so all of it is there.
+  std::string received(std::size_t worker) const {
+    std::string text;
+    char bytes[4096];
+    ssize_t count = 0;
+    while ((count = ::read(ends_[worker].first, bytes, sizeof bytes)) > 0)
+      text.append(bytes, std::size_t(count));
+    return text;
+  }
+
+private:
+  std::vector<std::pair<int, int>> ends_;
+};
+
+// The first line holds the place ("placed 12") or nothing, the message
+// follows; cut to well within a pipe's buffer, so that the write never waits.
+void sendFailure(int descriptor, const std::exception &error) {
+  const auto *placed = dynamic_cast<const PlacedFailure *>(&error);
+  std::string text = placed ? "placed " + std::to_string(placed->place()) : std::string();
+  text += '\n';
+  text += std::string(error.what()).substr(0, 4000);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written <= 0)
+      return;
+    done += std::size_t(written);
+  }
+}
+
 // Points descriptor at a new file, as the shell's > does.
 void redirect(int descriptor, const std::string &path) {
   int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
@@ -70,7 +134,8 @@ void redirect(int descriptor, const std::string &path) {
 }
 
 // The worker's side of the fork; never returns.
-[[noreturn]] void runWorker(const WorkerCommand &command, int reportEnd, int readEnd) {
+[[noreturn]] void runWorker(const WorkerCommand &command, int reportEnd, int readEnd,
+                            int failureEnd) {
   // Until the body takes the signals over, a stop ends the worker at once,
   // as it would a process just started.
   std::signal(SIGINT, SIG_DFL);
@@ -90,6 +155,7 @@ void redirect(int descriptor, const std::string &path) {
     std::fflush(nullptr);
     endBySignal(stop.signal());
   } catch (const std::exception &error) {
+    sendFailure(failureEnd, error);
     std::fprintf(stderr, "%s\n", error.what());
     status = 1;
   }
@@ -99,7 +165,7 @@ void redirect(int descriptor, const std::string &path) {
   ::_exit(status);
 }
 
-pid_t start(const WorkerCommand &command, const FrameReports &reports) {
+pid_t start(const WorkerCommand &command, const FrameReports &reports, int failureEnd) {
   // Output still buffered would otherwise be written by the worker too.
   std::cout.flush();
   std::cerr.flush();
@@ -108,7 +174,7 @@ pid_t start(const WorkerCommand &command, const FrameReports &reports) {
   if (pid < 0)
     throw std::runtime_error(std::string("cannot start a worker: ") + std::strerror(errno));
   if (pid == 0)
-    runWorker(command, reports.writeEnd(), reports.readEnd());
+    runWorker(command, reports.writeEnd(), reports.readEnd(), failureEnd);
   return pid;
 }
 
@@ -155,18 +221,35 @@ private:
   std::vector<std::pair<pid_t, std::size_t>> workers_;
 };
 
-// The worker's own message, which the run reports as its own.
-std::string failure(const WorkerCommand &command, int status) {
+struct Failure {
+  std::optional<long long> place;
+  std::string message;
+};
+
+// How the worker ended, as the run reports it: the message it sent, or
+// failing that what it wrote on its standard error, or how it ended.
+Failure failure(const WorkerCommand &command, int status, const std::string &sent) {
+  Failure result;
+  if (std::size_t lineEnd = sent.find('\n'); lineEnd != std::string::npos) {
+    long long place = 0;
+    if (std::sscanf(sent.c_str(), "placed %lld", &place) == 1)
+      result.place = place;
+    result.message = sent.substr(lineEnd + 1);
+    return result;
+  }
   std::ifstream in(command.errorPath);
   std::string message{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
     message.pop_back();
   if (!message.empty())
-    return message;
-  if (status >= 0 && WIFSIGNALED(status))
-    return "a worker ended on signal " + std::to_string(WTERMSIG(status));
-  return "a worker failed with status " +
-         std::to_string(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : status);
+    result.message = message;
+  else if (status >= 0 && WIFSIGNALED(status))
+    result.message = "a worker ended on signal " + std::to_string(WTERMSIG(status));
+  else
+    result.message =
+        "a worker failed with status " +
+        std::to_string(status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : status);
+  return result;
 }
 
 bool succeeded(int status) {
@@ -178,13 +261,16 @@ bool succeeded(int status) {
 void runWorkers(const std::vector<WorkerCommand> &commands, const InterruptGuard &interrupt,
                 const std::function<void(int)> &onFrames) {
   FrameReports reports;
+  FailureChannels failures(commands.size());
   RunningWorkers running;
   for (std::size_t i = 0; i < commands.size(); ++i) {
     interrupt.check();
-    running.add(start(commands[i], reports), i);
+    running.add(start(commands[i], reports, failures.writeEnd(i)), i);
   }
   reports.closeWriteEnd();
+  failures.closeWriteEnds();
   int framesDone = 0;
+  std::optional<Failure> earliest;
   // Polled rather than blocked on, so that a signal which comes just before
   // a wait is seen within a few milliseconds.
   while (!running.empty()) {
@@ -198,10 +284,23 @@ void runWorkers(const std::vector<WorkerCommand> &commands, const InterruptGuard
     }
     if (succeeded(ended->status))
       continue;
+    Failure failed =
+        failure(commands[ended->command], ended->status, failures.received(ended->command));
+    if (failed.place) {
+      // The others end by themselves after the work they hold, which may
+      // fail at an earlier place.
+      if (!earliest || *failed.place < *earliest->place)
+        earliest = std::move(failed);
+      continue;
+    }
     running.stopAll();
     // A worker ended by the same Ctrl-C as the run is no failure of its own.
     interrupt.check();
-    throw std::runtime_error(failure(commands[ended->command], ended->status));
+    throw std::runtime_error(failed.message);
+  }
+  if (earliest) {
+    interrupt.check();
+    throw std::runtime_error(earliest->message);
   }
 }
 

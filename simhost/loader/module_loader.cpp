@@ -35,7 +35,10 @@ std::unique_ptr<LoadedModule> LoadedModule::open(const std::string &path) {
   if (!S_ISREG(info.st_mode))
     throw LoadError(path + ": not a file");
 
-  void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // A name without a slash would send dlopen searching the library path
+  // instead of opening the file that stat found here.
+  std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char *why = dlerror();
     throw LoadError(path + ": not a loadable module (" + (why ? why : "unknown reason") + ")");

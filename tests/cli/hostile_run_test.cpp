@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,13 +33,7 @@ protected:
     scene = dir.file("scene.json");
     fs::copy_file(testing_paths::sourcePath("examples/example.json"), scene);
     // A triangle whose one morph target lifts it: a glTF beside its buffer.
-    output_test::GltfFixture f;
-    int position = f.addVec3({0, 0, 0, 1, 0, 0, 0, 1, 0});
-    int target = f.addVec3({0, 0, 1, 0, 0, 1, 0, 0, 1});
-    f.doc["meshes"].push_back(
-        {{"primitives",
-          {{{"attributes", {{"POSITION", position}}}, {"targets", {{{"POSITION", target}}}}}}}});
-    f.writeGltf(dir.file("tri.gltf"), "tri.bin");
+    output_test::writeLiftedTriangle(dir.file("tri.gltf"), "tri.bin");
   }
 
   // Every input of the fixture, with its bytes, to see that none changed.
@@ -149,10 +144,15 @@ TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
   ASSERT_FALSE(floats.empty());
   std::ofstream(dir.file("nan.json")) << document.dump();
 
-  for (const std::string &outputs : {std::string(), " --mdd " + dir.file("out/nan.mdd")}) {
-    // One process: with several, the first piece to fail names its own frame.
-    HostRun run =
-        kovaHost("run " + inQuotes(dir.file("nan.json")) + " --frames 0-2 --jobs 1" + outputs);
+  std::string single;
+  for (const std::string &outputs :
+       {std::string(" --jobs 1"), " --jobs 1 --mdd " + dir.file("out/nan.mdd"),
+        " --jobs 4 --mdd " + dir.file("out/nan.mdd")}) {
+    HostRun run = kovaHost("run " + inQuotes(dir.file("nan.json")) + " --frames 0-7" + outputs);
+    // With several workers too, the message is the one a single process gives.
+    if (single.empty())
+      single = run.out;
+    EXPECT_EQ(run.out, single) << outputs;
     EXPECT_EQ(run.status, 1) << run.out;
     EXPECT_NE(run.out.find("nan.json: frame 0: 441 of 441 points are not finite (NaN or infinite)"),
               std::string::npos)
@@ -163,6 +163,98 @@ TEST_F(HostileRun, NonFinitePositionsStopTheRunAndNameTheirSource) {
     EXPECT_EQ(run.out.find("points moved"), std::string::npos) << run.out;
     EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
   }
+}
+
+// The file-size limit alone, for the child processes: SIGXFSZ keeps the
+// action kova-host would inherit from a shell.
+class ChildFileSizeLimit {
+public:
+  explicit ChildFileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limited = previous_;
+    limited.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~ChildFileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &previous_); }
+  ChildFileSizeLimit(const ChildFileSizeLimit &) = delete;
+  ChildFileSizeLimit &operator=(const ChildFileSizeLimit &) = delete;
+
+private:
+  rlimit previous_{};
+};
+
+// A write the file-size limit refuses is a write error like a full disk's:
+// one message, from the worker that met it too, and no file left.
+TEST_F(HostileRun, AFileSizeLimitFailsTheWriteWithItsMessageAndNoLeftovers) {
+  struct Case {
+    const char *outputs;
+    rlim_t limit;
+  };
+  // The example's frames are 441 × 12 bytes in an MDD: 1000 bytes hold the
+  // header and times but no frame. At 0 bytes no OBJ frame can be written.
+  const Case cases[] = {
+      {" --jobs 1 --mdd out/o.mdd", 1000},
+      {" --jobs 2 --mdd out/o.mdd", 1000},
+      {" --jobs 1 --obj out/objs", 0},
+      {" --jobs 2 --obj out/objs", 0},
+  };
+  fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  for (const Case &c : cases) {
+    HostRun run;
+    {
+      ChildFileSizeLimit limit(c.limit);
+      run = kovaHost("run scene.json --frames 0-3" + std::string(c.outputs), 120);
+    }
+    EXPECT_EQ(run.status, 1) << c.outputs << "\n" << run.out;
+    EXPECT_EQ(lines(run.out).size(), 1u) << c.outputs << "\n" << run.out;
+    EXPECT_NE(run.out.find(": cannot write"), std::string::npos) << c.outputs << "\n" << run.out;
+    EXPECT_NE(run.out.find(": File too large\n"), std::string::npos) << c.outputs << "\n"
+                                                                     << run.out;
+    for (const std::string &name : leftovers())
+      ADD_FAILURE() << c.outputs << " left " << name;
+  }
+  fs::current_path(previous);
+}
+
+// A plug-in named relative to the current folder, without "./", is that
+// file, not a name for the library search.
+TEST_F(HostileRun, APluginNamedWithoutAFolderIsFoundInTheCurrentOne) {
+  fs::copy_file(testing_paths::pluginPath(), dir.file("kcopy.p"));
+  fs::path previous = fs::current_path();
+  fs::current_path(dir.path());
+  HostRun run = kovaHost("--plugin kcopy.p run scene.json --frames 0-1 --jobs 1");
+  fs::current_path(previous);
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("frame 1: 441 of 441 points moved"), std::string::npos) << run.out;
+}
+
+// The OBJ frames the run will write, as the disk check estimates them,
+// against the frames of the example's animation written for real: deformed
+// coordinates print in about twice the digits of the object's own.
+TEST_F(HostileRun, TheObjEstimateMatchesTheFramesWritten) {
+  HostRun written =
+      kovaHost("run " + inQuotes(scene) + " --jobs 1 --obj " + inQuotes(dir.file("out/objs")));
+  ASSERT_EQ(written.status, 0) << written.out;
+  double bytes = 0;
+  int frames = 0;
+  for (const auto &entry : fs::directory_iterator(dir.path() / "out/objs")) {
+    bytes += double(fs::file_size(entry.path()));
+    ++frames;
+  }
+  ASSERT_EQ(frames, 61);
+  double perFrame = bytes / frames;
+
+  HostRun refused = kovaHost("run " + inQuotes(scene) + " --frames 0-1999999999 --obj " +
+                             inQuotes(dir.file("out/more")));
+  std::string says = "the output needs ";
+  std::size_t at = refused.out.find(says);
+  ASSERT_NE(at, std::string::npos) << refused.out;
+  double terabytes = std::stod(refused.out.substr(at + says.size()));
+  ASSERT_NE(refused.out.find(" TB but only", at), std::string::npos) << refused.out;
+  double estimatePerFrame = terabytes * 1e12 / 2e9;
+  EXPECT_NEAR(estimatePerFrame / perFrame, 1.0, 0.15)
+      << estimatePerFrame << " estimated, " << perFrame << " written per frame";
 }
 
 } // namespace

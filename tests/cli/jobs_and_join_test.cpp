@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@
 
 #include "../output/scratch_dir.h"
 #include "commands/frame_claims.h"
+#include "commands/worker_processes.h"
 #include "host_runner.h"
 #include "io/mdd_writer.h"
 
@@ -92,6 +94,33 @@ TEST(FrameClaims, EveryFrameGoesToOneProcessOnce) {
   EXPECT_FALSE(claims.next()) << "a range handed out stays handed out";
 }
 
+// Workers whose standard error is a full disk (/dev/full): the message
+// still reaches the run, and of two frames failing, the earlier one is
+// reported even when its worker fails last.
+TEST(Workers, ReportTheEarliestFailureAndTheirOwnMessageWithTheDiskFull) {
+  auto failing = [](std::function<void()> fail) {
+    return simhost::WorkerCommand{[fail](int) { fail(); }, "/dev/null", "/dev/full"};
+  };
+  auto message = [](const std::vector<simhost::WorkerCommand> &commands) {
+    simhost::InterruptGuard interrupt;
+    try {
+      simhost::runWorkers(commands, interrupt, [](int) {});
+    } catch (const std::runtime_error &error) {
+      return std::string(error.what());
+    }
+    return std::string("no failure");
+  };
+  std::string full = "out.mdd: cannot write: No space left on device";
+  EXPECT_EQ(message({failing([&] { throw std::runtime_error(full); })}), full);
+  EXPECT_EQ(
+      message({failing([] {
+                 ::usleep(300000);
+                 throw simhost::PlacedFailure(1, "frame 1 failed");
+               }),
+               failing([] { throw simhost::PlacedFailure(5, "frame 5 failed"); }), failing([] {})}),
+      "frame 1 failed");
+}
+
 // Every file under folder, relative path to bytes.
 std::map<std::string, std::string> filesUnder(const fs::path &folder) {
   std::map<std::string, std::string> files;
@@ -145,12 +174,9 @@ TEST_F(JobsAndJoin, AFailingWorkerFailsTheRunWithItsMessageAndNoOutput) {
   HostRun run = kovaHost("run " + shellWord(dir / "nan.json") + " --frames 0-3 --jobs 2 --mdd " +
                          shellWord(dir / "out/a.mdd") + " --obj " + shellWord(dir / "out/objs"));
   EXPECT_EQ(run.status, 1);
-  // Whichever frame failed first, the message names it.
-  bool named = false;
-  for (int frame = 0; frame <= 3; ++frame)
-    named = named || run.out.find("frame " + std::to_string(frame) +
-                                  ": 441 of 441 points are not finite") != std::string::npos;
-  EXPECT_TRUE(named) << run.out;
+  // Whichever worker failed first, the message names the earliest frame.
+  EXPECT_NE(run.out.find("frame 0: 441 of 441 points are not finite"), std::string::npos)
+      << run.out;
   EXPECT_EQ(run.out.find("frames per second"), std::string::npos) << run.out;
   EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
