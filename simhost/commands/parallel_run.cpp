@@ -15,6 +15,7 @@
 #include "commands/interruption.h"
 #include "commands/progress_bar.h"
 #include "commands/worker_processes.h"
+#include "io/atomic_file.h"
 #include "io/mdd_reader.h"
 #include "io/mdd_writer.h"
 #include "io/preview_png.h"
@@ -142,12 +143,16 @@ void checkCacheFilled(const MddWriter &cache, const FrameRange &range, const Mes
                              " bytes of the " + std::to_string(expected) + " expected");
 }
 
+// The frames reach the disk together, then their names in the folder.
 void moveObjFrames(const RunOptions &options, const std::vector<Piece> &pieces) {
   fs::path target(options.objDirectory);
+  syncFilesOf(pieces.front().options.objDirectory);
   fs::create_directories(target);
   for (const Piece &piece : pieces)
     for (const auto &entry : fs::directory_iterator(piece.options.objDirectory))
       moveFile(entry.path(), target / entry.path().filename());
+  // Its whole file system: a frame copied across file systems syncs too.
+  syncFilesOf(target.string());
 }
 
 // The save of the worker that rendered the range's last frame.

@@ -20,6 +20,7 @@
 #include "commands/scene_writer.h"
 #include "commands/worker_processes.h"
 #include "host.h"
+#include "io/atomic_file.h"
 #include "io/mdd_region_writer.h"
 #include "io/mdd_writer.h"
 #include "io/obj_writer.h"
@@ -63,12 +64,15 @@ public:
     if (!staging_.empty())
       writeObjFrame(staging_.string(), frame, mesh, points);
   }
+  // The frames reach the disk together, then their names in the folder.
   void commit() {
     if (staging_.empty())
       return;
+    syncFilesOf(staging_.string());
     fs::create_directories(target_);
     for (const auto &entry : fs::directory_iterator(staging_))
       fs::rename(entry.path(), target_ / entry.path().filename());
+    syncFolder(target_.string());
     fs::remove_all(staging_);
     staging_.clear();
   }

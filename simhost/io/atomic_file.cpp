@@ -34,21 +34,30 @@ std::string temporaryName(const std::string &path, unsigned attempt) {
 }
 
 // A rename is recorded in the folder: until the folder itself reaches the
-// disk, a power loss may bring back the old name or none.
-int syncFolderOf(const std::string &path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+// disk, a power loss may bring back the old name or none. syncfs instead of
+// fsync: every file written on that file system.
+int syncFolderError(const std::string &folder, bool wholeFileSystem) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0)
     return errno;
-  int result = ::fsync(fd) == 0 ? 0 : errno;
+  int result = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0 ? 0 : errno;
   ::close(fd);
   // A folder on a file system that cannot sync folders is no failure.
   return result == EINVAL || result == EROFS ? 0 : result;
 }
 
+std::string folderOf(const std::string &path) {
+  return std::filesystem::path(path).parent_path().string();
+}
+
+void failFolder(const std::string &folder, int error) {
+  if (error)
+    throw std::runtime_error(folder + ": cannot sync to the disk: " + std::strerror(error));
+}
+
 } // namespace
 
-AtomicFile::AtomicFile(std::string path) : path_(std::move(path)) {
+AtomicFile::AtomicFile(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) {
   if (path_.empty() || std::filesystem::path(path_).filename().empty())
     throw std::runtime_error(path_ + ": not a file name");
   constexpr unsigned kAttempts = 100;
@@ -92,7 +101,7 @@ void AtomicFile::commit() {
   // first, a power loss could leave the target empty. fsync and close can
   // both report a failed delayed write; only a clean one may replace the
   // target.
-  int synced = ::fsync(fd_) == 0 ? 0 : errno;
+  int synced = sync_ == Sync::byCaller || ::fsync(fd_) == 0 ? 0 : errno;
   int closed = ::close(fd_) == 0 ? 0 : errno;
   fd_ = -1;
   if (synced != 0 || closed != 0)
@@ -102,8 +111,9 @@ void AtomicFile::commit() {
   forgetTemporary(temporarySlot_);
   temporarySlot_ = -1;
   committed_ = true;
-  if (int error = syncFolderOf(path_))
-    fail("cannot sync its folder", error);
+  if (sync_ == Sync::onCommit)
+    if (int error = syncFolderError(folderOf(path_), false))
+      fail("cannot sync its folder", error);
 }
 
 void AtomicFile::fail(const std::string &what, int error) const {
@@ -118,6 +128,14 @@ void AtomicFile::discard() noexcept {
     ::unlink(tempPath_.c_str());
   forgetTemporary(temporarySlot_);
   temporarySlot_ = -1;
+}
+
+void syncFilesOf(const std::string &folder) {
+  failFolder(folder, syncFolderError(folder, true));
+}
+
+void syncFolder(const std::string &folder) {
+  failFolder(folder, syncFolderError(folder, false));
 }
 
 } // namespace simhost

@@ -8,12 +8,18 @@ namespace simhost {
 
 // Writes go to a fresh temporary file beside the target; commit() syncs it
 // to the disk, renames it to the target and syncs the folder, so that after
-// a crash or power loss the target holds the old bytes or the new. Destroying an uncommitted file
-// removes the temporary, so a failed or abandoned write leaves nothing behind and an older file of
-// that name untouched. Errors are std::runtime_error naming the target.
+// a crash or a power loss the target holds the old bytes or the new.
+// Destroying an uncommitted file removes the temporary, so a failed or
+// abandoned write leaves nothing behind and an older file of that name
+// untouched. Errors are std::runtime_error naming the target.
 class AtomicFile {
 public:
-  explicit AtomicFile(std::string path);
+  // byCaller: commit() renames without syncing, for many small files that
+  // their writer syncs together (syncFilesOf, then syncFolder) before they
+  // become visible; one sync per OBJ frame would cost more than the frame.
+  enum class Sync { onCommit, byCaller };
+
+  explicit AtomicFile(std::string path, Sync sync = Sync::onCommit);
   ~AtomicFile();
   AtomicFile(const AtomicFile &) = delete;
   AtomicFile &operator=(const AtomicFile &) = delete;
@@ -34,7 +40,14 @@ private:
   std::string tempPath_;
   int fd_ = -1;
   int temporarySlot_ = -1; // removed on a stop by signal (temporary_files.h)
+  Sync sync_;
   bool committed_ = false;
 };
+
+// Every file written so far on the file system holding folder reaches the
+// disk (syncfs); then syncFolder(folder) records names renamed into it.
+// Both throw std::runtime_error naming the folder.
+void syncFilesOf(const std::string &folder);
+void syncFolder(const std::string &folder);
 
 } // namespace simhost

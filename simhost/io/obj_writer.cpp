@@ -68,7 +68,7 @@ void writeObjFrame(const std::string &directory, int frame, const Mesh &mesh,
   } catch (const std::invalid_argument &error) {
     throw std::invalid_argument(path + ": " + error.what());
   }
-  AtomicFile file(path);
+  AtomicFile file(path, AtomicFile::Sync::byCaller);
   file.write(text);
   file.commit();
 }

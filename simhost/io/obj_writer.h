@@ -21,7 +21,8 @@ std::string objText(const Mesh &mesh, const std::vector<Point> &points);
 
 // Writes directory/objFrameFileName(frame) from the mesh's polygons and the
 // frame's points. The directory must exist. Throws std::runtime_error naming
-// the file; no partial file remains.
+// the file; no partial file remains. The file is not synced to the disk: a
+// run syncs its frames together (syncFilesOf) before they take their place.
 void writeObjFrame(const std::string &directory, int frame, const Mesh &mesh,
                    const std::vector<Point> &points);
 
