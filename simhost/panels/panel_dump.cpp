@@ -1,4 +1,5 @@
 #include "panels/panel_dump.h"
+#include "panels/valid_utf8.h"
 
 #include "host.h"
 #include "services/handles.h"
@@ -91,9 +92,11 @@ json dumpPanels(Host &host, const PanelRecord *focused) {
   json messages = json::array();
   for (const Message &message : host.messages().all())
     messages.push_back(messageText(message));
-  return {{"panels", std::move(panels)},
-          {"messages", std::move(messages)},
-          {"updates", host.totalInstanceUpdates()}};
+  json dump = {{"panels", std::move(panels)},
+               {"messages", std::move(messages)},
+               {"updates", host.totalInstanceUpdates()}};
+  makeValidUtf8(dump);
+  return dump;
 }
 
 } // namespace simhost

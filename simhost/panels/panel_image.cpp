@@ -10,6 +10,7 @@
 #include "host.h"
 #include "io/png_file.h"
 #include "panels/panel_dump.h"
+#include "panels/valid_utf8.h"
 
 namespace simhost {
 
@@ -63,7 +64,7 @@ public:
     cairo_clip(cr_);
     cairo_set_source_rgba(cr_, ink.r, ink.g, ink.b, alpha_);
     cairo_move_to(cr_, x, y + h / 2 + fontSize / 2 - 1);
-    cairo_show_text(cr_, s.c_str());
+    cairo_show_text(cr_, validUtf8(s).c_str());
     cairo_restore(cr_);
   }
   void centred(const std::string &s, double x, double y, double w, double h) {
@@ -71,13 +72,13 @@ public:
   }
   double advance(const std::string &s) {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr_, s.c_str(), &extents);
+    cairo_text_extents(cr_, validUtf8(s).c_str(), &extents);
     return extents.x_advance;
   }
   // Text ending just before x, as labels stand in front of their fields.
   void rightAligned(const std::string &s, double x, double y, double h) {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr_, s.c_str(), &extents);
+    cairo_text_extents(cr_, validUtf8(s).c_str(), &extents);
     double width = extents.x_advance + 1;
     text(s, x - 3 - width, y, h, width);
   }
@@ -196,8 +197,9 @@ void drawControl(Painter &p, Host &host, const ControlRecord &c) {
   } else {
     auto value = controlValue(host, c);
     std::string shown = value.is_string() ? value.get<std::string>()
-                        : value.is_null() ? std::string("(none)")
-                                          : value.dump();
+                        : value.is_null()
+                            ? std::string("(none)")
+                            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     p.box(fx, c.y + 1, fw, c.h - 2, field);
     p.text(shown, fx + 3, c.y + 1, c.h - 2, fw - 6);
   }
@@ -227,7 +229,7 @@ void writePanelPng(const std::string &path, Host &host, const PanelRecord &panel
   p.fill(0, titleBar, width, height, background);
   cairo_set_source_rgb(cr.get(), 1, 1, 1);
   cairo_move_to(cr.get(), 6, 14);
-  cairo_show_text(cr.get(), panel.title.c_str());
+  cairo_show_text(cr.get(), validUtf8(panel.title).c_str());
   cairo_translate(cr.get(), 0, titleBar);
   for (const auto &control : panel.controls) {
     if (control->hidden)

@@ -1,9 +1,5 @@
 #include "serve/kova_server.h"
 
-#include <httplib.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,6 +11,8 @@
 #include "commands/scene_writer.h"
 #include "commands/ui_script.h"
 #include "panels/panel_dump.h"
+#include "panels/valid_utf8.h"
+#include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
 
 namespace simhost {
@@ -23,14 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-// One action is one short line; a request body far past that is refused
-// before it is read.
-constexpr std::size_t maximumBody = 1 << 20;
-
-// The page's files, by the only names the server answers for them. The
-// types carry a charset so that the HTTP library leaves the answers
-// uncompressed: it would compress them at brotli's slowest setting, seconds
-// for three.js, which gains nothing on the loopback.
+// The page's files, by the only names the server answers for them.
 struct WebFile {
   const char *path;
   const char *file;
@@ -47,13 +38,8 @@ constexpr WebFile webFiles[] = {
     {"/OrbitControls.js", "OrbitControls.js", javascript},
 };
 
-void sendError(httplib::Response &response, int status, const std::string &message) {
-  response.status = status;
-  response.set_content(json{{"error", message}}.dump(), jsonType);
-}
-
-bool isLoopback(const std::string &address) {
-  return address == "127.0.0.1" || address == "::1" || address == "localhost";
+void sendError(HttpResponse &response, int status, const std::string &message) {
+  response = httpError(status, message);
 }
 
 // The host a request names, without its port.
@@ -63,7 +49,7 @@ std::string hostName(const std::string &header) {
   return header.substr(0, header.find(':'));
 }
 
-template <typename T> void sendBinary(httplib::Response &response, const std::vector<T> &values) {
+template <typename T> void sendBinary(HttpResponse &response, const std::vector<T> &values) {
   response.set_content(reinterpret_cast<const char *>(values.data()), values.size() * sizeof(T),
                        "application/octet-stream");
 }
@@ -80,7 +66,7 @@ void addDrawing(json &dump, Host &host) {
       const ControlRecord &control = *panel->controls[i];
       out["controls"][i]["labelWidth"] = control.labelWidth();
       if (control.kind == "TextControl")
-        out["controls"][i]["lines"] = control.items;
+        makeValidUtf8(out["controls"][i]["lines"] = control.items);
     }
     json flat = json::array();
     for (const PanelPixel &pixel : panel->pixels)
@@ -93,29 +79,23 @@ void addDrawing(json &dump, Host &host) {
 } // namespace
 
 KovaServer::KovaServer(const ServeOptions &options)
-    : options_(options), session_(options.session), http_(std::make_unique<httplib::Server>()) {
+    : options_(options), session_(options.session),
+      http_(options.limits, [this](const HttpRequest &request) { return handle(request); }) {
   if (!options_.savePath.empty()) {
     std::vector<std::string> inputs = session_.scene().inputs;
     inputs.push_back(options_.session.plugin);
     checkOutputsDistinct({{"--save", options_.savePath}}, inputs);
   }
-  http_->set_payload_max_length(maximumBody);
-  // The library's default also sets SO_REUSEPORT, which would let a second
-  // server share a port in use instead of being refused.
-  http_->set_socket_options([](int socket) {
-    int yes = 1;
-    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-  });
   addRoutes();
 }
 
 KovaServer::~KovaServer() = default;
 
-bool KovaServer::acceptable(const httplib::Request &request, httplib::Response &response) const {
+bool KovaServer::acceptable(const HttpRequest &request, HttpResponse &response) const {
   // A page from elsewhere can make the browser send requests here: a name
   // other than the loopback's (DNS rebinding) or a form post is refused.
-  if (isLoopback(options_.bind) && !isLoopback(hostName(request.get_header_value("Host")))) {
-    sendError(response, 403, "this server answers requests for 127.0.0.1 or localhost only");
+  if (loopbackOnly_ && !isLoopbackName(hostName(request.get_header_value("Host")))) {
+    sendError(response, 403, "this server answers requests for the loopback or localhost only");
     return false;
   }
   if (request.method == "POST" &&
@@ -127,14 +107,10 @@ bool KovaServer::acceptable(const httplib::Request &request, httplib::Response &
 }
 
 void KovaServer::addRoutes() {
-  using httplib::Request;
-  using httplib::Response;
-  http_->set_pre_routing_handler([this](const Request &request, Response &response) {
-    return acceptable(request, response) ? httplib::Server::HandlerResponse::Unhandled
-                                         : httplib::Server::HandlerResponse::Handled;
-  });
+  using Request = HttpRequest;
+  using Response = HttpResponse;
   for (const WebFile &file : webFiles)
-    http_->Get(file.path, [this, file](const Request &, Response &response) {
+    routes_.get(file.path, [this, file](const Request &, Response &response) {
       serveFile(file.file, file.type, response);
     });
   auto locked = [this](auto handler) {
@@ -143,27 +119,23 @@ void KovaServer::addRoutes() {
       handler(request, response);
     };
   };
-  http_->Get("/api/panels", locked([this](const Request &, Response &r) { answerPanels(r); }));
-  http_->Get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
-  http_->Get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
-  http_->Get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
-  http_->Post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
-  http_->Post("/api/save", locked([this](const Request &, Response &r) { save(r); }));
-  http_->set_error_handler([](const Request &request, Response &response) {
-    if (!response.body.empty())
-      return;
-    if (response.status == 404)
-      sendError(response, 404, "no such page: " + request.path);
-    else if (response.status == 413)
-      sendError(response, 413,
-                "the request body is larger than " + std::to_string(maximumBody) + " bytes");
-    else
-      sendError(response, response.status, "the request cannot be served");
-  });
+  routes_.get("/api/panels", locked([this](const Request &, Response &r) { answerPanels(r); }));
+  routes_.get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
+  routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
+  routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
+  routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
+  routes_.post("/api/save", locked([this](const Request &, Response &r) { save(r); }));
+}
+
+HttpResponse KovaServer::handle(const HttpRequest &request) {
+  HttpResponse response;
+  if (acceptable(request, response) && !routes_.dispatch(request, response))
+    sendError(response, 404, "no such page: " + request.path);
+  return response;
 }
 
 void KovaServer::serveFile(const std::string &name, const char *type,
-                           httplib::Response &response) const {
+                           HttpResponse &response) const {
   std::ifstream in(std::filesystem::path(options_.webDirectory) / name, std::ios::binary);
   if (!in)
     return sendError(response, 404,
@@ -173,7 +145,7 @@ void KovaServer::serveFile(const std::string &name, const char *type,
   response.set_content(text.str(), type);
 }
 
-void KovaServer::answerPanels(httplib::Response &response) {
+void KovaServer::answerPanels(HttpResponse &response) {
   Host &host = session_.host();
   json dump = dumpPanels(host, session_.actions().focusedOrNull());
   addDrawing(dump, host);
@@ -181,7 +153,7 @@ void KovaServer::answerPanels(httplib::Response &response) {
   response.set_content(dump.dump(), jsonType);
 }
 
-void KovaServer::doAction(const httplib::Request &request, httplib::Response &response) {
+void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
   json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded())
     return sendError(response, 400, "the body is not JSON");
@@ -201,19 +173,19 @@ void KovaServer::doAction(const httplib::Request &request, httplib::Response &re
 
 // Three float32 per point, in the machine's byte order (little-endian on
 // every platform kova-host builds for, as the page's Float32Array reads it).
-void KovaServer::sendPoints(httplib::Response &response) {
+void KovaServer::sendPoints(HttpResponse &response) {
   static_assert(sizeof(Point) == 3 * sizeof(float));
   sendBinary(response, session_.deformedPoints());
 }
 
-void KovaServer::sendTriangles(httplib::Response &response) const {
+void KovaServer::sendTriangles(HttpResponse &response) const {
   sendBinary(response, triangulatePolygons(*session_.applied().object->mesh));
 }
 
-void KovaServer::sendMesh(httplib::Response &response) {
+void KovaServer::sendMesh(HttpResponse &response) {
   const Scene &scene = session_.host().scene();
   const Mesh &mesh = *session_.applied().object->mesh;
-  json answer = {{"object", session_.applied().object->name},
+  json answer = {{"object", validUtf8(session_.applied().object->name)},
                  {"points", mesh.points.size()},
                  {"first", scene.firstFrame},
                  {"last", scene.lastFrame},
@@ -223,7 +195,7 @@ void KovaServer::sendMesh(httplib::Response &response) {
   response.set_content(answer.dump(), jsonType);
 }
 
-void KovaServer::save(httplib::Response &response) {
+void KovaServer::save(HttpResponse &response) {
   if (options_.savePath.empty())
     return sendError(response, 409, "kova-host serve was started without --save");
   try {
@@ -235,29 +207,21 @@ void KovaServer::save(httplib::Response &response) {
 }
 
 int KovaServer::bind() {
-  errno = 0;
-  bool bound = options_.port == 0 ? (port_ = http_->bind_to_any_port(options_.bind)) > 0
-                                  : http_->bind_to_port(options_.bind, options_.port);
-  if (!bound) {
-    std::string reason = errno ? std::strerror(errno) : "the address is not usable";
-    throw std::runtime_error("cannot listen on " + options_.bind + ":" +
-                             std::to_string(options_.port) + ": " + reason);
-  }
-  if (options_.port != 0)
-    port_ = options_.port;
+  port_ = http_.bind(options_.bind, options_.port);
+  loopbackOnly_ = http_.boundToLoopback();
   return port_;
 }
 
 bool KovaServer::listen() {
-  return http_->listen_after_bind();
+  return http_.run();
 }
 
 bool KovaServer::running() const {
-  return http_->is_running();
+  return http_.running();
 }
 
 void KovaServer::stop() {
-  http_->stop();
+  http_.stop();
 }
 
 void runServe(const ServeOptions &options, std::ostream &out) {

@@ -1,6 +1,7 @@
 // kova-host serve: the live panels of one instance and its deformed mesh,
 // served to a browser page over a small HTTP API. Requests are answered one
-// at a time, since the plug-in is not re-entrant.
+// at a time, since the plug-in is not re-entrant. How they arrive is the
+// transport's (http_transport.h); what they do is handle()'s.
 #pragma once
 
 #include <memory>
@@ -9,11 +10,9 @@
 
 #include "commands/panel_session.h"
 
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
+#include "serve/http_exchange.h"
+#include "serve/http_routes.h"
+#include "serve/http_transport.h"
 
 namespace simhost {
 
@@ -23,6 +22,7 @@ struct ServeOptions {
   int port = 8080;          // 0: any free port
   std::string savePath;     // where "save" writes the scene; none: saving is refused
   std::string webDirectory; // the page and the three.js modules
+  HttpLimits limits;
 };
 
 class KovaServer {
@@ -37,27 +37,34 @@ public:
   int bind();
   // Serves until stop(); returns false when the server could not run.
   bool listen();
-  // Whether listen() has started serving. A stop() before that is lost, so
-  // whoever stops the server from another thread waits for this first.
+  // Whether listen() has started serving.
   bool running() const;
+  // From any thread; a stop() before listen() makes it return at once.
   void stop();
+
+  // Answers one request that has arrived whole: the server's routing, which
+  // the transport calls for every request.
+  HttpResponse handle(const HttpRequest &request);
 
 private:
   void addRoutes();
-  void serveFile(const std::string &name, const char *type, httplib::Response &response) const;
-  void answerPanels(httplib::Response &response);
-  void doAction(const httplib::Request &request, httplib::Response &response);
-  void sendPoints(httplib::Response &response);
-  void sendTriangles(httplib::Response &response) const;
-  void sendMesh(httplib::Response &response);
-  void save(httplib::Response &response);
-  bool acceptable(const httplib::Request &request, httplib::Response &response) const;
+  void serveFile(const std::string &name, const char *type, HttpResponse &response) const;
+  void answerPanels(HttpResponse &response);
+  void doAction(const HttpRequest &request, HttpResponse &response);
+  void sendPoints(HttpResponse &response);
+  void sendTriangles(HttpResponse &response) const;
+  void sendMesh(HttpResponse &response);
+  void save(HttpResponse &response);
+  bool acceptable(const HttpRequest &request, HttpResponse &response) const;
 
   ServeOptions options_;
   PanelSession session_;
-  std::unique_ptr<httplib::Server> http_;
+  HttpRoutes routes_;
+  HttpTransport http_;
   std::mutex plugin_;
   int port_ = 0;
+  // Requests name the loopback unless the server is bound elsewhere.
+  bool loopbackOnly_ = true;
 };
 
 // Binds, prints the address to `out` and serves until the process ends.

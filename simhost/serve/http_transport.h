@@ -1,0 +1,62 @@
+// How requests reach kova-host serve: HTTP/1.1 over TCP, every connection
+// served by one thread that waits on all of them at once, so that a client
+// who is slow to send or to read holds up no one else. Everything a client
+// controls is bounded (see HttpLimits); a request that passes the bounds is
+// handed whole to one function, which answers it.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "serve/http_exchange.h"
+
+namespace simhost {
+
+struct HttpLimits {
+  std::size_t headerBytes = 16 * 1024; // the request line and all header lines
+  std::size_t headerFields = 100;
+  std::size_t bodyBytes = 1 << 20; // however it is sent, chunked too
+  // From the moment the server waits for a request (on a new connection or
+  // after the last answer) until the request has arrived whole.
+  std::chrono::milliseconds requestTime{10000};
+  // For sending one answer to a client who reads it.
+  std::chrono::milliseconds answerTime{60000};
+  // Connections held at once. When a new one arrives at the limit, the one
+  // that has waited longest for a request is closed to make room.
+  std::size_t connections = 64;
+};
+
+class HttpTransport {
+public:
+  using Handler = std::function<HttpResponse(const HttpRequest &)>;
+
+  HttpTransport(const HttpLimits &limits, Handler handler);
+  ~HttpTransport();
+
+  // Binds the address (a name or a numeric address); returns the port. Throws
+  // std::runtime_error with the system's reason.
+  int bind(const std::string &address, int port);
+  // Whether the bound address is one of the loopback's.
+  bool boundToLoopback() const;
+  // Serves on the calling thread until stop(); false when it cannot run.
+  bool run();
+  bool running() const;
+  // From any thread; a stop() before run() makes run() return at once.
+  void stop();
+
+private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Reads one request from `bytes` as a connection reads it, with the same
+// bounds: the request, or the answer refusing it.
+std::variant<HttpRequest, HttpResponse> readHttpRequest(std::string_view bytes,
+                                                        const HttpLimits &limits);
+
+} // namespace simhost
