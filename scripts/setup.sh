@@ -13,8 +13,8 @@ build=${1:-$root/build}
 shift || true
 
 main_packages=(g++ cmake make pkg-config nlohmann-json3-dev libcli11-dev libtinygltf-dev
-  libcairo2-dev libfontconfig-dev libcpp-httplib-dev libboost-dev)
-test_packages=(libgtest-dev libgmock-dev googletest g++-mingw-w64-x86-64-win32
+  libcairo2-dev libfontconfig-dev libboost-dev)
+test_packages=(libgtest-dev libgmock-dev googletest libcpp-httplib-dev g++-mingw-w64-x86-64-win32
   binutils-mingw-w64-x86-64 wine wine64)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang lld)
