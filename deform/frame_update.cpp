@@ -19,12 +19,14 @@ Vec3 itemVector(LWItemID item, LWItemParam which, double time) {
   return Vec3(v[0], v[1], v[2]);
 }
 
-// A value the user was dragging is let go when the frame changes.
-void releaseHeldValue(const MixerInstance *instance, double frame) {
+// What lasts until the frame changes, whichever slot, panel or tab is shown
+// by then: the values set by hand, and the present action's message that a
+// driven-key slot has no channel.
+void letGoAtNewFrame(MixerInstance *instance, double frame) {
   if (frame == instance->currentFrame)
     return;
-  if (instance->currentSlot || instance->groupPanelSlot)
-    MixerSlot::setSuspendUpdate(0);
+  instance->suspendUpdate = 0;
+  instance->channelNoticeSource = nullptr;
 }
 
 void placeEffectors(const MixerInstance *instance, double time) {
@@ -96,7 +98,7 @@ LWError kovaNewTime(LWInstance handle, LWFrame frame, LWTime time) {
   MixerInstance *instance = static_cast<MixerInstance *>(handle);
   if (!instance)
     return nullptr;
-  releaseHeldValue(instance, frame);
+  letGoAtNewFrame(instance, frame);
   instance->currentFrame = frame;
   instance->currentTime = time;
   if (instance->mapCache)
@@ -105,7 +107,8 @@ LWError kovaNewTime(LWInstance handle, LWFrame frame, LWTime time) {
     placeEffectors(instance, time);
     forEveryRun(instance, time, readDriverMotion);
   }
-  forEveryRun(instance, time, updateValues);
+  if (!instance->suspendUpdate)
+    forEveryRun(instance, time, updateValues);
   instance->keyCount = instance->keys ? instance->keys->count() : 0;
   instance->slotCount = instance->slots ? instance->slots->count() : 0;
   redraw(instance->sheetPanel);

@@ -43,8 +43,6 @@ double driverInput(const MixerSlot *slot, double time) {
 }
 
 void MixerSlot::updateValue(double time) {
-  if (s_suspendUpdate == 1)
-    return;
   if (keyEnvelope_ && g_host.envelopeFuncs)
     keyValue_ = evaluateEnvelope(keyEnvelope_, time);
   if (drivenEnvelope_ && driverChannel_ && g_host.envelopeFuncs && g_host.channelInfo)

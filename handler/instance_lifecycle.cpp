@@ -2,6 +2,7 @@
 
 #include "handler/map_scan.h"
 #include "host/services.h"
+#include "mixer_ui/envelope_on_show.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 
@@ -45,7 +46,9 @@ void kovaDestroy(LWInstance handle) {
   if (!instance)
     return;
   // Nothing the host keeps may point at the freed record afterwards: the
-  // panels are closed and the texture-editor client goes with its window.
+  // panels are closed, the curve editor leaves the instance's envelopes and
+  // the texture-editor client goes with its window.
+  envelopeReplaced(instance, instance->envelopeOnShow, nullptr);
   closePanel(instance->panel);
   closePanel(instance->sheetPanel);
   closePanel(instance->closedSheetPanel);

@@ -43,6 +43,15 @@ void chooseChannel(MixerSlot *slot, int index) {
 
 } // namespace
 
+void showDriverItem(LWControl *control, const MixerSlot *slot) {
+  if (!control || !slot)
+    return;
+  LWValue driver{};
+  driver.ptr.type = LWT_POINTER;
+  driver.ptr.ptr = slot->driverItem();
+  control->set(control, CTL_VALUE, &driver);
+}
+
 void applyDriver(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
   LWControl **block = blockOf(instance, control);
   if (!block || !slot)
@@ -53,12 +62,18 @@ void applyDriver(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     chooseChannel(slot, controlInt(control));
 }
 
+// A choice that changed nothing (a channel before any driver item, no item
+// picked) does not stay on show: both controls show what the slot holds.
 void onDriverChanged(LWControlID id, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
   LWControl *control = static_cast<LWControl *>(id);
   LWControl **block = blockOf(instance, control);
   if (!block)
     return;
-  resetSetKeyNotice();
+  resetSetKeyNotice(instance);
   forChosenSlots(instance, control, applyDriver);
+  if (MixerSlot *slot = targetSlot(instance, control)) {
+    showDriverItem(block[kMixDriver], slot);
+    setControlInt(block[kMixChannel], channelIndex(slot));
+  }
 }

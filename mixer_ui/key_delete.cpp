@@ -43,10 +43,11 @@ void deleteEffector(MixerInstance *instance) {
   showCurrentEffector(instance);
 }
 
-// The curve editor must not be left showing an envelope that is destroyed.
+// The editors must not be left showing a curve or texture that is destroyed.
 void destroySlot(MixerInstance *instance, MixerSlot *slot) {
   envelopeReplaced(instance, slot->envelope(0), nullptr);
   envelopeReplaced(instance, slot->envelope(1), nullptr);
+  maskTextureDestroyed(instance, slot->maskTexture());
   slot->unlinkAndDelete();
 }
 
@@ -55,7 +56,6 @@ void deleteSlot(MixerInstance *instance) {
   if (MixerSlot *slot = instance->currentSlot) {
     leaveSelection(instance->slotSelection, slot);
     destroySlot(instance, slot);
-    MixerSlot::setSuspendUpdate(0);
   }
   instance->currentSlot = nullptr;
   instance->slotCount = instance->slots ? instance->slots->count() : 0;
@@ -65,10 +65,8 @@ void deleteSlot(MixerInstance *instance) {
 }
 
 void deleteGroupMember(MixerInstance *instance) {
-  if (MixerSlot *member = instance->groupPanelSlot) {
+  if (MixerSlot *member = instance->groupPanelSlot)
     destroySlot(instance, member);
-    MixerSlot::setSuspendUpdate(0);
-  }
   instance->groupPanelSlot = nullptr;
   clearList(instance->groupControls[kMixList]);
 }

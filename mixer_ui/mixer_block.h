@@ -66,6 +66,8 @@ void showSlot(LWControl *list, MixerInstance *instance, MixerSlot *slot, LWContr
 // time or driver value. Answers false when it showed why it could not.
 bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot);
 void applyDriver(LWControl *control, MixerInstance *instance, MixerSlot *slot);
+// Sets the "driver" control to the slot's driver item.
+void showDriverItem(LWControl *control, const MixerSlot *slot);
 
 // Whole seconds of the clock that tells a double click on the list; a test
 // may set its own clock (null restores the wall clock).

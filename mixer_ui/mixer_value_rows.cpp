@@ -29,11 +29,11 @@ void setIntensity(MixerInstance *instance, LWControl **block, LWControl *control
   if (instance->autoKey)
     setKey(control, instance, nullptr);
   drawControl(block[kMixList], DR_REFRESH);
-  MixerSlot::setSuspendUpdate(1);
+  instance->suspendUpdate = 1;
 }
 
 void setMode(MixerInstance *instance, LWControl **block, MixerSlot *slot, int v) {
-  resetSetKeyNotice();
+  resetSetKeyNotice(instance);
   slot->setMode(v);
   if (block == instance->mixerControls)
     for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
@@ -45,14 +45,11 @@ void setMode(MixerInstance *instance, LWControl **block, MixerSlot *slot, int v)
   }
   drawControl(block[kMixDriver], DR_RENDER);
   drawControl(block[kMixChannel], DR_RENDER);
-  LWValue driver{};
-  driver.ptr.type = LWT_POINTER;
-  driver.ptr.ptr = slot->driverItem();
-  block[kMixDriver]->set(block[kMixDriver], CTL_VALUE, &driver);
+  showDriverItem(block[kMixDriver], slot);
   setControlInt(block[kMixChannel], channelIndex(slot));
 }
 
-void setBlendKeys(LWControl **block, MixerSlot *slot, int v) {
+void setBlendKeys(MixerInstance *instance, LWControl **block, MixerSlot *slot, int v) {
   if (v == 0) {
     slot->setBlend(MixerSlot::kBlendOff);
     drawControl(block[kMixBlend], DR_GHOST);
@@ -60,7 +57,7 @@ void setBlendKeys(LWControl **block, MixerSlot *slot, int v) {
   }
   slot->setBlend(0.0);
   drawControl(block[kMixBlend], DR_RENDER);
-  MixerSlot::setSuspendUpdate(0);
+  instance->suspendUpdate = 0;
 }
 
 } // namespace
@@ -84,10 +81,10 @@ bool applyMixerValueRow(MixerInstance *instance, LWControl *control) {
   } else if (control == block[kMixMode]) {
     setMode(instance, block, slot, v);
   } else if (control == block[kMixBlendKeys]) {
-    setBlendKeys(block, slot, v);
+    setBlendKeys(instance, block, slot, v);
   } else {
     slot->setBlend(v / 100.0);
-    MixerSlot::setSuspendUpdate(0);
+    instance->suspendUpdate = 0;
   }
   return true;
 }

@@ -14,12 +14,6 @@ const char *noTarget = "please select morph from the list above";
 const char *noChannel =
     "please select a channel by either double click on it or click select button";
 
-// The control whose action already said that a driven-key slot has no channel.
-LWControl *&warnedControl() {
-  static LWControl *control = nullptr;
-  return control;
-}
-
 // Without a given slot, only the intensity slider and "set key" (or no
 // control at all) name the slot to key.
 MixerSlot *keyTarget(MixerInstance *instance, LWControl *control) {
@@ -33,11 +27,13 @@ MixerSlot *keyTarget(MixerInstance *instance, LWControl *control) {
 
 // A drag of the intensity slider fires an event per step, and each event
 // (like a press of "set key") keys every selected slot: a slot without a
-// channel is reported once per drag or press, not once per slot and step.
-void reportMissingChannel(LWControl *control) {
-  if (control && warnedControl() == control)
+// channel is reported once per action, not once per slot and step. A key
+// asked for without a control comes from a drag on the sheet.
+void reportMissingChannel(MixerInstance *instance, LWControl *control) {
+  const void *source = control ? static_cast<const void *>(control) : instance->sheetPanel;
+  if (source && instance->channelNoticeSource == source)
     return;
-  warnedControl() = control;
+  instance->channelNoticeSource = source;
   showError(noChannel, nullptr);
 }
 
@@ -46,8 +42,9 @@ void keySlot(LWControl *control, MixerInstance *instance, MixerSlot *slot);
 
 } // namespace
 
-void resetSetKeyNotice() {
-  warnedControl() = nullptr;
+void resetSetKeyNotice(MixerInstance *instance) {
+  if (instance)
+    instance->channelNoticeSource = nullptr;
 }
 
 bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
@@ -60,19 +57,20 @@ bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     return false;
   }
   int kind = slot->mode() == drivenEnvelope ? drivenEnvelope : keyframeEnvelope;
+  // No key can be made: no envelope is made either, so the list's "D" keeps
+  // meaning that the slot has a curve.
+  if (kind == drivenEnvelope && !slot->driverChannel()) {
+    reportMissingChannel(instance, control);
+    return false;
+  }
   LWEnvelopeID envelope = slot->envelope(kind);
   if (!envelope) {
     envelope = makeEnvelope(instance, kind, slot->morphName());
     slot->setEnvelope(envelope, kind);
   }
   double position = instance->currentTime;
-  if (kind == drivenEnvelope) {
-    if (!slot->driverChannel()) {
-      reportMissingChannel(control);
-      return false;
-    }
+  if (kind == drivenEnvelope)
     position = driverInput(slot, instance->currentTime);
-  }
   if (envelope && g_host.envelopeFuncs)
     g_host.envelopeFuncs->createKey(envelope, position, slot->value());
   return true;
@@ -84,7 +82,7 @@ void onSetKey(LWControlID id, void *userData) {
   LWControl **block = blockOf(instance, control);
   if (!block)
     return;
-  resetSetKeyNotice();
+  resetSetKeyNotice(instance);
   forChosenSlots(instance, control, keySlot);
   drawControl(block[kMixList], DR_REFRESH);
   redrawSheet(instance);

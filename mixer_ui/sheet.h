@@ -29,15 +29,24 @@ TextString sheetTitle(const MixerInstance *instance);
 // The main panel's "kovaSheet" button: opens the sheet unless it is open.
 void openSheet(LWControlID control, void *userData);
 
-// Canvas size in pixels. The width first puts the range in order (a
-// reversed, huge or far-off range is corrected and stored) and sets
+// The frames the canvas shows: the stored range put in order (a reversed
+// or empty range runs 100 frames from its start, a wider one is cut to
+// kSheetMaxFrames, both ends are kept within +- kSheetFrameLimit). The
+// stored range stays as loaded or typed: only the range fields change it.
+struct SheetRange {
+  int start;
+  int end;
+};
+SheetRange shownSheetRange(const MixerInstance *instance);
+
+// Canvas size in pixels. The width is that of the shown range; it sets
 // sheetZoom, the pixels per frame.
 int sheetCanvasWidth(MixerInstance *instance);
 int sheetCanvasHeight(const MixerInstance *instance);
 // The frame kept within +- kSheetFrameLimit.
 int clampSheetFrame(int frame);
-// Puts the range in order as the width does; true when it changed.
-bool boundSheetRange(MixerInstance *instance);
+// Stores the shown range, after the user typed one end.
+void boundSheetRange(MixerInstance *instance);
 
 // Height of a value's bar in pixels: 10 for 1.0, negative below the
 // baseline, cut kSheetBarOverhang beyond a full bar and kSheetBarUnderhang

@@ -23,14 +23,10 @@ void setPanelSize(LWPanelID panel, int width, int height) {
   g_host.panelFuncs->set(panel, PAN_H, &height);
 }
 
-// A range that had to be put in order (loaded from a scene, say) is shown
-// as it now is; otherwise the fields keep what the user may be typing.
-void placeRangeFields(MixerInstance *instance, int width, int height, bool corrected) {
+// The fields keep what is stored (or what the user may be typing), also
+// while the canvas shows less of a range than they hold.
+void placeRangeFields(MixerInstance *instance, int width, int height) {
   LWControl **fields = instance->sheetControls;
-  if (corrected) {
-    setControlInt(fields[0], instance->sheetStartFrame);
-    setControlInt(fields[1], instance->sheetEndFrame);
-  }
   setControlPosition(fields[0], kSheetOrigin, height + fieldsGap);
   setControlPosition(fields[1], width - endFieldFromRight, height + fieldsGap);
   drawControl(fields[0], DR_REFRESH);
@@ -44,9 +40,10 @@ void drawGrid(const SheetCanvas &canvas, int zoom) {
 }
 
 // A frame outside the range would fall outside the canvas and is not drawn.
-void drawCurrentFrame(const SheetCanvas &canvas, const MixerInstance *instance) {
+void drawCurrentFrame(const SheetCanvas &canvas, const MixerInstance *instance,
+                      const SheetRange &range) {
   double frame = truncateToInt(instance->currentFrame);
-  double x = (frame - instance->sheetStartFrame) * instance->sheetZoom + kSheetOrigin;
+  double x = (frame - range.start) * instance->sheetZoom + kSheetOrigin;
   if (x < kSheetOrigin + canvas.width())
     canvas.fill(currentFrameColour, x, kSheetBackgroundEdge, 1, canvas.height());
 }
@@ -57,22 +54,22 @@ void drawSheet(LWPanelID panel, void *userData, DrMode) {
   MixerInstance *instance = instanceFromUserData(userData);
   if (!instance || !panel || panel != instance->sheetPanel || !g_host.panelFuncs)
     return;
-  bool corrected = boundSheetRange(instance);
+  SheetRange range = shownSheetRange(instance);
   int width = sheetCanvasWidth(instance);
   int height = sheetCanvasHeight(instance);
   setPanelSize(panel, width + 6, height + 35);
-  placeRangeFields(instance, width, height, corrected);
+  placeRangeFields(instance, width, height);
   setPanelSize(panel, width + 6, height + 35);
   SheetCanvas canvas(panel, width, height);
   if (!canvas.ready())
     return;
   canvas.fill(kSheetBackground, kSheetBackgroundEdge, kSheetBackgroundEdge, width + 2, height + 6);
   drawGrid(canvas, instance->sheetZoom);
-  drawCurrentFrame(canvas, instance);
+  drawCurrentFrame(canvas, instance, range);
   if (instance->currentTab == kMixerTab) {
-    drawSlotRows(canvas, instance);
-    drawSlotKeyMarks(canvas, instance);
+    drawSlotRows(canvas, instance, range);
+    drawSlotKeyMarks(canvas, instance, range);
   } else if (instance->currentTab == kSequenceTab) {
-    drawKeyBars(canvas, instance);
+    drawKeyBars(canvas, instance, range);
   }
 }

@@ -17,26 +17,31 @@ int clampSheetFrame(int frame) {
   return frame < -kSheetFrameLimit ? -kSheetFrameLimit : frame;
 }
 
-bool boundSheetRange(MixerInstance *instance) {
+SheetRange shownSheetRange(const MixerInstance *instance) {
   if (!instance)
-    return false;
+    return {0, minimumWidth};
   int start = clampSheetFrame(instance->sheetStartFrame);
   int end = clampSheetFrame(instance->sheetEndFrame);
   if (start >= end)
     end = start + reversedRangeGap;
   if (end - start > kSheetMaxFrames)
     end = start + kSheetMaxFrames;
-  bool changed = start != instance->sheetStartFrame || end != instance->sheetEndFrame;
-  instance->sheetStartFrame = start;
-  instance->sheetEndFrame = end;
-  return changed;
+  return {start, end};
+}
+
+void boundSheetRange(MixerInstance *instance) {
+  if (!instance)
+    return;
+  SheetRange range = shownSheetRange(instance);
+  instance->sheetStartFrame = range.start;
+  instance->sheetEndFrame = range.end;
 }
 
 int sheetCanvasWidth(MixerInstance *instance) {
   if (!instance)
     return minimumWidth;
-  boundSheetRange(instance);
-  int span = instance->sheetEndFrame - instance->sheetStartFrame;
+  SheetRange range = shownSheetRange(instance);
+  int span = range.end - range.start;
   int zoom = 1;
   while (span < minimumWidth) {
     span *= 2;

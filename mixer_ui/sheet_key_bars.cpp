@@ -1,3 +1,4 @@
+#include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"
 #include "model/mixer_instance.h"
@@ -9,7 +10,8 @@ const SheetColour keyBar = {86, 30, 10};
 
 } // namespace
 
-void drawKeyBars(const SheetCanvas &canvas, const MixerInstance *instance) {
+void drawKeyBars(const SheetCanvas &canvas, const MixerInstance *instance,
+                 const SheetRange &range) {
   if (!instance || !instance->keys)
     return;
   int top = kSheetOrigin;
@@ -17,11 +19,10 @@ void drawKeyBars(const SheetCanvas &canvas, const MixerInstance *instance) {
   for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey()) {
     double frame = truncateToInt(key->frame());
     MorphKey *next = key->nextKey();
-    double length =
-        next ? truncateToInt(next->frame() - key->frame()) : instance->sheetEndFrame - frame;
+    double length = next ? truncateToInt(next->frame() - key->frame()) : range.end - frame;
     const SheetColour colour = key == instance->currentKey ? keyBar.doubled() : keyBar;
-    canvas.fill(colour, (frame - instance->sheetStartFrame) * zoom + kSheetOrigin, top,
-                length * zoom, kSheetSequenceRow);
+    canvas.fill(colour, (frame - range.start) * zoom + kSheetOrigin, top, length * zoom,
+                kSheetSequenceRow);
     top += kSheetSequenceRow;
   }
 }

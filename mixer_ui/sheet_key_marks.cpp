@@ -1,5 +1,6 @@
 #include "deform/slot_envelopes.h"
 #include "host/services.h"
+#include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"
 #include "model/mixer_instance.h"
@@ -18,29 +19,30 @@ LWEnvelopeID markedEnvelope(const MixerSlot *slot) {
   return nullptr;
 }
 
-void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, LWEnvelopeID envelope,
-              int top, double fps) {
+void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, const SheetRange &range,
+              LWEnvelopeID envelope, int top, double fps) {
   LWEnvelopeFuncs *funcs = g_host.envelopeFuncs;
   for (LWEnvKeyframeID key = funcs->nextKey(envelope, nullptr); key;
        key = funcs->nextKey(envelope, key)) {
     double time = 0.0;
     funcs->keyGet(envelope, key, LWKEY_TIME, &time);
     double frame = truncateToInt(time * fps);
-    double x = (frame - instance->sheetStartFrame) * instance->sheetZoom + kSheetOrigin;
+    double x = (frame - range.start) * instance->sheetZoom + kSheetOrigin;
     canvas.fill(keyMark, x, top + 9, 1, 3);
   }
 }
 
 } // namespace
 
-void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance) {
+void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance,
+                      const SheetRange &range) {
   if (!instance || !instance->slots || !g_host.envelopeFuncs || !g_host.sceneInfo)
     return;
   double fps = g_host.sceneInfo->framesPerSecond;
   int top = kSheetOrigin;
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot()) {
     if (LWEnvelopeID envelope = markedEnvelope(slot))
-      markKeys(canvas, instance, envelope, top, fps);
+      markKeys(canvas, instance, range, envelope, top, fps);
     top += kSheetMixerRow;
   }
 }

@@ -3,6 +3,7 @@
 // per pixel to the right.
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/set_key_notice.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "model/mixer_instance.h"
@@ -66,6 +67,7 @@ void onSheetMouseButton(LWPanelID, void *userData, int qualifiers, int x, int y)
     return;
   instance->dragStartX = x;
   instance->dragStartY = y;
+  resetSetKeyNotice(instance);
   if ((qualifiers & leftButton) && !(qualifiers & dragButtons)) {
     if (instance->currentTab == kMixerTab)
       selectSlot(instance, y);
@@ -87,7 +89,7 @@ void onSheetMouseMove(LWPanelID, void *userData, int qualifiers, int x, int) {
     if (instance->autoKey)
       setKey(nullptr, instance, nullptr);
     drawControl(instance->mixerControls[kMixList], DR_REFRESH);
-    MixerSlot::setSuspendUpdate(1);
+    instance->suspendUpdate = 1;
   } else if (instance->currentTab == kSequenceTab && instance->currentKey) {
     instance->currentKey->setValue(value);
     drawControl(instance->seqControls[kSeqMorphList], DR_REFRESH);

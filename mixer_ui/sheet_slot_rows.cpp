@@ -40,18 +40,18 @@ double valueAt(const MixerSlot *slot, double frame, double fps) {
 
 // A frame's zoom columns show the value at its last sub-step, so that is
 // the one value read per frame.
-void drawBars(const SheetCanvas &canvas, const MixerInstance *instance, const MixerSlot *slot,
-              int top) {
+void drawBars(const SheetCanvas &canvas, const MixerInstance *instance, const SheetRange &range,
+              const MixerSlot *slot, int top) {
   SheetColour colour = rowColour(instance, slot);
   int zoom = instance->sheetZoom;
   double lastSubStep = double(zoom - 1) / zoom;
   double fps = framesPerSecond();
   int baseline = top + kSheetFullBar;
-  for (int frame = instance->sheetStartFrame; frame < instance->sheetEndFrame; ++frame) {
+  for (int frame = range.start; frame < range.end; ++frame) {
     int h = sheetBarHeight(valueAt(slot, frame + lastSubStep, fps));
     if (h == 0)
       continue;
-    double x = double(frame - instance->sheetStartFrame) * zoom + kSheetOrigin;
+    double x = double(frame - range.start) * zoom + kSheetOrigin;
     const SheetColour &barColour = h > kSheetFullBar || h < 0 ? overRange : colour;
     if (h > 0)
       canvas.fill(barColour, x, baseline - h, zoom, h);
@@ -62,12 +62,13 @@ void drawBars(const SheetCanvas &canvas, const MixerInstance *instance, const Mi
 
 } // namespace
 
-void drawSlotRows(const SheetCanvas &canvas, const MixerInstance *instance) {
+void drawSlotRows(const SheetCanvas &canvas, const MixerInstance *instance,
+                  const SheetRange &range) {
   if (!instance || !instance->slots)
     return;
   int top = kSheetOrigin;
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot()) {
-    drawBars(canvas, instance, slot, top);
+    drawBars(canvas, instance, range, slot, top);
     const SheetColour &line = slot == instance->currentSlot ? currentBaseline : otherBaseline;
     canvas.fill(line, kSheetOrigin, top + kSheetFullBar, canvas.width(), 1);
     top += kSheetMixerRow;

@@ -1,6 +1,6 @@
 // "show envelope": the host's curve editor on the envelope the slot's mode
-// reads. The envelope on show is remembered so that an edit that replaces
-// it can move the editor to the replacement.
+// reads. The instance remembers the envelope on show so that an edit that
+// replaces or deletes it can move the editor off it first.
 #include "host/services.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "mixer_ui/mixer_block.h"
@@ -8,11 +8,6 @@
 #include "panel/panel_controls.h"
 
 namespace {
-
-LWEnvelopeID &shownEnvelope() {
-  static LWEnvelopeID envelope = nullptr;
-  return envelope;
-}
 
 int modeEnvelopeIndex(const MixerSlot *slot) {
   return slot->mode() == 1 ? 1 : 0;
@@ -24,14 +19,17 @@ void showEnvelopeInEditor(MixerInstance *instance, LWEnvelopeID envelope) {
   if (!instance || !envelope || !g_host.envelopeFuncs)
     return;
   if (g_host.envelopeFuncs->edit(instance->channelGroup, envelope, 0, instance))
-    shownEnvelope() = envelope;
+    instance->envelopeOnShow = envelope;
 }
 
 void envelopeReplaced(MixerInstance *instance, LWEnvelopeID old, LWEnvelopeID replacement) {
-  if (!old || old != shownEnvelope())
+  if (!instance || !old || old != instance->envelopeOnShow)
     return;
-  shownEnvelope() = nullptr;
-  showEnvelopeInEditor(instance, replacement);
+  instance->envelopeOnShow = nullptr;
+  if (replacement)
+    showEnvelopeInEditor(instance, replacement);
+  else if (g_host.envelopeFuncs)
+    g_host.envelopeFuncs->edit(instance->channelGroup, nullptr, 0, instance);
 }
 
 void onShowEnvelope(LWControlID id, void *userData) {

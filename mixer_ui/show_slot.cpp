@@ -2,6 +2,7 @@
 #include "deform/drivers.h"
 #include "mixer_ui/group_panel.h"
 #include "mixer_ui/mixer_block.h"
+#include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -14,16 +15,12 @@ void showSlot(LWControl *list, MixerInstance *instance, MixerSlot *slot, LWContr
     enableWithSelection(kMixerTab, instance);
   else if (list && list == instance->groupControls[kMixList])
     enableGroupSlotControls(instance);
-  MixerSlot::setSuspendUpdate(0);
+  resetSetKeyNotice(instance);
   bool blending = slot->blend() != MixerSlot::kBlendOff;
   setControlInt(block[kMixIntensity], percentOf(slot->value()));
   setControlInt(block[kMixMode], slot->mode());
   setControlInt(block[kMixTextureMask], slot->maskTexture() ? 1 : 0);
-  LWValue driver{};
-  driver.ptr.type = LWT_POINTER;
-  driver.ptr.ptr = slot->driverItem();
-  if (block[kMixDriver])
-    block[kMixDriver]->set(block[kMixDriver], CTL_VALUE, &driver);
+  showDriverItem(block[kMixDriver], slot);
   setControlInt(block[kMixChannel], channelIndex(slot));
   setControlInt(block[kMixBlendKeys], blending ? 1 : 0);
   setControlInt(block[kMixBlend], blending ? percentOf(slot->blend()) : 0);

@@ -1,6 +1,7 @@
 // "texture mask": the target slot's mask texture, made on first use, opens
 // in the host's texture editor.
 #include "host/services.h"
+#include "mixer_ui/envelope_on_show.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
 #include "panel/panel_controls.h"
@@ -25,7 +26,17 @@ void onTextureMask(LWControlID id, void *userData) {
   if (!slot->maskTexture() && g_host.textureFuncs)
     slot->setMaskTexture(
         g_host.textureFuncs->create(scalarTexture, "kova texture", nullptr, instance));
-  if (slot->maskTexture() && instance->textureClient && g_host.textureEditor)
+  if (slot->maskTexture() && instance->textureClient && g_host.textureEditor) {
     g_host.textureEditor->open(instance->textureClient, slot->maskTexture(), slot->morphName());
+    instance->textureOnShow = slot->maskTexture();
+  }
   setControlInt(control, 1);
+}
+
+void maskTextureDestroyed(MixerInstance *instance, LWTextureID texture) {
+  if (!instance || !texture || texture != instance->textureOnShow)
+    return;
+  instance->textureOnShow = nullptr;
+  if (instance->textureClient && g_host.textureEditor)
+    g_host.textureEditor->close(instance->textureClient);
 }

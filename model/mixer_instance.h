@@ -44,6 +44,19 @@ public:
   LWPanelID closedGroupPanel = nullptr;
   // Calendar seconds of the last click in the mixer list (double-click detection).
   int lastListClick = 0;
+  // 1 while a slot value set by hand (a slider, a sheet drag) must stay: the
+  // frame callback then leaves every slot value of this instance alone. The
+  // next frame change lets go, whatever was selected or shown meanwhile.
+  int suspendUpdate = 0;
+  // The envelope the host's curve editor was opened on and the mask texture
+  // the texture editor was opened on, so that neither is destroyed under it.
+  LWEnvelopeID envelopeOnShow = nullptr;
+  LWTextureID textureOnShow = nullptr;
+  // The control (or the sheet) whose present action already said that a
+  // driven-key slot has no channel; null once another action begins.
+  const void *channelNoticeSource = nullptr;
+  // The "shift frames" drag's previous report.
+  long long shiftDragDistance = 0;
   // Makes envelope names unique.
   int envelopeSerial = 0;
   // Slider range, in percent.

@@ -16,18 +16,10 @@ void destroyTexture(LWTextureID texture) {
 
 } // namespace
 
-int MixerSlot::s_suspendUpdate = 0;
-
-void MixerSlot::setSuspendUpdate(int flag) {
-  s_suspendUpdate = flag;
-}
-
 MixerSlot::MixerSlot()
     : keyValue_(1.0), drivenValue_(1.0), driverItem_(LWITEM_NULL), blend_(kBlendOff),
       drivenEnvelope_(nullptr), keyEnvelope_(nullptr), driverChannel_(nullptr),
-      maskTexture_(nullptr), mode_(0) {
-  s_suspendUpdate = 0;
-}
+      maskTexture_(nullptr), mode_(0) {}
 
 MixerSlot::~MixerSlot() {
   destroyTexture(maskTexture_);

@@ -17,12 +17,6 @@
 
 class MixerSlot : public MorphKey {
 public:
-  // One flag for all slots of all instances: while 1, the per-frame update
-  // leaves slot values alone so a value just set by hand stays. Constructing
-  // any slot resets it to 0.
-  static int s_suspendUpdate;
-  static void setSuspendUpdate(int flag);
-
   // The blend value that means blending is off.
   static constexpr double kBlendOff = -1.0;
 
@@ -75,8 +69,8 @@ public:
   double drivenValue() const;
   void setDrivenValue(double amount);
 
-  // Recomputes keyValue, drivenValue and value for the time (seconds) unless
-  // s_suspendUpdate is 1. Defined with the per-frame update.
+  // Recomputes keyValue, drivenValue and value for the time (seconds).
+  // Defined with the per-frame update.
   void updateValue(double time);
 
   MixerSlot *nextSlot() const;

@@ -12,8 +12,11 @@ int rowOfKey(const MixerInstance *instance, const MorphKey *key) {
   return -1;
 }
 
+// A row below 0 is the value of a list that marks no row: it names no key,
+// as it names no effector in the "Effectors List", so that no key is edited
+// that the list does not show marked.
 MorphKey *keyAtRow(const MixerInstance *instance, int row) {
-  if (!instance || !instance->keys)
+  if (!instance || !instance->keys || row < 0)
     return nullptr;
   MorphKey *key = instance->keys->nextKey();
   for (int i = 0; key && i < row; ++i)

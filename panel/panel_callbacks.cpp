@@ -21,12 +21,11 @@ void onPanelClose(LWPanelID, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
   if (!instance)
     return;
-  if (instance->currentSlot || instance->groupPanelSlot)
-    MixerSlot::setSuspendUpdate(0);
   closeGroupPanel(instance);
   if (instance->textureClient && g_host.textureEditor)
     g_host.textureEditor->unsubscribe(instance->textureClient);
   instance->textureClient = nullptr;
+  instance->textureOnShow = nullptr;
   instance->panel = nullptr;
 }
 
@@ -47,6 +46,7 @@ void onTextureRemoved(LWTextureID texture, void *userData) {
     releaseTexture(group->slots(), texture);
   if (instance->textureClient && g_host.textureEditor)
     g_host.textureEditor->close(instance->textureClient);
+  instance->textureOnShow = nullptr;
 }
 
 int onTextureEvent(LWTextureID, void *userData, int eventCode) {

@@ -25,7 +25,7 @@ int interpolationEntry(int code);
 
 // A key's row counts from 0 after the list head; -1 for none.
 int rowOfKey(const MixerInstance *instance, const MorphKey *key);
-// The key at a row; a row below 0 gives the first key, past the end none.
+// The key at a row; none below 0 and past the end.
 MorphKey *keyAtRow(const MixerInstance *instance, int row);
 
 // Shows the current key's frame, intensity and TCB in the tab's fields.

@@ -11,13 +11,6 @@ namespace {
 
 const double distancePerFrame = 10.0;
 
-// The distance of the drag's previous report; a report within one of the
-// start begins a new drag.
-long long &lastDistance() {
-  static long long distance = 0;
-  return distance;
-}
-
 // The keys of the list only: the head keeps its frame, as a saved and
 // reloaded sequence has it, so the curve before the first key is the same
 // before and after a save.
@@ -40,10 +33,11 @@ void onShiftFrames(LWControlID id, void *userData) {
   if (!instance || !instance->keys)
     return;
   long long distance = controlInt(static_cast<LWControl *>(id));
+  // A report within one of the start begins a new drag.
   if (distance >= -1 && distance <= 1)
-    lastDistance() = 0;
-  double frames = double(distance - lastDistance()) / distancePerFrame;
-  lastDistance() = distance;
+    instance->shiftDragDistance = 0;
+  double frames = double(distance - instance->shiftDragDistance) / distancePerFrame;
+  instance->shiftDragDistance = distance;
   if (SelectionNode::count(instance->keySelection) > 1)
     shiftMarkedKeys(instance->keySelection, frames);
   else

@@ -40,14 +40,16 @@ template <int N> int countOf(const int (&)[N]) {
   return N;
 }
 
+// The controls that only some slots use are ghosted for the others, as a
+// shown tab draws every control enabled first.
 void enableMixer(MixerInstance *in) {
   LWControl **c = in->mixerControls;
   drawAll(c, mixerAlwaysWithSlot, countOf(mixerAlwaysWithSlot), DR_RENDER);
   DrMode driven = in->currentSlot->mode() == 1 ? DR_RENDER : DR_GHOST;
   drawControl(c[kMixDriver], driven);
   drawControl(c[kMixChannel], driven);
-  if (in->currentSlot->blend() != MixerSlot::kBlendOff)
-    drawControl(c[kMixBlend], DR_RENDER);
+  drawControl(c[kMixBlend],
+              in->currentSlot->blend() != MixerSlot::kBlendOff ? DR_RENDER : DR_GHOST);
 }
 
 } // namespace
@@ -69,8 +71,10 @@ void showTab(MixerInstance *instance, int tab) {
   setTabVisible(instance, tab, 1);
   if (tab != kMixerTab)
     closeGroupPanel(instance);
-  if (tab != kCommonTab)
+  if (tab != kCommonTab) {
     disableWithoutSelection(tab, instance);
+    enableWithSelection(tab, instance);
+  }
   if (tab == kSequenceTab || tab == kMixerTab)
     redrawSheet(instance);
 }
@@ -81,8 +85,6 @@ void onTabChanged(LWControlID control, void *userData) {
     return;
   instance->currentTab = controlInt(static_cast<LWControl *>(control));
   showTab(instance, instance->currentTab);
-  if (instance->currentSlot || instance->groupPanelSlot)
-    MixerSlot::setSuspendUpdate(0);
 }
 
 void disableWithoutSelection(int tab, MixerInstance *instance) {
@@ -101,8 +103,8 @@ void enableWithSelection(int tab, MixerInstance *instance) {
     return;
   if (tab == kSequenceTab && instance->currentKey) {
     drawAll(instance->seqControls, sequenceBound, 3, DR_RENDER);
-    if (instance->interpolation == 5)
-      drawControl(instance->seqControls[kSeqTcb], DR_RENDER);
+    drawControl(instance->seqControls[kSeqTcb],
+                instance->interpolation == 5 ? DR_RENDER : DR_GHOST);
   } else if (tab == kEffectorsTab && instance->currentEffector) {
     drawAll(instance->effControls, effectorBound, countOf(effectorBound), DR_RENDER);
   } else if (tab == kMixerTab && instance->currentSlot) {

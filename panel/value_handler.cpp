@@ -1,5 +1,8 @@
 // The shared event handler of the main panel's value controls. Each tab's
 // rows write the record; the common tail then has the host re-evaluate.
+#include <algorithm>
+#include <climits>
+
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/sheet.h"
@@ -20,24 +23,37 @@ void readName(MixerInstance *instance, LWControl *control) {
   instance->name = buffer;
 }
 
-// A new minimum above the maximum pushes the maximum up, and the other way
-// round, so the range is never empty.
+void showSliderRange(MixerInstance *instance) {
+  LWControl **common = instance->commonControls;
+  setControlInt(common[kComSliderMin], instance->sliderMin);
+  setControlInt(common[kComSliderMax], instance->sliderMax);
+  drawControl(common[kComSliderMin], DR_REFRESH);
+  drawControl(common[kComSliderMax], DR_REFRESH);
+}
+
+// The end not typed moves 100 past the typed one when the range would be
+// empty or reversed; at the int's limit it stops there and the typed end
+// gives way by one, so the minimum always stays below the maximum.
 void setSliderMin(MixerInstance *instance, int value) {
   instance->sliderMin = value;
-  if (instance->sliderMin > instance->sliderMax) {
-    instance->sliderMax = instance->sliderMin + sliderRangeGap;
-    setControlInt(instance->commonControls[kComSliderMax], instance->sliderMax);
-    drawControl(instance->commonControls[kComSliderMax], DR_REFRESH);
-  }
+  if (value < instance->sliderMax)
+    return;
+  instance->sliderMax =
+      int(std::min<long long>(static_cast<long long>(value) + sliderRangeGap, INT_MAX));
+  if (instance->sliderMin >= instance->sliderMax)
+    instance->sliderMin = instance->sliderMax - 1;
+  showSliderRange(instance);
 }
 
 void setSliderMax(MixerInstance *instance, int value) {
   instance->sliderMax = value;
-  if (instance->sliderMax < instance->sliderMin) {
-    instance->sliderMin = instance->sliderMax - sliderRangeGap;
-    setControlInt(instance->commonControls[kComSliderMin], instance->sliderMin);
-    drawControl(instance->commonControls[kComSliderMin], DR_REFRESH);
-  }
+  if (value > instance->sliderMin)
+    return;
+  instance->sliderMin =
+      int(std::max<long long>(static_cast<long long>(value) - sliderRangeGap, INT_MIN));
+  if (instance->sliderMax <= instance->sliderMin)
+    instance->sliderMax = instance->sliderMin + 1;
+  showSliderRange(instance);
 }
 
 bool applyCommonRow(MixerInstance *instance, LWControl *control) {

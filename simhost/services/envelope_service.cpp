@@ -74,8 +74,14 @@ double evaluate(LWEnvelopeID id, LWTime x) {
   return curve ? curve->evaluate(x) : 0.0;
 }
 
+// Without an envelope the editor stays on the group with no curve shown.
 int edit(LWChanGroupID, LWEnvelopeID id, int, void *) {
   Host *host = Host::current();
+  if (host && !id) {
+    host->panels().note("edit no envelope");
+    host->panels().curveEditorEnvelope = nullptr;
+    return 1;
+  }
   if (!host || !curveOf(id))
     return 0;
   host->panels().note("edit envelope " + fromEnvelopeHandle(id)->name);

@@ -29,4 +29,7 @@ std::size_t liveTextureCount();
 // The layers behind a live texture handle, for tests to set; null otherwise.
 Texture *textureOf(LWTextureID texture);
 
+// Closes every texture editor window open on the texture; true when one was.
+bool closeTextureEditorsOn(LWTextureID texture);
+
 } // namespace simhost

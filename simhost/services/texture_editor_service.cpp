@@ -65,4 +65,14 @@ LWTxtrEdFuncs *textureEditorService() {
   return &table;
 }
 
+bool closeTextureEditorsOn(LWTextureID texture) {
+  bool shown = false;
+  for (auto &client : clients)
+    if (texture && client->open == texture) {
+      client->open = nullptr;
+      shown = true;
+    }
+  return shown;
+}
+
 } // namespace simhost

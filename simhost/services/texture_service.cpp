@@ -1,6 +1,7 @@
 #include <memory>
 #include <set>
 
+#include "host.h"
 #include "scene/texture.h"
 #include "services/service_tables.h"
 #include "services/texture_state.h"
@@ -39,6 +40,11 @@ LWTextureID create(int returnType, const char *name, LWTxtrContextID, void *user
 
 void destroy(LWTextureID id) {
   if (HostTexture *texture = live(id)) {
+    // The texture editor would be left showing freed memory.
+    Host *host = Host::current();
+    if (closeTextureEditorsOn(id) && host)
+      host->panels().deferError("texture \"" + texture->name +
+                                "\" destroyed while the texture editor shows it");
     liveTextures().erase(texture);
     delete texture;
   }

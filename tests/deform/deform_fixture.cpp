@@ -29,12 +29,10 @@ void DeformTest::SetUp() {
   ASSERT_TRUE(activateStaticPlugin());
   instance = static_cast<MixerInstance *>(kovaCreate(nullptr, idOf(*face), nullptr));
   ASSERT_NE(instance, nullptr);
-  MixerSlot::setSuspendUpdate(0);
 }
 
 void DeformTest::TearDown() {
   kovaDestroy(instance);
-  MixerSlot::setSuspendUpdate(0);
 }
 
 simhost::Item &DeformTest::addItem(simhost::ItemKind kind, const std::string &name,

@@ -43,29 +43,28 @@ TEST_F(SlotUpdate, BlendOffSelectsByModeAnyOtherBlendMixes) {
 
 TEST_F(SlotUpdate, WithoutEnvelopesAHandSetValueLastsOnlyWhileSuspended) {
   MixerSlot *slot = addSlot("smile", 0.3);
-  instance->currentSlot = slot;
-  MixerSlot::setSuspendUpdate(1);
+  instance->suspendUpdate = 1;
   newFrame(0); // the frame the instance already shows: nothing is let go
   EXPECT_DOUBLE_EQ(slot->value(), 0.3);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 1);
+  EXPECT_EQ(instance->suspendUpdate, 1);
   newFrame(0);
   EXPECT_DOUBLE_EQ(slot->value(), 0.3);
   newFrame(1);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 0);
+  EXPECT_EQ(instance->suspendUpdate, 0);
   EXPECT_DOUBLE_EQ(slot->value(), 1.0);
   slot->setValue(0.3);
   newFrame(1);
   EXPECT_DOUBLE_EQ(slot->value(), 1.0);
 }
 
-TEST_F(SlotUpdate, ANewFrameLetsGoOnlyWhenASlotIsShown) {
+// No slot need be shown: a held value set in a panel since closed, or on a
+// group member whose panel is gone, is let go all the same.
+TEST_F(SlotUpdate, ANewFrameLetsGoWhateverIsShown) {
   MixerSlot *slot = addSlot("smile", 0.3);
-  MixerSlot::setSuspendUpdate(1);
+  instance->suspendUpdate = 1;
   newFrame(5);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 1);
-  instance->groupPanelSlot = slot;
-  newFrame(6);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 0);
+  EXPECT_EQ(instance->suspendUpdate, 0);
+  EXPECT_DOUBLE_EQ(slot->value(), 1.0);
 }
 
 TEST_F(SlotUpdate, KeyframeEnvelopeIsReadAtTheTime) {

@@ -89,16 +89,6 @@ TEST(MixerSlot, DriverIsSetTogetherOrItemAlone) {
   EXPECT_EQ(slot.driverItem(), itemHandle(0x10000002));
 }
 
-TEST(MixerSlot, ConstructingAnySlotClearsTheSuspendFlag) {
-  MixerSlot::setSuspendUpdate(1);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 1);
-  MixerSlot slot;
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 0);
-  MixerSlot::setSuspendUpdate(1);
-  slot.append()->unlinkAndDelete();
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 0);
-}
-
 class MixerSlotRelease : public HostReleaseTest {};
 
 TEST_F(MixerSlotRelease, CloneCopiesTheMixFieldsButNoHostObjects) {

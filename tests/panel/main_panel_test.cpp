@@ -1,6 +1,7 @@
 // Building the main panel, its tabs and enabling rules, the shared value
 // handler's common rows and the panel's callbacks.
 #include <algorithm>
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -223,6 +224,45 @@ TEST_F(MainPanelTest, ASelectedKeyEnablesItsControlsAndTcbOnlyWithTcbInterpolati
   EXPECT_EQ(table.rows[0][2], "45"); // 45.6 truncated
 }
 
+// A tab shown again draws its controls enabled, then the same rules as a
+// selection: what the slot or the interpolation does not use stays ghosted.
+TEST_F(MainPanelTest, ATabShownAgainAppliesTheSelectionsEnablingRules) {
+  using S = ControlState;
+  struct Case {
+    int mode;
+    double blend;
+    S blendSlider, driverAndChannel;
+  };
+  const Case cases[] = {{0, MixerSlot::kBlendOff, S::ghosted, S::ghosted},
+                        {1, MixerSlot::kBlendOff, S::ghosted, S::shown},
+                        {0, 0.3, S::shown, S::ghosted},
+                        {1, 0.3, S::shown, S::shown}};
+  MixerSlot *slot = instance->slots->append();
+  slot->setMorphName("smile");
+  MorphKey *key = instance->keys->append();
+  key->setMorphName("smile");
+  open();
+  instance->currentSlot = slot;
+  instance->currentKey = key;
+  for (const Case &c : cases) {
+    slot->setMode(c.mode);
+    slot->setBlend(c.blend);
+    actions.switchTab("sequence");
+    actions.switchTab("mixer");
+    EXPECT_EQ(state("blend"), c.blendSlider) << c.mode << " " << c.blend;
+    EXPECT_EQ(state("driver"), c.driverAndChannel) << c.mode << " " << c.blend;
+    EXPECT_EQ(state("channel"), c.driverAndChannel) << c.mode << " " << c.blend;
+    EXPECT_EQ(state("blend keys"), S::shown);
+  }
+  for (int interpolation : {3, 5}) {
+    instance->interpolation = interpolation;
+    actions.switchTab("mixer");
+    actions.switchTab("sequence");
+    EXPECT_EQ(state("TCB"), interpolation == 5 ? S::shown : S::ghosted) << interpolation;
+    EXPECT_EQ(state("frame"), S::shown);
+  }
+}
+
 TEST_F(MainPanelTest, ReopeningShowsTheSelectionsValuesAndTab) {
   MorphKey *key = instance->keys->append();
   key->setValue(-0.339);
@@ -258,9 +298,15 @@ struct RangeCase {
 TEST_F(MainPanelTest, SliderRangeFieldsKeepTheRangeOpen) {
   const RangeCase cases[] = {{"sliders min", -100, 100, 150, 150, 250},
                              {"sliders max", -100, 100, -200, -300, -200},
-                             {"sliders min", -100, 100, 100, 100, 100},
-                             {"sliders max", -100, 100, -100, -100, -100},
-                             {"sliders min", -100, 100, -20, -20, 100}};
+                             // An empty range is opened as a reversed one is.
+                             {"sliders min", -100, 100, 100, 100, 200},
+                             {"sliders max", -100, 100, -100, -200, -100},
+                             {"sliders min", -100, 100, -20, -20, 100},
+                             // At the int's ends the typed end gives way by one.
+                             {"sliders min", -100, 100, INT_MAX, INT_MAX - 1, INT_MAX},
+                             {"sliders min", -100, 100, INT_MAX - 50, INT_MAX - 50, INT_MAX},
+                             {"sliders max", -100, 100, INT_MIN, INT_MIN, INT_MIN + 1},
+                             {"sliders max", -100, 100, INT_MIN + 50, INT_MIN, INT_MIN + 50}};
   open();
   actions.switchTab("common");
   for (const RangeCase &c : cases) {

@@ -201,7 +201,7 @@ TEST_F(MixerList, CtrlAndShiftClicksPinTheIntensitySlider) {
   actions.hold(0);
   actions.setNumber(control("intensity"), -30);
   EXPECT_DOUBLE_EQ(slot->value(), -0.3);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 1);
+  EXPECT_EQ(instance->suspendUpdate, 1);
   EXPECT_EQ(row(0)[1], "-30");
 }
 
@@ -234,29 +234,43 @@ TEST_F(MixerList, ADragOverDrivenSlotsWithoutChannelSaysSoOnce) {
   click(0);
   click(1, IQ_SHIFT);
   click(2, IQ_CTRL);
-  for (int step = 10; step <= 50; step += 10)
-    actions.setNumber(control("intensity"), step);
+  auto dragSlider = [&] {
+    for (int step = 10; step <= 50; step += 10)
+      actions.setNumber(control("intensity"), step);
+  };
+  dragSlider();
   EXPECT_EQ(errors(noChannel), 1);
-  // The slots keep the envelope made for them, without a key.
-  MixerSlot *first = instance->slots->nextSlot();
-  ASSERT_TRUE(first->envelope(1));
-  EXPECT_TRUE(keys(first->envelope(1)).empty());
-  // Pressing "set key" is a new action: it says it again.
+  // No key could be made, so no envelope was made either: no "D".
+  for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot())
+    EXPECT_FALSE(slot->envelope(1)) << slot->morphName();
+  EXPECT_EQ(row(0)[2], "");
+  // Each later action says it again: "set key", a drag at another frame,
+  // a drag after another click in the list.
   actions.press(control("set key"));
   EXPECT_EQ(errors(noChannel), 2);
+  kovaNewTime(instance, 12, 12 / 29.97);
+  dragSlider();
+  EXPECT_EQ(errors(noChannel), 3);
+  click(1);
+  dragSlider();
+  EXPECT_EQ(errors(noChannel), 4);
 }
 
 TEST_F(MixerList, DriverAndChannelChangeNothingWithoutAnItem) {
   MixerSlot *slot = addSlot("a", 1);
   slot->setMode(1);
   click(0);
-  actions.setChoice(control("channel"), "Y");
+  // The choice that changed nothing does not stay on show.
+  actions.setChoice(control("channel"), "H");
   EXPECT_STREQ(slot->channelName(), "");
   EXPECT_EQ(slot->driverItem(), nullptr);
+  EXPECT_EQ(control("channel").intValue, 0);
   actions.setItem(control("driver"), "Driver");
   EXPECT_STREQ(slot->channelName(), "Position.X");
+  EXPECT_EQ(control("channel").intValue, 0);
   actions.setChoice(control("channel"), "H");
   EXPECT_STREQ(slot->channelName(), "Rotation.H");
+  EXPECT_EQ(control("channel").intValue, 3);
   EXPECT_TRUE(slot->driverChannel());
 }
 
@@ -322,6 +336,42 @@ TEST_F(MixerList, SlotActionsWithoutASlotSayWhatIsMissing) {
   EXPECT_EQ(errors("please select morph first"), 1);
   onShowEnvelope(instance->mixerControls[kMixShowEnvelope], instance);
   EXPECT_EQ(host.messages().all().size(), 2u);
+}
+
+// Delete on a slot, then on a group member, whose curve and mask the editors
+// show: the editors let go first, so the host frees nothing on show.
+TEST_F(MixerList, DeletingASlotMovesTheEditorsOffItsCurveAndMask) {
+  MorphGroup *group = instance->groups->append();
+  group->setName("G:pair");
+  group->addSlot(new MixerSlot);
+  group->slots()->nextSlot()->setMorphName("inner");
+  addSlot("smile", 1);
+  addSlot("G:pair", 1);
+  auto showBoth = [&] {
+    actions.press(control("set key"));
+    actions.press(control("show envelope"));
+    actions.press(control("texture mask"));
+    ASSERT_TRUE(host.panels().curveEditorEnvelope);
+    ASSERT_EQ(g_host.textureEditor->isOpen(instance->textureClient), 1);
+  };
+  auto expectLetGo = [&](const char *what) {
+    EXPECT_EQ(host.panels().curveEditorEnvelope, nullptr) << what;
+    EXPECT_EQ(g_host.textureEditor->isOpen(instance->textureClient), 0) << what;
+  };
+  click(0);
+  showBoth();
+  EXPECT_NO_THROW(actions.key(0x20));
+  expectLetGo("slot");
+  EXPECT_EQ(instance->slots->count(), 1);
+
+  click(0);
+  click(0); // the same clock second: the group panel opens
+  actions.focus("kovaGroup-G:pair");
+  actions.clickRow(control("Morph Mixer List"), 0);
+  showBoth();
+  EXPECT_NO_THROW(actions.key(0x20));
+  expectLetGo("member");
+  EXPECT_EQ(group->slots()->count(), 0);
 }
 
 TEST_F(MixerList, TextureMaskMakesTheMaskOnceAndOpensItsEditor) {

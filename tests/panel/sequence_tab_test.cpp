@@ -131,21 +131,25 @@ TEST_F(SequenceTab, ClicksMarkOneKeyAddOrRemoveWithCtrlAndRunsWithShift) {
     EXPECT_EQ(control(bound).state(), ControlState::shown) << bound;
 }
 
-TEST_F(SequenceTab, AClickPastTheLastKeyLeavesNoKeyToEdit) {
+// Past the last key, or at -1, the value of a list that marks no row (as
+// the "Effectors List" has it): no key is left to edit unseen.
+TEST_F(SequenceTab, AClickPastTheLastKeyOrAtNoRowLeavesNoKeyToEdit) {
   addKeys({{0, "up"}, {10, "side"}});
-  click(0);
-  set("intensity", 70);
-  auto *list = static_cast<simhost::ControlRecord *>(instance->seqControls[kSeqMorphList]);
-  list->intValue = 2;
-  onMorphListEvent(list, instance);
-  EXPECT_EQ(instance->currentKey, nullptr);
-  EXPECT_EQ(marked(), Names{});
-  EXPECT_EQ(actions.find("intensity", true).intValue, 70); // the sliders stay
-  for (const char *bound : {"intensity", "frame", "Replace morph", "TCB"})
-    EXPECT_EQ(actions.find(bound, true).state(), ControlState::ghosted) << bound;
-  // The rows need a key: an event without one changes nothing.
-  onValueChanged(instance->seqControls[kSeqIntensity], instance);
-  EXPECT_DOUBLE_EQ(instance->keys->nextKey()->value(), 0.7);
+  for (int row : {2, -1}) {
+    click(0);
+    set("intensity", 70);
+    auto *list = static_cast<simhost::ControlRecord *>(instance->seqControls[kSeqMorphList]);
+    list->intValue = row;
+    onMorphListEvent(list, instance);
+    EXPECT_EQ(instance->currentKey, nullptr) << row;
+    EXPECT_EQ(marked(), Names{}) << row;
+    EXPECT_EQ(actions.find("intensity", true).intValue, 70); // the sliders stay
+    for (const char *bound : {"intensity", "frame", "Replace morph", "TCB"})
+      EXPECT_EQ(actions.find(bound, true).state(), ControlState::ghosted) << bound;
+    // The rows need a key: an event without one changes nothing.
+    onValueChanged(instance->seqControls[kSeqIntensity], instance);
+    EXPECT_DOUBLE_EQ(instance->keys->nextKey()->value(), 0.7);
+  }
 }
 
 TEST_F(SequenceTab, MovingAKeysFramePastItsNeighbourResortsAndTheListFollows) {

@@ -16,7 +16,7 @@ namespace {
 
 struct RangeCase {
   int start, end;
-  int width, zoom, storedStart, storedEnd;
+  int width, zoom, shownStart, shownEnd;
 };
 
 TEST_F(SheetTest, CanvasWidthAndZoomFollowTheRange) {
@@ -40,9 +40,28 @@ TEST_F(SheetTest, CanvasWidthAndZoomFollowTheRange) {
     instance->sheetEndFrame = c.end;
     EXPECT_EQ(sheetCanvasWidth(instance), c.width) << c.start << ".." << c.end;
     EXPECT_EQ(instance->sheetZoom, c.zoom) << c.start << ".." << c.end;
-    EXPECT_EQ(instance->sheetStartFrame, c.storedStart);
-    EXPECT_EQ(instance->sheetEndFrame, c.storedEnd);
+    EXPECT_EQ(shownSheetRange(instance).start, c.shownStart);
+    EXPECT_EQ(shownSheetRange(instance).end, c.shownEnd);
+    // What is drawn is bounded, not what the scene saves.
+    EXPECT_EQ(instance->sheetStartFrame, c.start);
+    EXPECT_EQ(instance->sheetEndFrame, c.end);
   }
+}
+
+// A scene's range wider than the canvas shows is drawn cut and saved as it
+// was, also after the sheet was opened, drawn and closed.
+TEST_F(SheetTest, OpeningTheSheetLeavesTheSavedRangeAlone) {
+  instance->sheetStartFrame = 0;
+  instance->sheetEndFrame = 10000;
+  openSheet();
+  EXPECT_EQ(sheetPanel()->width, kSheetMaxFrames + 6);
+  EXPECT_EQ(control("kind:NumControl#2").intValue, 10000);
+  redraw();
+  actions.focus("kovaSheet");
+  actions.close();
+  EXPECT_EQ(instance->sheetStartFrame, 0);
+  EXPECT_EQ(instance->sheetEndFrame, 10000);
+  EXPECT_EQ(sheetPanel(), nullptr);
 }
 
 TEST_F(SheetTest, OpensSizedToTheCanvasWithTheRangeFieldsUnderIt) {
@@ -347,7 +366,7 @@ TEST_F(SheetTest, RightDragChangesTheValueOnePercentPerPixel) {
   int updates = host.instanceUpdates(instance);
   rightDrag(100, 150, 5);
   EXPECT_DOUBLE_EQ(slot->value(), 1.5);
-  EXPECT_EQ(MixerSlot::s_suspendUpdate, 1);
+  EXPECT_EQ(instance->suspendUpdate, 1);
   EXPECT_GT(host.instanceUpdates(instance), updates);
   EXPECT_EQ(run(6, 3, 13, overRange), 11) << "the sheet shows the new value";
   slot->setValue(0.2);
@@ -386,7 +405,7 @@ TEST_F(SheetTest, HugeRangeDrawsABoundedCanvas) {
   actions.switchTab("mixer");
   openSheet();
   EXPECT_EQ(sheetPanel()->width, kSheetMaxFrames + 6);
-  EXPECT_EQ(control("kind:NumControl#2").intValue, -100000 + kSheetMaxFrames);
+  EXPECT_EQ(control("kind:NumControl#2").intValue, 100000) << "the field keeps what is saved";
   EXPECT_EQ(sheetPanel()->strayPixels, 0);
   EXPECT_LE(sheetPanel()->pixels.size(), std::size_t((kSheetMaxFrames + 2) * (45 + 6) * 3));
 }
