@@ -27,7 +27,7 @@ struct DisplacedObject {
   nlohmann::json state; // null: a freshly created instance
   // From a LightWave scene: the block's lines in the host's ASCII encoding,
   // and the file's line number of the first, for messages.
-  std::optional<std::vector<std::string>> asciiState;
+  std::optional<std::vector<std::string>> asciiState{};
   std::size_t asciiFirstLine = 0;
 };
 
