@@ -54,11 +54,14 @@ Vec3 BlockReader::readVector() {
   return Vec3(values[0], values[1], values[2]);
 }
 
+// Hosts differ on whether readStr's limit counts the terminating NUL. One
+// more character is asked for than kept, in a buffer one longer still, so the
+// text is cut at kTextLimit whichever way the host counts.
 void BlockReader::readText(TextString &text) {
-  char buffer[kTextLimit + 1];
+  char buffer[kTextLimit + 2];
   int length = -1;
   if (takeItem() && state_ && state_->readStr)
-    length = state_->readStr(state_->readData, buffer, kTextLimit);
+    length = state_->readStr(state_->readData, buffer, kTextLimit + 1);
   if (length < 0) {
     text.assignInt(0);
     return;

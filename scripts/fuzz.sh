@@ -31,6 +31,7 @@ for target in "${targets[@]}"; do
   case $name in
   lwo) [ -d "$root/../shared/testdata/lwo" ] && inputs+=("$root/../shared/testdata/lwo") ;;
   gltf) [ -d "$root/../shared/testdata/gltf" ] && inputs+=("$root/../shared/testdata/gltf") ;;
+  lws_scene) [ -d "$root/../shared/testdata/lws" ] && inputs+=("$root/../shared/testdata/lws" "$root/../shared/testdata/lwo/assimp/LWS") ;;
   esac
   options=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
     -artifact_prefix="$findings/$name-")

@@ -23,14 +23,33 @@ AppliedDisplacement &applyAndChoose(Host &host, DisplacementServer &server, cons
 
 // --fresh: the object whose panel opens starts as newly applied, so its
 // saved state is dropped before the scene's displacements are applied.
-void forgetChosenState(SceneFile &scene, const std::string &server,
+// A LightWave scene's object without the displacement gets a fresh one, as
+// when the artist adds it in the host: the chosen object, else the first
+// with a mesh.
+void addFreshToLws(SceneFile &scene, const Scene &items, const std::string &server,
+                   const PanelSessionOptions &options) {
+  if (!scene.lws)
+    return;
+  for (const auto &object : items.items(ItemKind::Object)) {
+    bool chosen =
+        options.objectName.empty() ? object->mesh != nullptr : object->name == options.objectName;
+    if (chosen) {
+      scene.displaced.push_back({object.get(), server, nullptr, std::nullopt, 0});
+      return;
+    }
+  }
+}
+
+void forgetChosenState(SceneFile &scene, const Scene &items, const std::string &server,
                        const PanelSessionOptions &options) {
   for (DisplacedObject &displaced : scene.displaced)
     if (displaced.server == server &&
         (options.objectName.empty() || displaced.object->name == options.objectName)) {
       displaced.state = nullptr;
+      displaced.asciiState.reset();
       return;
     }
+  addFreshToLws(scene, items, server, options);
 }
 
 } // namespace
@@ -40,7 +59,7 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   scene_ = openSceneOrObject(options.input, host_.scene(), -1);
   server_ = std::make_unique<DisplacementServer>(host_, options.plugin);
   if (options.fresh)
-    forgetChosenState(scene_, server_->name(), options);
+    forgetChosenState(scene_, host_.scene(), server_->name(), options);
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
   if (!server_->interfaceRecord().options)
     throw std::runtime_error(options.plugin + ": the module offers no panel");

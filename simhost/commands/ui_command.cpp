@@ -101,7 +101,7 @@ void runUi(const UiOptions &options) {
   UserActions &actions = session.actions();
   runScript(script, options.scriptPath, actions, host);
 
-  nlohmann::json saved;
+  SavedScene saved;
   if (!options.savePath.empty())
     saved = sceneWithSavedStates(session.scene(), host);
   std::string dump;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,7 +25,13 @@ struct DisplacedObject {
   Item *object = nullptr;
   std::string server;
   nlohmann::json state; // null: a freshly created instance
+  // From a LightWave scene: the block's lines in the host's ASCII encoding,
+  // and the file's line number of the first, for messages.
+  std::optional<std::vector<std::string>> asciiState{};
+  std::size_t asciiFirstLine = 0;
 };
+
+struct LwsScene;
 
 struct SceneFile {
   std::string path;
@@ -31,6 +39,8 @@ struct SceneFile {
   nlohmann::json document; // as read, for writing back
   // Every file read: the scene, the object files and their buffer files.
   std::vector<std::string> inputs;
+  // The LightWave scene it was read from, if it was one.
+  std::shared_ptr<const LwsScene> lws;
 };
 
 // Parses a scene file's text, refusing JSON nested deeper than any scene

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "io/lws_scene_file.h"
 #include "io/mesh_loader.h"
 
 namespace simhost {
@@ -18,6 +19,8 @@ bool isSceneFile(const std::string &path) {
 SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer) {
   if (isSceneFile(path))
     return readSceneFile(path, scene);
+  if (isLwsPath(path))
+    return readLwsSceneFile(path, scene);
   LoadedMesh loaded = loadMeshFile(path, layer);
   Item &object = scene.addItem(ItemKind::Object, std::filesystem::path(path).stem().string());
   object.mesh = loaded.mesh;

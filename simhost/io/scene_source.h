@@ -8,7 +8,7 @@
 
 namespace simhost {
 
-// A .json file is read as a scene; anything else as an object file (layer
+// A .json or .lws file is read as a scene; anything else as an object file (layer
 // -1: the default choice). Throws SceneError or the object reader's error.
 SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer = -1);
 
