@@ -4,7 +4,9 @@
 
 #include "deform/block_sums.h"
 #include "deform/cached_map.h"
+#include "deform/effector_weight.h"
 #include "deform/map_cache.h"
+#include "deform/map_values.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "model/mixer_instance.h"
@@ -223,13 +225,13 @@ void EvaluationPlan::planEmptySpan() {
   emptySpan_ = spanDisplacement(span_, keys);
 }
 
-Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access,
-                                int index) {
+Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, MapCache *cache,
+                                const LWDisplacementAccess *access, int index) {
   if (sequence_ == spanPerPoint) {
     for (int k = 0; k < keyCount_; ++k)
       morphs_[k].key->setOffset(
           0, offsetFromValues(valuesAt(morphs_[k], index), morphs_[k].absolute, access));
-    return sequencePart(instance, pointDelay(instance, access, index));
+    return sequencePart(instance, pointDelay(instance, cache, access, index));
   }
   if (sequence_ == noSequence)
     return Vec3();
@@ -262,14 +264,14 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
   return sum;
 }
 
-PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
+PointParts EvaluationPlan::partsAt(const MixerInstance *instance, MapCache *cache,
                                    const LWDisplacementAccess *access, int index) {
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   blockHolding(index);
   parts.sequence = interpolatesAhead_ ? aheadAt(sequenceAhead_.values(), index)
-                                      : sequenceAt(instance, access, index);
+                                      : sequenceAt(instance, cache, access, index);
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -50,7 +50,8 @@ public:
   // other check. False changes nothing.
   bool moveFollowing(MapCache *cache, LWDisplacementAccess *access);
   // The point's parts as the walk over the lists gives them.
-  PointParts partsAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+  PointParts partsAt(const MixerInstance *instance, MapCache *cache,
+                     const LWDisplacementAccess *access, int index);
 
 private:
   struct Morph {
@@ -96,7 +97,8 @@ private:
   const float *valuesAt(const Morph &morph, int index) const;
   Vec3 scaledOffsetOf(const Morph &morph, const float *values,
                       const LWDisplacementAccess *access) const;
-  Vec3 sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+  Vec3 sequenceAt(const MixerInstance *instance, MapCache *cache,
+                  const LWDisplacementAccess *access, int index);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 
   bool ready_ = false;
