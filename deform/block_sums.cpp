@@ -101,6 +101,11 @@ void spanDisplacementsIn(const SequenceSpan &span, const double *const keys[4], 
   curveThrough(span, p0, keys[1], keys[2], p3, floats, out);
 }
 
+void addScaledSumsIn(double *sums, int floats, const double *values, double value) {
+  for (int i = 0; i < floats; ++i)
+    sums[i] = sums[i] + values[i] * value;
+}
+
 void scaleValuesIn(double *out, int floats, const float *values, double value) {
   for (int i = 0; i < floats; ++i)
     out[i] = static_cast<double>(values[i]) * value;
@@ -116,6 +121,10 @@ void scaleValuesIn(double *out, int floats, const float *values, double value) {
 KOVA_WIDE void addWeightedValuesWide(double *sums, int floats, const float *const *values,
                                      const double *weights, int count) {
   addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+KOVA_WIDE void addScaledSumsWide(double *sums, int floats, const double *values, double value) {
+  addScaledSumsIn(sums, floats, values, value);
 }
 
 KOVA_WIDE void spanDisplacementsWide(const SequenceSpan &span, const double *const keys[4],
@@ -146,6 +155,14 @@ void addWeightedValues(double *sums, int floats, const float *const *values, con
     return addWeightedValuesWide(sums, floats, values, weights, count);
 #endif
   addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+void addScaledSums(double *sums, int floats, const double *values, double value) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return addScaledSumsWide(sums, floats, values, value);
+#endif
+  addScaledSumsIn(sums, floats, values, value);
 }
 
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,

@@ -12,6 +12,10 @@
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count);
 
+// sums[i] += values[i] * value, for i below floats: a group's sum scaled by
+// the value of the slot standing for it.
+void addScaledSums(double *sums, int floats, const double *values, double value);
+
 // The span's displacement of each component from the keys' components
 // (keys[0..3] as spanDisplacement takes them; a key the span does not use
 // may be null).
