@@ -240,6 +240,25 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
   }
 }
 
+bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value, int begin,
+                                           int end) {
+  const float *maps[4];
+  double weights[4];
+  int count = 0;
+  for (int m = group.first; m < group.first + group.count; ++m) {
+    const Morph &member = morphs_[m];
+    if (!member.map)
+      continue;
+    const float *all = member.map->completeValues();
+    if (!all || count == 4)
+      return false;
+    maps[count] = all + 3 * begin;
+    weights[count++] = member.value;
+  }
+  addScaledGroup(mixAhead_, 3 * (end - begin), maps, weights, count, value);
+  return true;
+}
+
 // sums += each morph's values × its value, for the morphs [first, first +
 // count) of the table, all summable, in order.
 void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
@@ -273,9 +292,13 @@ void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int c
 }
 
 // The group's sum for the block, then that sum times the slot's value added
-// to the mix at every point, as the walk scales a group's sum.
+// to the mix at every point, as the walk scales a group's sum. Up to four
+// members on maps holding every point (a member without a map adds nothing)
+// go in one pass.
 void EvaluationPlan::addGroupAhead(const Morph &slot, int begin, int end) {
   GroupPart &group = groups_[slot.group];
+  if (addCompleteGroupAhead(group, slot.value, begin, end))
+    return;
   // A second slot standing for the same group in this block: its sparse
   // members' places have moved past the block and are found again.
   if (group.blockAt == begin)

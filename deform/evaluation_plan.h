@@ -113,6 +113,7 @@ private:
   void sumMixAhead(int begin, int end);
   void addAhead(double *sums, int begin, int end, int first, int count);
   void addGroupAhead(const Morph &slot, int begin, int end);
+  bool addCompleteGroupAhead(const GroupPart &group, double value, int begin, int end);
 
   void planEmptySpan();
 

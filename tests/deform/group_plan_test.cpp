@@ -115,7 +115,9 @@ TEST_F(GroupPlanTest, SlotsStandingForGroupsGiveTheWalksBits) {
   MorphGroup *a = group("G:a", {{"full", 0.5}, {"few", -2.0}});
   group("G:b", {{"region", 1.5}, {"nothing", 0.25}, {"full", 1.0 / 3.0}});
   group("G:empty", {});
+  group("G:whole", {{"full", 0.5}, {"nothing", 1.0}, {"full", -0.25}}); // maps holding every point
   slot("full", 0.3);
+  slot("G:whole", 1.5);
   slot("G:b", 0.7); // before its group's turn in the group list
   slot("few", -1.1);
   slot("G:a", 1.0 / 3.0);
@@ -142,7 +144,9 @@ TEST_F(GroupPlanTest, GroupsWorkedOutPerPointGiveTheWalksBits) {
   MorphGroup *masked = group("G:masked", {{"full", 0.9}, {"region", -1.5}});
   masked->slots()->nextSlot()->setMaskTexture(rampMask());
   group("G:infinite", {{"few", infinity}, {"full", 0.2}});
+  group("G:whole", {{"full", 0.5}});
   slot("G:plain", infinity); // summed ahead: its value scales every point's sum
+  slot("G:whole", -infinity);
   slot("G:spot", 0.8);
   slot("G:plain", -0.3);
   slot("G:masked", 1.1);
@@ -192,8 +196,10 @@ TEST_F(GroupPlanTest, TheFirstGroupOfANameAnswersAndMembersReadTheirMaps) {
 // of its members' values times their maps.
 TEST_F(GroupPlanTest, AGroupsShareIsTheSlotsValueTimesItsMembersSum) {
   group("G:a", {{"full", 0.5}, {"few", -2.0}});
+  group("G:f", {{"full", 0.25}, {"full", 0.5}});
   slot("G:a", 0.4);
   slot("region", -0.6);
+  slot("G:f", 0.8);
   std::vector<Vec3> moved = pass(30.0, 2, true);
   for (std::size_t p : {std::size_t(1023), std::size_t(1024), std::size_t(1050), std::size_t(5)}) {
     SCOPED_TRACE(p);
@@ -205,9 +211,9 @@ TEST_F(GroupPlanTest, AGroupsShareIsTheSlotsValueTimesItsMembersSum) {
     Vec3 region = inRegion ? Vec3(0.01f * std::sin(k), -0.4f, 0.002f * k) : Vec3();
     const simhost::Point &at = face->mesh->points[p];
     expectNear(moved[p],
-               Vec3(at[0] + 0.4 * (0.5 * full.x - 2.0 * few.x) - 0.6 * region.x,
-                    at[1] + 0.4 * (0.5 * full.y - 2.0 * few.y) - 0.6 * region.y,
-                    at[2] + 0.4 * (0.5 * full.z - 2.0 * few.z) - 0.6 * region.z),
+               Vec3(at[0] + 0.4 * (0.5 * full.x - 2.0 * few.x) - 0.6 * region.x + 0.6 * full.x,
+                    at[1] + 0.4 * (0.5 * full.y - 2.0 * few.y) - 0.6 * region.y + 0.6 * full.y,
+                    at[2] + 0.4 * (0.5 * full.z - 2.0 * few.z) - 0.6 * region.z + 0.6 * full.z),
                1e-12);
   }
 }
