@@ -76,7 +76,13 @@ json instanceState(const InstancePlan &plan) {
   append(items, {intItem(0), intItem(long(plan.slots.size()))});
   for (const SlotPlan &slot : plan.slots)
     appendSlot(items, slot);
-  append(items, {intItem(0), intItem(0)}); // no groups
+  append(items, {intItem(0), intItem(long(plan.groups.size()))});
+  for (const GroupPlan &group : plan.groups) {
+    append(items,
+           {intItem(1), textItem(group.name), intItem(0), intItem(long(group.members.size()))});
+    for (const SlotPlan &member : group.members)
+      appendSlot(items, member);
+  }
   return items;
 }
 

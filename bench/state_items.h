@@ -34,11 +34,19 @@ struct SlotPlan {
   std::string driverChannel;
 };
 
+// A group's name ("G:" and more) and its members; a slot of that morph name
+// stands for it.
+struct GroupPlan {
+  std::string name;
+  std::vector<SlotPlan> members;
+};
+
 struct InstancePlan {
   int interpolation = 5;
   std::vector<KeyPlan> keys;
   std::vector<EffectorPlan> effectors;
   std::vector<SlotPlan> slots;
+  std::vector<GroupPlan> groups;
 };
 
 // An envelope through (time, value) pairs with TCB keys.

@@ -124,6 +124,28 @@ void SummaryTable::printGoals(std::ostream &out) const {
     out << format("  (the same 100000 points with no key and no slot: %.3f ms per frame)\n",
                   floor->nsPerIteration * 1e-6);
   printJobsGoal(out);
+  printGroupsGoal(out);
+}
+
+void SummaryTable::printGroupsGoal(std::ostream &out) const {
+  const Figure *grouped = find("groups/members/200/100000");
+  const Figure *plain = find("groups/plainSlots/200/100000");
+  if (grouped && plain)
+    out << format("  groups: 100 groups of 2 on 100000 points %.2f ms per frame against %.2f ms "
+                  "for 200 plain slots, %.2f x (goal <= 1.5): ",
+                  grouped->nsPerIteration * 1e-6, plain->nsPerIteration * 1e-6,
+                  grouped->nsPerIteration / plain->nsPerIteration)
+        << verdict(grouped->nsPerIteration <= 1.5 * plain->nsPerIteration) << "\n";
+  for (int members : {250, 500, 1000, 2000, 4000}) {
+    std::string size = std::to_string(members) + "/441";
+    const Figure *g = find("groups/members/" + size);
+    const Figure *p = find("groups/plainSlots/" + size);
+    if (g && p)
+      out << format("  %4.0f groups of 2 on 441 points: %.3f ms per frame, %.2f ns per point and "
+                    "member; %.2f x %.0f plain slots\n",
+                    members / 2.0, g->nsPerIteration * 1e-6, g->nsPerIteration / (441.0 * members),
+                    g->nsPerIteration / p->nsPerIteration, members);
+  }
 }
 
 void SummaryTable::printJobsGoal(std::ostream &out) const {

@@ -25,6 +25,7 @@ private:
   void printMixerTable(std::ostream &out) const;
   void printGoals(std::ostream &out) const;
   void printJobsGoal(std::ostream &out) const;
+  void printGroupsGoal(std::ostream &out) const;
   void printOthers(std::ostream &out) const;
 
   std::map<std::string, Figure> figures_;

@@ -101,6 +101,50 @@ void spanDisplacementsIn(const SequenceSpan &span, const double *const keys[4], 
   curveThrough(span, p0, keys[1], keys[2], p3, floats, out);
 }
 
+void addScaledSumsIn(double *sums, int floats, const double *values, double value) {
+  for (int i = 0; i < floats; ++i)
+    sums[i] = sums[i] + values[i] * value;
+}
+
+// Each group sum starts at +0 as the walk's does: 0 + x is not always x (it
+// turns -0 into +0), so the addition stays.
+void addScaledGroupIn(double *sums, int floats, const float *const *v, const double *w, int count,
+                      double scale) {
+  switch (count) {
+  case 0:
+    for (int i = 0; i < floats; ++i)
+      sums[i] = sums[i] + 0.0 * scale;
+    return;
+  case 1:
+    for (int i = 0; i < floats; ++i)
+      sums[i] = sums[i] + (0.0 + static_cast<double>(v[0][i]) * w[0]) * scale;
+    return;
+  case 2:
+    for (int i = 0; i < floats; ++i) {
+      double group = 0.0 + static_cast<double>(v[0][i]) * w[0];
+      group = group + static_cast<double>(v[1][i]) * w[1];
+      sums[i] = sums[i] + group * scale;
+    }
+    return;
+  case 3:
+    for (int i = 0; i < floats; ++i) {
+      double group = 0.0 + static_cast<double>(v[0][i]) * w[0];
+      group = group + static_cast<double>(v[1][i]) * w[1];
+      group = group + static_cast<double>(v[2][i]) * w[2];
+      sums[i] = sums[i] + group * scale;
+    }
+    return;
+  default:
+    for (int i = 0; i < floats; ++i) {
+      double group = 0.0 + static_cast<double>(v[0][i]) * w[0];
+      group = group + static_cast<double>(v[1][i]) * w[1];
+      group = group + static_cast<double>(v[2][i]) * w[2];
+      group = group + static_cast<double>(v[3][i]) * w[3];
+      sums[i] = sums[i] + group * scale;
+    }
+  }
+}
+
 void scaleValuesIn(double *out, int floats, const float *values, double value) {
   for (int i = 0; i < floats; ++i)
     out[i] = static_cast<double>(values[i]) * value;
@@ -116,6 +160,15 @@ void scaleValuesIn(double *out, int floats, const float *values, double value) {
 KOVA_WIDE void addWeightedValuesWide(double *sums, int floats, const float *const *values,
                                      const double *weights, int count) {
   addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+KOVA_WIDE void addScaledSumsWide(double *sums, int floats, const double *values, double value) {
+  addScaledSumsIn(sums, floats, values, value);
+}
+
+KOVA_WIDE void addScaledGroupWide(double *sums, int floats, const float *const *values,
+                                  const double *weights, int count, double scale) {
+  addScaledGroupIn(sums, floats, values, weights, count, scale);
 }
 
 KOVA_WIDE void spanDisplacementsWide(const SequenceSpan &span, const double *const keys[4],
@@ -146,6 +199,23 @@ void addWeightedValues(double *sums, int floats, const float *const *values, con
     return addWeightedValuesWide(sums, floats, values, weights, count);
 #endif
   addWeightedValuesIn(sums, floats, values, weights, count);
+}
+
+void addScaledSums(double *sums, int floats, const double *values, double value) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return addScaledSumsWide(sums, floats, values, value);
+#endif
+  addScaledSumsIn(sums, floats, values, value);
+}
+
+void addScaledGroup(double *sums, int floats, const float *const *values, const double *weights,
+                    int count, double scale) {
+#if KOVA_WIDE_VECTORS
+  if (hasWideVectors())
+    return addScaledGroupWide(sums, floats, values, weights, count, scale);
+#endif
+  addScaledGroupIn(sums, floats, values, weights, count, scale);
 }
 
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,

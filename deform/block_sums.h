@@ -12,6 +12,16 @@
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count);
 
+// sums[i] += values[i] * value, for i below floats: a group's sum scaled by
+// the value of the slot standing for it.
+void addScaledSums(double *sums, int floats, const double *values, double value);
+
+// sums[i] += g * scale, where g sums values[m][i] * weights[m] from +0 over
+// up to four maps in order: a group of members holding every point, summed
+// and scaled by the slot standing for it, in one pass (no maps: g is +0).
+void addScaledGroup(double *sums, int floats, const float *const *values, const double *weights,
+                    int count, double scale);
+
 // The span's displacement of each component from the keys' components
 // (keys[0..3] as spanDisplacement takes them; a key the span does not use
 // may be null).

@@ -3,7 +3,12 @@
 // points both call these: one set of operations in one order, the same bits.
 #pragma once
 
-#include "deform/curve_param.h"
+// The factors of a TCB span's curve that do not depend on the keys'
+// displacements: the tangents' shares and the Hermite weights at u.
+struct TcbWeights {
+  double startIn = 0.0, startOut = 0.0, endIn = 0.0, endOut = 0.0;
+  double h1 = 0.0, h2 = 0.0, h3 = 0.0, h4 = 0.0;
+};
 
 namespace curve {
 

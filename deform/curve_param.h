@@ -3,6 +3,7 @@
 // search for the span that holds a frame, and the sequence's displacement.
 #pragma once
 
+#include "deform/curve_components.h"
 #include "model/morph_key.h"
 #include "model/vec3.h"
 
@@ -13,13 +14,6 @@ const int interpolationNoCurve = 2; // never offered; gives no displacement
 const int interpolationCatmullRom = 3;
 const int interpolationBSpline = 4;
 const int interpolationTcb = 5;
-
-// The factors of a TCB span's curve that do not depend on the keys'
-// displacements: the tangents' shares and the Hermite weights at u.
-struct TcbWeights {
-  double startIn = 0.0, startOut = 0.0, endIn = 0.0, endOut = 0.0;
-  double h1 = 0.0, h2 = 0.0, h3 = 0.0, h4 = 0.0;
-};
 
 // Short-lived: one per evaluation. Formulas apply to each component alone.
 class CurveParam {

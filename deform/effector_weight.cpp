@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "deform/curve_param.h"
+#include "model/mixer_instance.h"
 
 double weightAt(const Effector *effector, const Vec3 &p) {
   if (!effector)
@@ -34,4 +35,9 @@ double totalEffectorWeight(const Effector *head, const Vec3 &p) {
   for (const Effector *effector = first; effector; effector = effector->nextEffector())
     total += weightAt(effector, p);
   return total;
+}
+
+double clippedEffectorWeight(const MixerInstance *instance, const Vec3 &p) {
+  double weight = totalEffectorWeight(instance->effectors, p);
+  return weight > instance->clipping ? instance->clipping : weight;
 }

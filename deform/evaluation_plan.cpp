@@ -4,7 +4,9 @@
 
 #include "deform/block_sums.h"
 #include "deform/cached_map.h"
+#include "deform/effector_weight.h"
 #include "deform/map_cache.h"
+#include "deform/map_values.h"
 #include "deform/sequence_time.h"
 #include "deform/vec3_math.h"
 #include "model/mixer_instance.h"
@@ -22,12 +24,13 @@ EvaluationPlan::~EvaluationPlan() {
   delete[] morphs_;
   delete[] entries_;
   delete[] mixAhead_;
+  delete[] groups_;
+  delete[] groupAhead_;
 }
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
   ready_ = false;
-  if (!instance || !cache || index < 0 || !instance->keys || !instance->slots ||
-      (instance->groups && instance->groups->nextGroup()))
+  if (!instance || !cache || index < 0 || !instance->keys || !instance->slots)
     return;
   if (!resolve(instance, cache))
     return;
@@ -53,28 +56,59 @@ void EvaluationPlan::reserve(int count) {
   entries_ = new int[capacity_];
 }
 
+void EvaluationPlan::reserveGroups(int count) {
+  if (count <= groupCapacity_)
+    return;
+  delete[] groups_;
+  groupCapacity_ = count;
+  groups_ = new GroupPart[groupCapacity_];
+}
+
 // The table follows the lists in the order the cache bound them: every key,
-// then every slot.
+// then every slot, then every group's members. A key or slot named after a
+// group stands for it (found once here, not at every point); a member never
+// does.
 bool EvaluationPlan::resolve(const MixerInstance *instance, const MapCache *cache) {
   reserve(cache->bindingCount());
+  groupIndex_.build(instance->groups);
+  reserveGroups(groupIndex_.count());
   int binding = 0;
   keyCount_ = slotCount_ = 0;
   bool matches = true;
-  auto add = [&](MorphKey *key, LWTextureID mask) {
+  auto add = [&](MorphKey *key, LWTextureID mask, int group) {
     matches = matches && binding < cache->bindingCount() && cache->boundKey(binding) == key &&
               cache->boundName(binding) == key->morphName();
     if (matches)
-      morphs_[binding] = {key, cache->boundMap(binding), cache->boundAbsolute(binding),
-                          key->value(), mask};
+      morphs_[binding] = {
+          key, cache->boundMap(binding), cache->boundAbsolute(binding), key->value(), mask, group};
     ++binding;
   };
+  auto groupOf = [this](const MorphKey *key) {
+    return key->isGroupRef() ? groupIndex_.find(key->morphName()) : -1;
+  };
   for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey(), ++keyCount_)
-    add(key, nullptr);
+    add(key, nullptr, groupOf(key));
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot(), ++slotCount_)
-    add(slot, slot->maskTexture());
+    add(slot, slot->maskTexture(), groupOf(slot));
+  for (int g = 0; g < groupIndex_.count(); ++g) {
+    GroupPart &group = groups_[g];
+    group = {binding, 0, false, -1, Vec3(), -1};
+    MixerSlot *head = groupIndex_.group(g)->slots();
+    for (MixerSlot *member = head ? head->nextSlot() : nullptr; member;
+         member = member->nextSlot(), ++group.count)
+      add(member, member->maskTexture(), -1);
+  }
   if (instance->slotCount <= 0)
     slotCount_ = 0; // the mixer adds nothing until the frame counts its slots
+  morphCount_ = binding;
   return matches && binding == cache->bindingCount();
+}
+
+bool EvaluationPlan::keysStandForGroups() const {
+  for (int k = 0; k < keyCount_; ++k)
+    if (morphs_[k].group >= 0)
+      return true;
+  return false;
 }
 
 void EvaluationPlan::planSequence(const MixerInstance *instance) {
@@ -82,7 +116,7 @@ void EvaluationPlan::planSequence(const MixerInstance *instance) {
     sequence_ = noSequence;
     return;
   }
-  if (timeWeightMapName(instance)) {
+  if (timeWeightMapName(instance) || keysStandForGroups()) {
     sequence_ = spanPerPoint;
     return;
   }
@@ -115,19 +149,38 @@ bool EvaluationPlan::summable(const Morph &slot) {
   return (!slot.map || !slot.absolute) && !slot.mask && std::isfinite(slot.value);
 }
 
+// A slot standing for a group is summable ahead when its group's members
+// are; its own value scales the group's sum at every point, so it may take
+// any value.
+bool EvaluationPlan::summableAhead(const Morph &slot) const {
+  if (slot.group < 0)
+    return summable(slot);
+  return !slot.mask && groups_[slot.group].summable;
+}
+
 // Summing ahead keeps each point's additions in slot order, and leaves out
 // only the shares of points without a value: those are zero (the value being
-// finite), and adding a zero never changes a sum that started at +0.
+// finite), and adding a zero never changes a sum that started at +0. A
+// group's sum, like the walk's, starts at +0 too.
 void EvaluationPlan::planSumAhead(int pointCount) {
   pointCount_ = pointCount;
+  bool anyGroupAhead = false;
+  for (int g = 0; g < groupIndex_.count(); ++g) {
+    GroupPart &group = groups_[g];
+    group.summable = true;
+    for (int m = group.first; m < group.first + group.count; ++m)
+      group.summable = group.summable && summable(morphs_[m]);
+  }
   const Morph *slots = morphs_ + keyCount_;
   aheadCount_ = 0;
-  while (aheadCount_ < slotCount_ && summable(slots[aheadCount_]))
-    ++aheadCount_;
-  for (int i = 0; i < aheadCount_; ++i)
+  for (; aheadCount_ < slotCount_ && summableAhead(slots[aheadCount_]); ++aheadCount_)
+    anyGroupAhead = anyGroupAhead || slots[aheadCount_].group >= 0;
+  for (int i = 0; i < morphCount_; ++i)
     entries_[i] = -1;
   if (aheadCount_ > 0 && !mixAhead_)
     mixAhead_ = new double[blockFloats];
+  if (anyGroupAhead && !groupAhead_)
+    groupAhead_ = new double[blockFloats];
   blockBegin_ = blockEnd_ = 0;
 }
 
@@ -169,12 +222,47 @@ void EvaluationPlan::fillBlock(int begin) {
     sequenceAhead_.interpolate(begin, end);
 }
 
+// The slots summed ahead in order: runs of slots on maps, and between them
+// each slot standing for a group, whose members are summed first.
 void EvaluationPlan::sumMixAhead(int begin, int end) {
-  double *sums = mixAhead_;
   int floats = 3 * (end - begin);
   for (int i = 0; i < floats; ++i)
-    sums[i] = 0.0;
+    mixAhead_[i] = 0.0;
   const Morph *slots = morphs_ + keyCount_;
+  for (int s = 0; s < aheadCount_; ++s) {
+    int runEnd = s;
+    while (runEnd < aheadCount_ && slots[runEnd].group < 0)
+      ++runEnd;
+    addAhead(mixAhead_, begin, end, keyCount_ + s, runEnd - s);
+    if (runEnd < aheadCount_)
+      addGroupAhead(slots[runEnd], begin, end);
+    s = runEnd;
+  }
+}
+
+bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value, int begin,
+                                           int end) {
+  const float *maps[4];
+  double weights[4];
+  int count = 0;
+  for (int m = group.first; m < group.first + group.count; ++m) {
+    const Morph &member = morphs_[m];
+    if (!member.map)
+      continue;
+    const float *all = member.map->completeValues();
+    if (!all || count == 4)
+      return false;
+    maps[count] = all + 3 * begin;
+    weights[count++] = member.value;
+  }
+  addScaledGroup(mixAhead_, 3 * (end - begin), maps, weights, count, value);
+  return true;
+}
+
+// sums += each morph's values × its value, for the morphs [first, first +
+// count) of the table, all summable, in order.
+void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
+  int floats = 3 * (end - begin);
   // Consecutive maps holding every point go through the block together.
   const float *run[4];
   double runWeights[4];
@@ -183,11 +271,12 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
     addWeightedValues(sums, floats, run, runWeights, runLength);
     runLength = 0;
   };
-  for (int s = 0; s < aheadCount_; ++s) {
-    if (!slots[s].map)
+  for (int m = first; m < first + count; ++m) {
+    const Morph &morph = morphs_[m];
+    if (!morph.map)
       continue;
-    double value = slots[s].value;
-    if (const float *all = slots[s].map->completeValues()) {
+    double value = morph.value;
+    if (const float *all = morph.map->completeValues()) {
       run[runLength] = all + 3 * begin;
       runWeights[runLength++] = value;
       if (runLength == 4)
@@ -195,12 +284,32 @@ void EvaluationPlan::sumMixAhead(int begin, int end) {
       continue;
     }
     flush();
-    slots[s].map->forEachRunIn(
-        begin, end, &entries_[s], [&](int first, int count, const float *values) {
-          addWeightedRun(sums + 3 * (first - begin), 3 * count, values, value);
-        });
+    morph.map->forEachRunIn(begin, end, &entries_[m], [&](int at, int points, const float *values) {
+      addWeightedRun(sums + 3 * (at - begin), 3 * points, values, value);
+    });
   }
   flush();
+}
+
+// The group's sum for the block, then that sum times the slot's value added
+// to the mix at every point, as the walk scales a group's sum. Up to four
+// members on maps holding every point (a member without a map adds nothing)
+// go in one pass.
+void EvaluationPlan::addGroupAhead(const Morph &slot, int begin, int end) {
+  GroupPart &group = groups_[slot.group];
+  if (addCompleteGroupAhead(group, slot.value, begin, end))
+    return;
+  // A second slot standing for the same group in this block: its sparse
+  // members' places have moved past the block and are found again.
+  if (group.blockAt == begin)
+    for (int m = group.first; m < group.first + group.count; ++m)
+      entries_[m] = -1;
+  group.blockAt = begin;
+  int floats = 3 * (end - begin);
+  for (int i = 0; i < floats; ++i)
+    groupAhead_[i] = 0.0;
+  addAhead(groupAhead_, begin, end, group.first, group.count);
+  addScaledSums(mixAhead_, floats, groupAhead_, slot.value);
 }
 
 const float *EvaluationPlan::valuesAt(const Morph &morph, int index) const {
@@ -223,13 +332,38 @@ void EvaluationPlan::planEmptySpan() {
   emptySpan_ = spanDisplacement(span_, keys);
 }
 
-Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access,
-                                int index) {
+Vec3 EvaluationPlan::offsetAt(const Morph &morph, const LWDisplacementAccess *access, int index,
+                              const Vec3 &p) {
+  if (morph.group >= 0)
+    return groupAt(morph.group, access, index, p);
+  return offsetFromValues(valuesAt(morph, index), morph.absolute, access);
+}
+
+// The group's members summed at the point as the walk sums them; worked out
+// once per point however many keys and slots stand for the group.
+Vec3 EvaluationPlan::groupAt(int g, const LWDisplacementAccess *access, int index, const Vec3 &p) {
+  GroupPart &group = groups_[g];
+  if (group.pointAt == index)
+    return group.atPoint;
+  Vec3 sum;
+  for (int m = group.first; m < group.first + group.count; ++m) {
+    const Morph &member = morphs_[m];
+    Vec3 share = scaledOffsetOf(member, valuesAt(member, index), access);
+    if (!vec3::isZero(share) && member.mask)
+      share = vec3::scale(share, textureMask(member.mask, p));
+    sum = vec3::add(sum, share);
+  }
+  group.pointAt = index;
+  group.atPoint = sum;
+  return sum;
+}
+
+Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, MapCache *cache,
+                                const LWDisplacementAccess *access, int index, const Vec3 &p) {
   if (sequence_ == spanPerPoint) {
     for (int k = 0; k < keyCount_; ++k)
-      morphs_[k].key->setOffset(
-          0, offsetFromValues(valuesAt(morphs_[k], index), morphs_[k].absolute, access));
-    return sequencePart(instance, pointDelay(instance, access, index));
+      morphs_[k].key->setOffset(0, offsetAt(morphs_[k], access, index, p));
+    return sequencePart(instance, pointDelay(instance, cache, access, index));
   }
   if (sequence_ == noSequence)
     return Vec3();
@@ -254,7 +388,7 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
     sum = aheadAt(mixAhead_, index);
   const Morph *slots = morphs_ + keyCount_;
   for (int s = aheadCount_; s < slotCount_; ++s) {
-    Vec3 share = scaledOffsetOf(slots[s], valuesAt(slots[s], index), access);
+    Vec3 share = vec3::scale(offsetAt(slots[s], access, index, p), slots[s].value);
     if (!vec3::isZero(share) && slots[s].mask)
       share = vec3::scale(share, textureMask(slots[s].mask, p));
     sum = vec3::add(sum, share);
@@ -262,14 +396,14 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
   return sum;
 }
 
-PointParts EvaluationPlan::partsAt(const MixerInstance *instance,
+PointParts EvaluationPlan::partsAt(const MixerInstance *instance, MapCache *cache,
                                    const LWDisplacementAccess *access, int index) {
   Vec3 p(access->source[0], access->source[1], access->source[2]);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   blockHolding(index);
   parts.sequence = interpolatesAhead_ ? aheadAt(sequenceAhead_.values(), index)
-                                      : sequenceAt(instance, access, index);
+                                      : sequenceAt(instance, cache, access, index, p);
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -1,17 +1,19 @@
 // What evaluate needs of a frame that cannot change from one point to the
-// next, resolved once at the first point of a pass: the keys' and slots'
-// maps and values in a flat table, the sequence's span when every point reads
-// it at the same frame, and the leading slots without a point-dependent part
-// summed ahead for a block of points at a time (so a sparse map costs only
-// the points it holds). The per-point work is one pass over the table with the
-// same floating-point operations, in the same order, as the walk over the
-// lists: the positions are the same to the bit.
+// next, resolved once at the first point of a pass: the keys', slots' and
+// group members' maps and values in a flat table, the group each key and
+// slot stands for, the sequence's span when every point reads it at the same
+// frame, and the leading slots without a point-dependent part summed ahead
+// for a block of points at a time (so a sparse map costs only the points it
+// holds). The per-point work is one pass over the table with the same
+// floating-point operations, in the same order, as the walk over the lists:
+// the positions are the same to the bit.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 
 #include "deform/curve_param.h"
+#include "deform/group_index.h"
 #include "deform/map_cache.h"
 #include "deform/moved_point.h"
 #include "deform/point_displacement.h"
@@ -30,8 +32,8 @@ public:
   EvaluationPlan &operator=(const EvaluationPlan &) = delete;
 
   // Resolves the instance's lists against the bindings the cache has just
-  // made at the point of that index. With groups, or bindings that are not
-  // the lists', the plan stays unusable and evaluate walks the lists.
+  // made at the point of that index. With bindings that are not the lists',
+  // the plan stays unusable and evaluate walks the lists.
   void build(const MixerInstance *instance, const MapCache *cache, int index);
   // Whether the plan answers for the point: only for the points following the
   // one it was built at, one by one. Any other point drops the plan until the
@@ -50,7 +52,8 @@ public:
   // other check. False changes nothing.
   bool moveFollowing(MapCache *cache, LWDisplacementAccess *access);
   // The point's parts as the walk over the lists gives them.
-  PointParts partsAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+  PointParts partsAt(const MixerInstance *instance, MapCache *cache,
+                     const LWDisplacementAccess *access, int index);
 
 private:
   struct Morph {
@@ -59,6 +62,21 @@ private:
     bool absolute;
     double value;
     LWTextureID mask;
+    // The group a key or slot stands for, which replaces its map; -1: none.
+    int group;
+  };
+  // A group's members, consecutive in the table, and what a frame keeps of
+  // their sum.
+  struct GroupPart {
+    int first;
+    int count;
+    // No member's share depends on the point's position.
+    bool summable;
+    // The point whose sum atPoint holds (-1: none yet).
+    int pointAt;
+    Vec3 atPoint;
+    // The first point of the block the sum was last worked out ahead for.
+    int blockAt;
   };
   // One of the sequence span's keys: a morph of the table, or the list's head
   // with its fixed displacement.
@@ -70,9 +88,12 @@ private:
 
   bool resolve(const MixerInstance *instance, const MapCache *cache);
   void reserve(int count);
+  void reserveGroups(int count);
+  bool keysStandForGroups() const;
   void planSequence(const MixerInstance *instance);
   SpanKey spanKey(const MorphKey *key) const;
   static bool summable(const Morph &slot);
+  bool summableAhead(const Morph &slot) const;
   void planSumAhead(int pointCount);
   void planSequenceAhead();
   void planMoveAhead(const MixerInstance *instance);
@@ -90,22 +111,33 @@ private:
     return Vec3(at[0], at[1], at[2]);
   }
   void sumMixAhead(int begin, int end);
+  void addAhead(double *sums, int begin, int end, int first, int count);
+  void addGroupAhead(const Morph &slot, int begin, int end);
+  bool addCompleteGroupAhead(const GroupPart &group, double value, int begin, int end);
 
   void planEmptySpan();
 
   const float *valuesAt(const Morph &morph, int index) const;
   Vec3 scaledOffsetOf(const Morph &morph, const float *values,
                       const LWDisplacementAccess *access) const;
-  Vec3 sequenceAt(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+  // The offset a key or slot reads at the point: its group's sum or its map's.
+  Vec3 offsetAt(const Morph &morph, const LWDisplacementAccess *access, int index, const Vec3 &p);
+  Vec3 groupAt(int group, const LWDisplacementAccess *access, int index, const Vec3 &p);
+  Vec3 sequenceAt(const MixerInstance *instance, MapCache *cache,
+                  const LWDisplacementAccess *access, int index, const Vec3 &p);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 
   bool ready_ = false;
   int next_ = 0;
-  Morph *morphs_ = nullptr; // the keys, then the slots
-  int *entries_ = nullptr;  // per slot summed ahead: its sparse map's place
+  Morph *morphs_ = nullptr; // the keys, the slots, then every group's members
+  int *entries_ = nullptr;  // per morph summed ahead: its sparse map's place
   int capacity_ = 0;
+  int morphCount_ = 0;
   int keyCount_ = 0;
   int slotCount_ = 0;
+  GroupIndex groupIndex_;
+  GroupPart *groups_ = nullptr; // in list order
+  int groupCapacity_ = 0;
   // Without effectors every point has the same weight; with them each
   // point's is kept for the position it came in at.
   bool weightPerPoint_ = false;
@@ -122,6 +154,7 @@ private:
   bool interpolatesAhead_ = false;
   int pointCount_ = 0;
   double *mixAhead_ = nullptr;
+  double *groupAhead_ = nullptr; // one group's sum, for a block
   SequenceAhead sequenceAhead_;
   int blockBegin_ = 0;
   int blockEnd_ = 0;

@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "deform/drivers.h"
-#include "deform/map_cache.h"
+#include "deform/instance_deformation.h"
 #include "host/callbacks.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
@@ -101,8 +101,8 @@ LWError kovaNewTime(LWInstance handle, LWFrame frame, LWTime time) {
   letGoAtNewFrame(instance, frame);
   instance->currentFrame = frame;
   instance->currentTime = time;
-  if (instance->mapCache)
-    instance->mapCache->markStale();
+  if (InstanceDeformation *deformation = existingDeformation(instance))
+    deformation->cache.markStale();
   if (g_host.itemInfo) {
     placeEffectors(instance, time);
     forEveryRun(instance, time, readDriverMotion);

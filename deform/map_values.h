@@ -2,6 +2,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "model/vec3.h"
 
 // Larger than any map dimension the mixer reads. The dimension comes from the
 // object file; a map with more values per point counts as holding none
@@ -21,4 +22,17 @@ inline bool readMapPoint(LWMeshInfo *info, void *map, LWPntID point, float *valu
   if (dimension > maxMapDimension)
     return false;
   return info->pntVGet(info, point, values) != 0;
+}
+
+// A map's values at the point as an offset: zero without values, and less the
+// point's incoming position for a "SPOT" map, which holds positions.
+inline Vec3 offsetFromValues(const float *values, bool absolute,
+                             const LWDisplacementAccess *access) {
+  if (!values)
+    return Vec3();
+  Vec3 offset(values[0], values[1], values[2]);
+  if (absolute)
+    offset = Vec3(offset.x - access->source[0], offset.y - access->source[1],
+                  offset.z - access->source[2]);
+  return offset;
 }

@@ -1,4 +1,7 @@
+// The mixer's weighted and masked sum over a run of slots, a group's sum of
+// its members, and a mask texture's value at a point.
 #include "deform/point_displacement.h"
+
 #include "deform/vec3_math.h"
 #include "host/services.h"
 

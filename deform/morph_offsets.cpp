@@ -1,5 +1,7 @@
-#include "deform/map_values.h"
+// A key's offset at the point, read through the host by the key's name.
 #include "deform/point_displacement.h"
+
+#include "deform/map_values.h"
 
 void fetchPointOffset(MorphKey *key, const LWDisplacementAccess *access) {
   if (!key || !access)
@@ -12,12 +14,8 @@ void fetchPointOffset(MorphKey *key, const LWDisplacementAccess *access) {
     if (absolute)
       map = info->pntVLookup(info, LWVMAP_SPOT, key->morphName());
     float values[maxMapDimension];
-    if (readMapPoint(info, map, access->point, values)) {
-      offset = Vec3(values[0], values[1], values[2]);
-      if (absolute)
-        offset = Vec3(offset.x - access->source[0], offset.y - access->source[1],
-                      offset.z - access->source[2]);
-    }
+    bool has = readMapPoint(info, map, access->point, values);
+    offset = offsetFromValues(has ? values : nullptr, absolute, access);
   }
   key->setOffset(0, offset);
 }

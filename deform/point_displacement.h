@@ -1,11 +1,14 @@
-// The per-point parts of evaluate: the morph offsets of the keys and slots at
-// the point, and the mixer's weighted and masked sum.
+// The parts of one point's displacement that the walk over the lists and the
+// frame's plan both work out: the morph offsets of the keys and slots at the
+// point, the mixer's weighted and masked sum, and the sequence at the point's
+// frame. Below both, calling neither.
 #pragma once
 
 #include "host/host_services.h"
 #include "model/mixer_records.h"
 #include "model/vec3.h"
 
+class MapCache;
 class MixerInstance;
 
 // A point's displacement by the sequence and by the mixer, before the
@@ -16,12 +19,11 @@ struct PointParts {
   Vec3 mix;
 };
 
-// The effectors' summed weight at p, at most the instance's clipping; 1
-// clipped without effectors.
-double clippedEffectorWeight(const MixerInstance *instance, const Vec3 &p);
 // The point's sequence delay in frames, its time weight read from the map
-// cache when it can answer (index at least 0), else through the host.
-double pointDelay(const MixerInstance *instance, const LWDisplacementAccess *access, int index);
+// cache when it can answer (a cache and an index of at least 0), else
+// through the host.
+double pointDelay(const MixerInstance *instance, MapCache *cache,
+                  const LWDisplacementAccess *access, int index);
 // The current frame, looped over the sequence delayed by that many frames.
 double sequenceFrame(const MixerInstance *instance, double delay);
 // The sequence's displacement from the keys' offsets as set for the point.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "deform/point_displacement.h"
+#include "deform/effector_weight.h"
 #include "model/mixer_instance.h"
 
 namespace {

@@ -1,7 +1,6 @@
 #include "model/mixer_instance.h"
 
-#include "deform/evaluation_plan.h"
-#include "deform/map_cache.h"
+#include "model/deformation_state.h"
 
 MixerInstance::MixerInstance()
     : keySelection(new SelectionNode), slotSelection(new SelectionNode), descLine("kova") {}
@@ -17,6 +16,5 @@ MixerInstance::~MixerInstance() {
   delete keyClipboard;
   delete slotClipboard;
   delete groups;
-  delete evaluationPlan;
-  delete mapCache;
+  delete deformation;
 }

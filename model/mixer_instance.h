@@ -16,8 +16,7 @@
 #include "model/selection_node.h"
 #include "model/text_string.h"
 
-class EvaluationPlan;
-class MapCache;
+class DeformationState;
 
 class MixerInstance {
 public:
@@ -124,8 +123,7 @@ public:
   // The host's name text of objectItem.
   const char *objectName = nullptr;
   LWItemID objectItem = LWITEM_NULL;
-  // The object's map values as read for the frame; made by the first evaluate.
-  MapCache *mapCache = nullptr;
-  // What the frame's points share, resolved at the first point of a pass.
-  EvaluationPlan *evaluationPlan = nullptr;
+  // The object's map values as read and the frame's plan; made by the first
+  // evaluate.
+  DeformationState *deformation = nullptr;
 };

@@ -119,6 +119,11 @@ TEST_F(PointDisplacement, AGroupSlotScalesTheSumOfItsMembersOnce) {
   slotAt("G:mouth", 0.5);
   newFrame(1);
   expectNear(displaced(1), Vec3(1, 0.5, 1));
+  // The walk's own step keeps the sum in the group; the frame's plan sums
+  // without it.
+  group->slots()->nextSlot()->setOffset(0, Vec3(0, 1, 0));
+  group->slots()->nextSlot()->nextSlot()->setOffset(0, Vec3(0, 0, 2));
+  expectNear(computeDisplacement(group, 0, Vec3()), Vec3(0, 1, 2));
   expectNear(group->displacement(), Vec3(0, 1, 2));
 }
 
@@ -146,6 +151,7 @@ TEST_F(PointDisplacement, MissingAndEmptyGroupsGiveNoDisplacement) {
   slotAt("G:empty", 1.0);
   newFrame(1);
   expectNear(displaced(1), Vec3(1, 1, 0));
+  computeDisplacement(empty, 0, Vec3());
   expectNear(empty->displacement(), Vec3(0, 0, 0), 0);
 }
 

@@ -1,0 +1,7 @@
+#include "deform/instance_deformation.h"
+
+InstanceDeformation *deformationOf(MixerInstance *instance) {
+  if (!instance->deformation)
+    instance->deformation = new InstanceDeformation;
+  return existingDeformation(instance);
+}
