@@ -11,16 +11,32 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "test_paths.h"
 
 namespace {
 
+// The port of "served at http://ADDRESS:PORT/" once that much has come, else 0.
+// Read by hand: GCC 12 warns inside std::regex under the sanitizers.
+int portIn(const std::string &output) {
+  const std::string lead = "served at http://";
+  std::size_t start = output.find(lead);
+  if (start == std::string::npos)
+    return 0;
+  start += lead.size();
+  std::size_t end = output.find('/', start);
+  std::size_t colon = end == std::string::npos ? end : output.rfind(':', end);
+  if (colon == std::string::npos || colon < start || colon + 1 == end)
+    return 0;
+  std::string digits = output.substr(colon + 1, end - colon - 1);
+  if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoi(digits);
+}
+
 // Reads the child's output until it names the port or a minute has passed.
 int readPort(int fd, std::string &output) {
-  std::regex served(R"(served at http://[^ ]*:(\d+)/)");
   auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (std::chrono::steady_clock::now() < deadline) {
     pollfd wait{fd, POLLIN, 0};
@@ -31,9 +47,8 @@ int readPort(int fd, std::string &output) {
     if (got <= 0)
       return 0;
     output.append(buffer, std::size_t(got));
-    std::smatch match;
-    if (std::regex_search(output, match, served))
-      return std::stoi(match[1]);
+    if (int port = portIn(output))
+      return port;
   }
   return 0;
 }
