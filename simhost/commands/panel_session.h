@@ -38,6 +38,15 @@ public:
   const std::vector<Point> &deformedPoints();
   // An action other than a frame move may change the deformation.
   void forgetPoints() { pointsCurrent_ = false; }
+  // Opens the instance's panel again, as the host does when the artist asks
+  // for the plug-in's options; does nothing while the panel is open.
+  void openPanel();
+  bool mainPanelOpen();
+  // The instance's saved block now, and a block loaded back as a host
+  // reverting the scene does: the instance and its windows go, a new
+  // instance loads the block, and its panel opens again on the tab it showed.
+  nlohmann::json savedState() const;
+  void restoreState(const nlohmann::json &state);
 
 private:
   // Destroys the host's instances while their server is still loaded (the
@@ -53,6 +62,7 @@ private:
   InstancesFirst instancesFirst_{host_};
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
+  PanelRecord *mainPanel_ = nullptr;
   int frame_ = 0;
   std::vector<Point> points_;
   bool pointsCurrent_ = false;
