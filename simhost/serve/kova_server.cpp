@@ -16,6 +16,7 @@
 #include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
 #include "serve/page_answer.h"
+#include "services/click_clock.h"
 
 namespace simhost {
 
@@ -228,9 +229,18 @@ void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
   std::string line = body["action"].get<std::string>();
   if (line.find_first_of("\r\n") != std::string::npos)
     return sendError(response, 400, "one action per request");
+  // A click carries its time (milliseconds on the page's clock).
+  std::optional<double> time;
+  if (body.contains("time")) {
+    if (!body["time"].is_number())
+      return sendError(response, 400, "the time of a click is a number of milliseconds");
+    time = body["time"].get<double>();
+  }
   bool frameMove = line.find_first_not_of(" \t") == line.find("frame");
-  change(request, response, !frameMove,
-         [&] { runScriptLine(line, session_.actions(), session_.host()); });
+  change(request, response, !frameMove, [&] {
+    ClickTime click(time);
+    runScriptLine(line, session_.actions(), session_.host());
+  });
 }
 
 // Undo loads the block kept before the last change, redo the one kept before

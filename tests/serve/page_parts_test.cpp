@@ -10,6 +10,7 @@
 #include "serve/modal_hold.h"
 #include "serve/panel_drawing.h"
 #include "serve/undo_history.h"
+#include "services/click_clock.h"
 
 namespace {
 
@@ -20,6 +21,32 @@ void addControl(simhost::PanelRecord &panel, int x, int y, int w, int h, bool hi
   std::tie(control->x, control->y, control->w, control->h, control->hidden) =
       std::tuple(x, y, w, h, hidden);
   panel.controls.push_back(std::move(control));
+}
+
+// Clicks closer than the double-click interval read one second, wherever in
+// the second they fall; clicks further apart read later seconds.
+TEST(ClickSeconds, ADoubleClickDependsOnTheClicksTimesAlone) {
+  struct Case {
+    const char *what;
+    double first, second;
+    bool sameSecond;
+  };
+  const Case table[] = {
+      {"150 ms apart across a second's end", 999.9, 1149.9, true},
+      {"150 ms apart inside a second", 100, 250, true},
+      {"at the interval", 0, 500, true},
+      {"900 ms apart inside one wall second", 10, 910, false},
+      {"a later click with an earlier time", 5000, 4990, false},
+  };
+  for (const Case &c : table) {
+    simhost::ClickSeconds clock;
+    std::time_t wall = 1'700'000'000;
+    std::time_t first = clock.next(c.first, wall);
+    std::time_t second = clock.next(c.second, wall);
+    EXPECT_EQ(first == second, c.sameSecond) << c.what;
+    EXPECT_GE(second, first) << c.what;
+    EXPECT_GE(first, wall) << c.what;
+  }
 }
 
 TEST(ShownPanelSize, APanelWithoutASizeHoldsItsVisibleControls) {

@@ -331,6 +331,25 @@ TEST_F(ServeRequests, ADrawingIsSentOnlyToAPageWithoutIt) {
   }
 }
 
+// The double click opens the group by the clicks' times: 150 ms apart it
+// opens, 900 ms apart it does not, whatever the wall clock says.
+TEST_F(ServeRequests, TheGroupOpensOnADoubleClickByTheClicksTimes) {
+  ASSERT_EQ(act("tab \"mixer\""), 200);
+  auto click = [&](double time) {
+    json body = {{"action", "row \"Morph Mixer List\" 3"}, {"time", time}};
+    auto answer = action(body.dump());
+    return answer ? json::parse(answer->body) : json();
+  };
+  click(10'000);
+  EXPECT_EQ(click(10'900)["panels"].size(), 1u) << "two slow clicks opened the group";
+  click(20'000);
+  json opened = click(20'150);
+  ASSERT_EQ(opened["panels"].size(), 2u) << "a quick double click left the group shut";
+  EXPECT_GT(opened["panels"][1]["width"].get<int>(), 0);
+  EXPECT_GT(opened["panels"][1]["height"].get<int>(), 0);
+  EXPECT_EQ(action(R"({"action": "frame 1", "time": "now"})")->status, 400);
+}
+
 // Without --save the page saves as a plain name in the scene's folder.
 TEST_F(ServeRequests, SaveAsWritesAPlainNameBesideTheScene) {
   std::filesystem::copy_file(testing_paths::sourcePath("examples/example.json"),

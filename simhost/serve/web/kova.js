@@ -396,7 +396,7 @@ function takeMouse(panel, element, offsetX, offsetY) {
   element.addEventListener('pointerdown', (event) => {
     pressed = true;
     element.setPointerCapture(event.pointerId);
-    actOn(panel, [`mouse press ${at(event)}${button(event)}${qualifiers(event)}`], eventTime(event));
+    actOn(panel, [`mouse press ${at(event)}${button(event)}${qualifiers(event)}`]);
   });
   element.addEventListener('pointermove', (event) => {
     if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, `mouse move ${at(event)}`);
