@@ -360,8 +360,12 @@ function listTable(panel, control, ref) {
       cell.title = text;
       row.append(cell);
     }
-    row.addEventListener('click', (event) =>
-      actOn(panel, [`row ${ref} ${index}${qualifiers(event)}`], eventTime(event)));
+    // A list takes the click as the button goes down, as the host's lists
+    // do: a double click's second press may land on the list drawn anew.
+    row.addEventListener('pointerdown', (event) => {
+      if (event.button === 0)
+        actOn(panel, [`row ${ref} ${index}${qualifiers(event)}`], eventTime(event));
+    });
     table.append(row);
   });
   box.append(table);
