@@ -94,9 +94,24 @@ async function act(line, time) {
   const body = { action: line };
   if (time !== undefined) body.time = Math.round(time);
   const answer = await whileWaiting(post(`/api/action?${held()}`, body));
-  showAnswer(answer);
+  if (player.running && line.startsWith('frame ')) showPlayedFrame(answer);
+  else showAnswer(answer);
   await refreshPoints();
   return answer;
+}
+
+// While playing, the mesh follows every frame and the panels a few times a
+// second: rebuilding them is what a frame costs most in the page.
+let panelsDrawnAt = 0;
+function showPlayedFrame(answer) {
+  const now = performance.now();
+  if (now - panelsDrawnAt < 250) {
+    panels.frame = answer.frame;
+    setFrame(answer.frame);
+    return;
+  }
+  panelsDrawnAt = now;
+  showAnswer(answer);
 }
 
 function perform(lines, time) {
@@ -574,8 +589,26 @@ function keyOnPanel(panel, event) {
   actOn(panel, [`key ${key}${qualifiers(event)}`]);
 }
 
+// While a button is held on the panels (a slider, a drag, the sheet) the
+// panels are not rebuilt under the pointer: the newest answer is drawn when
+// it is let go.
+let pointerHeld = false;
+let heldDump = null;
+function holdPanels(held) {
+  pointerHeld = held;
+  if (held || !heldDump) return;
+  const dump = heldDump;
+  heldDump = null;
+  drawPanels(dump);
+}
+
 function drawPanels(dump) {
   keepDrawings(dump);
+  if (pointerHeld) {
+    heldDump = dump;
+    panels = dump;
+    return;
+  }
   panels = dump;
   const focusedTitle = document.activeElement?.closest?.('.panel')?.dataset.title;
   const elements = dump.panels.map((panel) => {
@@ -695,6 +728,7 @@ function togglePlay() {
   if (player.running) {
     player.running = false;
     $('play').textContent = 'Play';
+    enqueue(async () => showAnswer(await getJson(`/api/panels?${held()}`)));
     return;
   }
   player.running = true;
@@ -791,6 +825,9 @@ async function start() {
   $('viewAll').addEventListener('click', () =>
     lookFrom(view.camera ? view.camera.position.clone().sub(view.controls.target) : new THREE.Vector3(0, 0, 1)));
   document.addEventListener('keydown', onKey);
+  $('panels').addEventListener('pointerdown', () => holdPanels(true));
+  for (const type of ['pointerup', 'pointercancel'])
+    window.addEventListener(type, () => setTimeout(() => holdPanels(false)));
   drawPanels(await getJson('/api/panels'));
   const [triangles, points] = await Promise.all([getBinary('/api/triangles', Uint32Array),
     getBinary('/api/points', Float32Array)]);
@@ -806,7 +843,15 @@ window.kovaView = {
   positions: () => Array.from(view.position ? view.position.array : []),
   frame: () => Number($('frame').value),
   panels: () => panels,
-  idle: () => queue,
+  // Every request made, and a panel drawing held under the pointer drawn.
+  idle: async () => {
+    let last;
+    do {
+      last = queue;
+      await last;
+      await new Promise((resolve) => setTimeout(resolve));
+    } while (last !== queue);
+  },
   act: (line) => perform([line]),
   status: () => $('status').textContent,
   playing: () => player.running,
