@@ -79,7 +79,7 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   frame_ = host_.scene().firstFrame;
   actions_ = std::make_unique<UserActions>(host_, [this](int frame) {
     frame_ = frame;
-    points_ = deformFrame(host_, *applied_, frame);
+    deform(frame);
     pointsCurrent_ = true;
   });
 }
@@ -112,6 +112,7 @@ void PanelSession::restoreState(const nlohmann::json &state) {
   if (wasOpen)
     host_.panels().userClose(mainPanel_);
   Item &object = *applied_->object;
+  loop_.reset();
   host_.removeDisplacement(*applied_);
   applied_ = host_.applyDisplacement(*server_, object);
   if (!applied_)
@@ -127,9 +128,17 @@ void PanelSession::restoreState(const nlohmann::json &state) {
   }
 }
 
+// One mesh info lasts from frame to frame, as in kova-host run: the plug-in
+// keeps its copy of the maps with it. A restored instance starts a new loop.
+void PanelSession::deform(int frame) {
+  if (!loop_)
+    loop_ = std::make_unique<FrameLoop>(host_, *applied_);
+  loop_->deform(frame, points_);
+}
+
 const std::vector<Point> &PanelSession::deformedPoints() {
   if (!pointsCurrent_) {
-    points_ = deformFrame(host_, *applied_, frame_);
+    deform(frame_);
     pointsCurrent_ = true;
   }
   return points_;

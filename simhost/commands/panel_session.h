@@ -10,6 +10,7 @@
 #include "io/scene_file.h"
 #include "panels/user_actions.h"
 #include "plugin/displacement_server.h"
+#include "plugin/frame_loop.h"
 
 namespace simhost {
 
@@ -62,7 +63,10 @@ private:
   InstancesFirst instancesFirst_{host_};
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
+  void deform(int frame);
+
   PanelRecord *mainPanel_ = nullptr;
+  std::unique_ptr<FrameLoop> loop_;
   int frame_ = 0;
   std::vector<Point> points_;
   bool pointsCurrent_ = false;

@@ -186,6 +186,7 @@ void KovaServer::answerPanels(const HttpRequest &request, HttpResponse &response
   addPageDrawing(dump, host, heldDrawings(request));
   dump["frame"] = session_.frame();
   dump["notes"] = newestMessagesFirst(host);
+  dump["envelope"] = shownEnvelope(host);
   dump["undo"] = history_.undoSteps();
   dump["redo"] = history_.redoSteps();
   dump["unsaved"] = unsaved_;

@@ -3,7 +3,10 @@
 #include "host.h"
 #include "panels/panel_dump.h"
 #include "panels/user_actions.h"
+#include "scene/channels.h"
+#include "scene/envelope.h"
 #include "serve/panel_drawing.h"
+#include "services/handles.h"
 
 namespace simhost {
 
@@ -50,6 +53,23 @@ json describeDialog(Host &host, const PanelRecord &panel) {
     if (!control->hidden)
       fields.push_back(dumpControl(host, *control));
   return {{"title", panel.title}, {"fields", std::move(fields)}};
+}
+
+json shownEnvelope(Host &host) {
+  LWEnvelopeID shown = host.panels().curveEditorEnvelope;
+  Channel *channel = shown ? fromEnvelopeHandle(shown) : nullptr;
+  if (!channel || !channel->envelope)
+    return nullptr;
+  const Envelope &curve = *channel->envelope;
+  const Scene &scene = host.scene();
+  double fps = scene.framesPerSecond > 0 ? scene.framesPerSecond : 30.0;
+  json keys = json::array();
+  for (std::size_t i = 0; i < curve.keyCount(); ++i)
+    keys.push_back({{"frame", curve.key(i).time * fps}, {"value", curve.key(i).value}});
+  json values = json::array();
+  for (int frame = scene.firstFrame; frame <= scene.lastFrame; ++frame)
+    values.push_back(curve.evaluate(frame / fps));
+  return {{"name", channel->name}, {"keys", std::move(keys)}, {"values", std::move(values)}};
 }
 
 json newestMessagesFirst(Host &host) {

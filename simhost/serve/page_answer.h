@@ -22,6 +22,10 @@ void addPageDrawing(nlohmann::json &dump, Host &host, const std::set<std::string
 // The modal panel's title and fields as the page shows them.
 nlohmann::json describeDialog(Host &host, const PanelRecord &panel);
 
+// The envelope the host's curve editor shows ("show envelope"), or null: its
+// name, its keys by frame and its value at each frame of the scene.
+nlohmann::json shownEnvelope(Host &host);
+
 // The messages for the artist, newest first, with their kind.
 nlohmann::json newestMessagesFirst(Host &host);
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -348,6 +349,25 @@ TEST_F(ServeRequests, TheGroupOpensOnADoubleClickByTheClicksTimes) {
   EXPECT_GT(opened["panels"][1]["width"].get<int>(), 0);
   EXPECT_GT(opened["panels"][1]["height"].get<int>(), 0);
   EXPECT_EQ(action(R"({"action": "frame 1", "time": "now"})")->status, 400);
+}
+
+// "show envelope" gives the page the curve with its keys by frame; the
+// curve passes through each key that lies on a whole frame.
+TEST_F(ServeRequests, ShowEnvelopeGivesThePageTheCurveAndItsKeys) {
+  for (const char *line :
+       {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "press \"show envelope\""})
+    ASSERT_EQ(act(line), 200) << line;
+  json envelope = panels()["envelope"];
+  ASSERT_FALSE(envelope.is_null());
+  ASSERT_EQ(envelope["values"].size(), 61u);
+  ASSERT_FALSE(envelope["keys"].empty());
+  for (const json &key : envelope["keys"]) {
+    double frame = key["frame"];
+    if (frame >= 0 && frame <= 60 && std::abs(frame - std::round(frame)) < 1e-6) {
+      EXPECT_NEAR(envelope["values"][std::size_t(std::lround(frame))].get<double>(),
+                  key["value"].get<double>(), 1e-9);
+    }
+  }
 }
 
 // Without --save the page saves as a plain name in the scene's folder.

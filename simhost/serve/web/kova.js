@@ -629,6 +629,38 @@ function drawPanels(dump) {
   $('unsaved').hidden = !dump.unsaved;
   document.title = `${dump.unsaved ? '\u25cf ' : ''}Kova`;
   setFrame(dump.frame);
+  showEnvelope(dump.envelope);
+}
+
+// "show envelope": the curve the host's editor would show, its keys ticked
+// on the timeline.
+function showEnvelope(envelope) {
+  $('envelopeBox').hidden = !envelope;
+  const ticks = $('ticks');
+  ticks.width = ticks.clientWidth || 1;
+  const marks = ticks.getContext('2d');
+  marks.clearRect(0, 0, ticks.width, ticks.height);
+  if (!envelope || !mesh) return;
+  const span = Math.max(1, mesh.last - mesh.first);
+  const across = (frame, width) => ((frame - mesh.first) / span) * (width - 1);
+  marks.fillStyle = '#e0a030';
+  for (const key of envelope.keys) marks.fillRect(Math.round(across(key.frame, ticks.width)) - 1, 0, 3, ticks.height);
+  const keyFrames = envelope.keys.map((key) => Math.round(key.frame * 100) / 100);
+  $('envelopeName').textContent = `Envelope "${envelope.name}": keys at frames ${keyFrames.join(', ') || 'none'}`;
+  const canvas = $('envelope');
+  canvas.width = canvas.clientWidth || 800;
+  const graph = canvas.getContext('2d');
+  const values = envelope.values;
+  const low = Math.min(0, ...values);
+  const high = Math.max(1, ...values);
+  const y = (value) => canvas.height - 4 - ((value - low) / (high - low || 1)) * (canvas.height - 8);
+  graph.clearRect(0, 0, canvas.width, canvas.height);
+  graph.strokeStyle = '#9ab0d0';
+  graph.beginPath();
+  values.forEach((value, i) => graph[i ? 'lineTo' : 'moveTo'](across(mesh.first + i, canvas.width), y(value)));
+  graph.stroke();
+  graph.fillStyle = '#e0a030';
+  for (const key of envelope.keys) graph.fillRect(across(key.frame, canvas.width) - 2, y(key.value) - 2, 5, 5);
 }
 
 // --- 3D view ----------------------------------------------------------------
