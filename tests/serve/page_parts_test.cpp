@@ -1,12 +1,13 @@
 // The pieces behind the page that need no server: a panel's shown size,
-// the drawing's runs and their text form, the undo history's steps and the
-// modal dialog's hold.
+// the drawing's runs and their text form, the undo history's steps, the
+// modal dialog's hold and the query a request names the drawings it holds by.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
 #include "panels/panel_model.h"
+#include "serve/http_transport.h"
 #include "serve/modal_hold.h"
 #include "serve/panel_drawing.h"
 #include "serve/undo_history.h"
@@ -146,6 +147,33 @@ TEST(ModalHold, APageThatStopsLookingOrAStoppingServerCancels) {
   hold.stop();
   EXPECT_FALSE(waiting.get().ok);
   EXPECT_FALSE(hold.wait({{"title", "after the stop"}}).ok);
+}
+
+// The page names the drawings it holds in the query; a parameter is found
+// by its decoded name and its value decoded, wherever it stands.
+TEST(QueryParameters, AreReadFromTheTargetAndDecoded) {
+  struct Case {
+    const char *target;
+    const char *have;
+  };
+  const Case cases[] = {
+      {"/api/panels", ""},
+      {"/api/panels?have=a1,b2", "a1,b2"},
+      {"/api/panels?x=1&have=a1%2Cb2&have=later", "a1,b2"},
+      {"/api/panels?h%61ve=one+two", "one two"},
+      {"/api/panels?have", ""},
+      {"/api/panels?have=50%&x", "50%"},
+      {"/api/panels?have=%4", "%4"},
+      {"/api/panels?havent=x", ""},
+  };
+  for (const Case &c : cases) {
+    auto read = simhost::readHttpRequest(
+        std::string("GET ") + c.target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", {});
+    ASSERT_TRUE(std::holds_alternative<simhost::HttpRequest>(read)) << c.target;
+    const auto &request = std::get<simhost::HttpRequest>(read);
+    EXPECT_EQ(request.path, "/api/panels") << c.target;
+    EXPECT_EQ(request.get_param_value("have"), c.have) << c.target;
+  }
 }
 
 } // namespace
