@@ -1,9 +1,11 @@
-// How the page of kova-host serve keeps up with a large mesh: the example's
+// How the page of kova-host serve keeps up: the example, and the example's
 // grid at 317 x 317 (100,489 points, 200,704 triangles) with the same maps
-// and mixer state, in headless Chromium. Prints the time to show the page
-// and the time per frame step (the frame action, the points of the frame
-// sent as float32, the 3D view updated).
-// Usage: node bench/serve_page_bench.mjs build/kova-host [STEPS]
+// and mixer state, in headless Chromium with software rendering. Prints for
+// each the time to show the page, the time per frame step (the frame
+// action, the points of the frame sent as float32, the 3D view updated),
+// and what Play reaches in PLAY seconds: the frames per second shown, the
+// scene's rate, and whether any frame was asked for twice in a row.
+// Usage: node bench/serve_page_bench.mjs build/kova-host [STEPS] [PLAY]
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -11,8 +13,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [kovaHost, stepsText = '20'] = process.argv.slice(2);
+const [kovaHost, stepsText = '20', playText = '5'] = process.argv.slice(2);
 const steps = Number(stepsText);
+const playSeconds = Number(playText);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const puppeteer = createRequire(path.join(sourceDir, 'package.json'))('puppeteer-core');
 
@@ -32,41 +35,63 @@ scene = {"fps": 30, "frames": [0, 60], "items": [
 json.dump(scene, open(${JSON.stringify(scene)}, "w"))
 `]);
 
-const server = spawn(kovaHost, ['serve', scene, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
-const url = await new Promise((resolve) => {
-  let out = '';
-  server.stdout.on('data', (data) => {
-    out += data;
-    const match = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-    if (match) resolve(match[0]);
+async function measure(name, scenePath) {
+  const server = spawn(kovaHost, ['serve', scenePath, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve) => {
+    let out = '';
+    server.stdout.on('data', (data) => {
+      out += data;
+      const match = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (match) resolve(match[0]);
+    });
   });
-});
-const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
-try {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1400, height: 900 });
-  page.setDefaultTimeout(300000);
-  let started = performance.now();
-  await page.goto(url, { waitUntil: 'domcontentloaded' });
-  await page.evaluate(() => window.kovaReady);
-  const load = performance.now() - started;
-  const points = await page.evaluate(() => window.kovaView.positions().length / 3);
-  started = performance.now();
-  for (let frame = 1; frame <= steps; frame++) {
-    await page.evaluate((f) => {
-      const slider = document.getElementById('frame');
-      slider.value = f;
-      slider.dispatchEvent(new Event('input'));
-      return window.kovaView.idle();
-    }, frame);
+  const browser = await puppeteer.launch({ executablePath: '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'] });
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1400, height: 900 });
+    page.setDefaultTimeout(300000);
+    let started = performance.now();
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await page.evaluate(() => window.kovaReady);
+    const load = performance.now() - started;
+    const points = await page.evaluate(() => window.kovaView.positions().length / 3);
+    started = performance.now();
+    for (let frame = 1; frame <= steps; frame++) {
+      await page.evaluate((f) => {
+        const slider = document.getElementById('frame');
+        slider.value = f;
+        slider.dispatchEvent(new Event('input'));
+        return window.kovaView.idle();
+      }, frame);
+    }
+    const step = (performance.now() - started) / steps;
+
+    const asked = [];
+    page.on('request', (request) => {
+      const match = request.postData()?.match(/"action":"frame (\d+)"/);
+      if (match) asked.push(Number(match[1]));
+    });
+    const fps = await page.evaluate(async () => (await fetch('/api/mesh')).json().then((m) => m.fps));
+    await page.click('#play');
+    await new Promise((resolve) => setTimeout(resolve, playSeconds * 1000));
+    await page.click('#play');
+    await page.evaluate(() => window.kovaView.idle());
+    const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;
+    console.log(`${name}: ${points} points`);
+    console.log(`  page shown (panels, mesh, first frame): ${load.toFixed(0)} ms`);
+    console.log(`  frame step (${steps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
+    console.log(`  play for ${playSeconds} s: ${(asked.length / playSeconds).toFixed(1)} frames per second ` +
+      `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row`);
+  } finally {
+    await browser.close();
+    server.kill();
   }
-  const step = (performance.now() - started) / steps;
-  console.log(`points: ${points}`);
-  console.log(`page shown (panels, mesh, first frame): ${load.toFixed(0)} ms`);
-  console.log(`frame step (${steps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
+}
+
+try {
+  await measure('example', path.join(sourceDir, 'examples/example.json'));
+  await measure('grid', scene);
 } finally {
-  await browser.close();
-  server.kill();
   fs.rmSync(dir, { recursive: true, force: true });
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "commands/instance_state.h"
 #include "commands/scene_displacements.h"
 #include "io/scene_source.h"
 #include "plugin/frame_loop.h"
@@ -52,6 +53,17 @@ void forgetChosenState(SceneFile &scene, const Scene &items, const std::string &
   addFreshToLws(scene, items, server, options);
 }
 
+// The name of the tab the panel shows, or "" without a tab row.
+std::string shownTab(const PanelRecord &panel) {
+  for (const auto &control : panel.controls)
+    if (control->kind == "TabChoiceControl" && !control->hidden) {
+      std::vector<std::string> items = choiceItems(*control);
+      if (control->intValue >= 0 && std::size_t(control->intValue) < items.size())
+        return items[std::size_t(control->intValue)];
+    }
+  return "";
+}
+
 } // namespace
 
 PanelSession::PanelSession(const PanelSessionOptions &options) {
@@ -63,11 +75,11 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
   if (!server_->interfaceRecord().options)
     throw std::runtime_error(options.plugin + ": the module offers no panel");
-  server_->interfaceRecord().options(applied_->instance);
+  openPanel();
   frame_ = host_.scene().firstFrame;
   actions_ = std::make_unique<UserActions>(host_, [this](int frame) {
     frame_ = frame;
-    points_ = deformFrame(host_, *applied_, frame);
+    deform(frame);
     pointsCurrent_ = true;
   });
 }
@@ -77,9 +89,56 @@ PanelSession::InstancesFirst::~InstancesFirst() {
     host.removeDisplacement(*host.displacements().back());
 }
 
+void PanelSession::openPanel() {
+  if (mainPanelOpen())
+    return;
+  server_->interfaceRecord().options(applied_->instance);
+  mainPanel_ = host_.panels().newestOpen();
+}
+
+bool PanelSession::mainPanelOpen() {
+  return mainPanel_ && host_.panels().isLive(mainPanel_) && mainPanel_->open;
+}
+
+nlohmann::json PanelSession::savedState() const {
+  return saveInstanceState(*applied_);
+}
+
+// As a host reverting the scene: the instance goes with its windows, a new
+// one is made for the object and loads the block, its panel opens again.
+void PanelSession::restoreState(const nlohmann::json &state) {
+  bool wasOpen = mainPanelOpen();
+  std::string tab = wasOpen ? shownTab(*mainPanel_) : std::string();
+  if (wasOpen)
+    host_.panels().userClose(mainPanel_);
+  Item &object = *applied_->object;
+  loop_.reset();
+  host_.removeDisplacement(*applied_);
+  applied_ = host_.applyDisplacement(*server_, object);
+  if (!applied_)
+    throw std::runtime_error("the plug-in made no new instance for \"" + object.name + "\"");
+  loadInstanceState(*applied_, state, "the undo history");
+  forgetPoints();
+  if (!wasOpen)
+    return;
+  openPanel();
+  if (!tab.empty() && mainPanelOpen()) {
+    actions_->focus(mainPanel_->title);
+    actions_->switchTab(tab);
+  }
+}
+
+// One mesh info lasts from frame to frame, as in kova-host run: the plug-in
+// keeps its copy of the maps with it. A restored instance starts a new loop.
+void PanelSession::deform(int frame) {
+  if (!loop_)
+    loop_ = std::make_unique<FrameLoop>(host_, *applied_);
+  loop_->deform(frame, points_);
+}
+
 const std::vector<Point> &PanelSession::deformedPoints() {
   if (!pointsCurrent_) {
-    points_ = deformFrame(host_, *applied_, frame_);
+    deform(frame_);
     pointsCurrent_ = true;
   }
   return points_;

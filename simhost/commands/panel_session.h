@@ -10,6 +10,7 @@
 #include "io/scene_file.h"
 #include "panels/user_actions.h"
 #include "plugin/displacement_server.h"
+#include "plugin/frame_loop.h"
 
 namespace simhost {
 
@@ -38,6 +39,15 @@ public:
   const std::vector<Point> &deformedPoints();
   // An action other than a frame move may change the deformation.
   void forgetPoints() { pointsCurrent_ = false; }
+  // Opens the instance's panel again, as the host does when the artist asks
+  // for the plug-in's options; does nothing while the panel is open.
+  void openPanel();
+  bool mainPanelOpen();
+  // The instance's saved block now, and a block loaded back as a host
+  // reverting the scene does: the instance and its windows go, a new
+  // instance loads the block, and its panel opens again on the tab it showed.
+  nlohmann::json savedState() const;
+  void restoreState(const nlohmann::json &state);
 
 private:
   // Destroys the host's instances while their server is still loaded (the
@@ -53,6 +63,10 @@ private:
   InstancesFirst instancesFirst_{host_};
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
+  void deform(int frame);
+
+  PanelRecord *mainPanel_ = nullptr;
+  std::unique_ptr<FrameLoop> loop_;
   int frame_ = 0;
   std::vector<Point> points_;
   bool pointsCurrent_ = false;

@@ -206,13 +206,8 @@ void drawControl(Painter &p, Host &host, const ControlRecord &c) {
 }
 
 std::pair<int, int> imageSize(const PanelRecord &panel) {
-  int width = panel.width, height = panel.height;
-  for (const auto &c : panel.controls)
-    if (!c->hidden) {
-      width = std::max(width, c->x + c->w + 4);
-      height = std::max(height, c->y + c->h + 4);
-    }
-  return {std::clamp(width, 1, maxSide), std::clamp(height, 1, maxSide)};
+  PanelSize size = shownPanelSize(panel);
+  return {std::clamp(size.width, 1, maxSide), std::clamp(size.height, 1, maxSide)};
 }
 
 } // namespace

@@ -25,6 +25,18 @@ int ControlRecord::labelWidth() const {
   return labelInside(kind) || label.empty() ? 0 : panelTextWidth(label);
 }
 
+PanelSize shownPanelSize(const PanelRecord &panel) {
+  // The margin a host leaves right of and below the last control.
+  constexpr int margin = 4;
+  PanelSize size{panel.width, panel.height};
+  for (const auto &control : panel.controls)
+    if (!control->hidden) {
+      size.width = std::max(size.width, control->x + control->w + margin);
+      size.height = std::max(size.height, control->y + control->h + margin);
+    }
+  return size;
+}
+
 int panelTextWidth(const std::string &text) {
   return int(text.size()) * 5;
 }
@@ -73,6 +85,12 @@ PanelRecord *PanelModel::newestOpen() const {
     if (panel->open && (!newest || panel->openOrder > newest->openOrder))
       newest = panel.get();
   return newest;
+}
+
+ModalAnswer PanelModel::answerFor(const PanelRecord &panel) {
+  if (answers_.empty() && answerer_)
+    return answerer_(panel);
+  return takeAnswer();
 }
 
 ModalAnswer PanelModel::takeAnswer() {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -106,6 +107,11 @@ public:
   void queueAnswer(ModalAnswer answer) { answers_.push_back(std::move(answer)); }
   // The queued answer for a modal panel; a Cancel when none was given.
   ModalAnswer takeAnswer();
+  // The queued answer for that panel; without one, the answerer's (a person
+  // asked while the plug-in waits); a Cancel when there is neither.
+  ModalAnswer answerFor(const PanelRecord &panel);
+  using ModalAnswerer = std::function<ModalAnswer(const PanelRecord &)>;
+  void setModalAnswerer(ModalAnswerer answerer) { answerer_ = std::move(answerer); }
   std::size_t pendingAnswers() const { return answers_.size(); }
   // A fault met inside a host call (where it cannot be thrown through the
   // plug-in), reported by the user action that caused it.
@@ -121,9 +127,18 @@ private:
   std::vector<std::unique_ptr<PanelRecord>> panels_;
   std::vector<std::string> history_;
   std::deque<ModalAnswer> answers_;
+  ModalAnswerer answerer_;
   int openCounter_ = 0;
   std::string deferredError_;
 };
+
+// The size a panel is shown at: its own width and height, grown to hold its
+// visible controls (a panel given no size gets the size its controls need).
+struct PanelSize {
+  int width = 0;
+  int height = 0;
+};
+PanelSize shownPanelSize(const PanelRecord &panel);
 
 // Width in pixels of a text in the panels' font.
 int panelTextWidth(const std::string &text);

@@ -32,10 +32,6 @@ bool isVectorKind(const std::string &kind) {
   return kind == "FVecControl" || kind == "IVecControl" || kind == "DVecControl";
 }
 
-bool isItemKind(const std::string &kind) {
-  return kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl";
-}
-
 bool isButtonKind(const std::string &kind) {
   return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "DragButtonControl";
 }
@@ -62,9 +58,10 @@ int clampToInt(double value) {
   return int(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
 }
 
-// Scene items that an item control of that item type lists. The host's item
-// types count from 0 (objects), the scene's kinds from 1.
-std::vector<Item *> pickableItems(const Host &host, int itemType) {
+// Scene items that an item control lists. The host's item types count from
+// 0 (objects), the scene's kinds from 1.
+std::vector<Item *> pickableItems(const Host &host, const ControlRecord &control) {
+  int itemType = control.desc.type == LWT_LWITEM ? control.desc.lwitem.itemType : LWI_ANY;
   if (itemType >= LWI_OBJECT && itemType <= LWI_BONE) {
     std::vector<Item *> items;
     for (const auto &item : host.scene().items(ItemKind(itemType - LWI_OBJECT + 1)))
@@ -106,6 +103,17 @@ void markRows(ControlRecord &list, int row, int held) {
 }
 
 } // namespace
+
+bool isItemKind(const std::string &kind) {
+  return kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl";
+}
+
+std::vector<std::string> itemChoices(const Host &host, const ControlRecord &control) {
+  std::vector<std::string> names;
+  for (const Item *item : pickableItems(host, control))
+    names.push_back(item->name);
+  return names;
+}
 
 std::string controlName(const ControlRecord &control) {
   return control.label.empty() ? "kind:" + control.kind : control.label;
@@ -279,8 +287,7 @@ void UserActions::setItem(ControlRecord &control, const std::string &itemName) {
   requireUsable(control);
   if (!isItemKind(control.kind))
     throw wrongKind(control, "no item name");
-  int itemType = control.desc.type == LWT_LWITEM ? control.desc.lwitem.itemType : LWI_ANY;
-  auto items = pickableItems(host_, itemType);
+  auto items = pickableItems(host_, control);
   auto it = std::find_if(items.begin(), items.end(),
                          [&](const Item *item) { return item->name == itemName; });
   if (it == items.end())

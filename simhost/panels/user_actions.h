@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "panels/panel_model.h"
 
@@ -82,6 +83,10 @@ private:
 // "x y z", an item of a choice); throws ActionError when the text does not
 // fit the control. Fires no event.
 void fillControl(ControlRecord &control, const std::string &text);
+
+// The names of the scene items an item control lists, in its order.
+std::vector<std::string> itemChoices(const Host &host, const ControlRecord &control);
+bool isItemKind(const std::string &kind);
 
 // How the control is named in messages: its label, or its kind.
 std::string controlName(const ControlRecord &control);

@@ -28,7 +28,43 @@ void setContentType(HttpHeaders &headers, std::string_view type) {
   headers.emplace_back("Content-Type", std::string(type));
 }
 
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// A '%' not followed by two hex digits stands for itself.
+std::string decodeQueryPart(std::string_view part) {
+  std::string out;
+  for (std::size_t i = 0; i < part.size(); ++i) {
+    int high = i + 2 < part.size() && part[i] == '%' ? hexDigit(part[i + 1]) : -1;
+    int low = high >= 0 ? hexDigit(part[i + 2]) : -1;
+    if (low >= 0) {
+      out += static_cast<char>(high * 16 + low);
+      i += 2;
+    } else {
+      out += part[i] == '+' ? ' ' : part[i];
+    }
+  }
+  return out;
+}
+
 } // namespace
+
+std::string HttpRequest::get_param_value(std::string_view name) const {
+  std::string_view rest = query;
+  while (!rest.empty()) {
+    std::string_view pair = rest.substr(0, rest.find('&'));
+    rest.remove_prefix(std::min(rest.size(), pair.size() + 1));
+    std::size_t equals = pair.find('=');
+    if (decodeQueryPart(pair.substr(0, equals)) == name)
+      return equals == std::string_view::npos ? std::string()
+                                              : decodeQueryPart(pair.substr(equals + 1));
+  }
+  return {};
+}
 
 std::string HttpRequest::get_header_value(std::string_view name) const {
   return headerValue(headers, name);

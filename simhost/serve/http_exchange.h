@@ -18,10 +18,14 @@ struct HttpRequest {
   std::string path; // the target without its query
   HttpHeaders headers;
   std::string body;
-  std::string peer; // the client's address
+  std::string peer;  // the client's address
+  std::string query; // what follows the target's '?', as sent
 
   // The first header of that name, whatever its case; empty when there is none.
   std::string get_header_value(std::string_view name) const;
+  // The first query parameter of that name, its %XX and '+' decoded; empty
+  // when there is none.
+  std::string get_param_value(std::string_view name) const;
 };
 
 struct HttpResponse {

@@ -1,4 +1,6 @@
-// The server's routes: one handler per method and exact path.
+// The server's routes: one handler per method and exact path, each answered
+// either in turn (one request after another, as the plug-in is called) or at
+// once, beside a request still being answered in turn.
 #pragma once
 
 #include <functional>
@@ -13,25 +15,43 @@ namespace simhost {
 class HttpRoutes {
 public:
   using Handler = std::function<void(const HttpRequest &, HttpResponse &)>;
+  // A route answered at once is quick and never waits for one answered in turn.
+  enum Turn { inTurn, atOnce };
 
-  void get(const std::string &path, Handler handler) { add("GET", path, std::move(handler)); }
-  void post(const std::string &path, Handler handler) { add("POST", path, std::move(handler)); }
+  void get(const std::string &path, Handler handler, Turn turn = inTurn) {
+    add("GET", path, std::move(handler), turn);
+  }
+  void post(const std::string &path, Handler handler, Turn turn = inTurn) {
+    add("POST", path, std::move(handler), turn);
+  }
 
   // Calls the handler of the request's method and path; false when none has them.
   bool dispatch(const HttpRequest &request, HttpResponse &response) const {
     auto found = handlers_.find({request.method, request.path});
     if (found == handlers_.end())
       return false;
-    found->second(request, response);
+    found->second.handler(request, response);
     return true;
   }
 
-private:
-  void add(const char *method, const std::string &path, Handler handler) {
-    handlers_[{method, path}] = std::move(handler);
+  // Whether the request's route is answered at once; an unknown route is, as
+  // its answer is only a refusal.
+  bool answersAtOnce(const HttpRequest &request) const {
+    auto found = handlers_.find({request.method, request.path});
+    return found == handlers_.end() || found->second.turn == atOnce;
   }
 
-  std::map<std::pair<std::string, std::string>, Handler> handlers_;
+private:
+  struct Route {
+    Handler handler;
+    Turn turn;
+  };
+
+  void add(const char *method, const std::string &path, Handler handler, Turn turn) {
+    handlers_[{method, path}] = Route{std::move(handler), turn};
+  }
+
+  std::map<std::pair<std::string, std::string>, Route> handlers_;
 };
 
 } // namespace simhost

@@ -7,6 +7,8 @@
 #include <stdexcept>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -31,7 +33,10 @@ HttpRequest fromBeast(const http::request<http::string_body> &in, const std::str
   HttpRequest request;
   request.method = std::string(in.method_string());
   std::string target(in.target());
-  request.path = target.substr(0, target.find('?'));
+  std::size_t question = target.find('?');
+  request.path = target.substr(0, question);
+  if (question != std::string::npos)
+    request.query = target.substr(question + 1);
   for (const auto &field : in)
     request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
   request.body = in.body();
@@ -94,8 +99,8 @@ std::variant<HttpRequest, HttpResponse> readHttpRequest(std::string_view bytes,
 
 class HttpTransport::Impl {
 public:
-  Impl(const HttpLimits &limits, Handler handler)
-      : limits_(limits), handler_(std::move(handler)), acceptor_(io_) {}
+  Impl(const HttpLimits &limits, Handler handler, AtOnce atOnce)
+      : limits_(limits), handler_(std::move(handler)), atOnce_(std::move(atOnce)), acceptor_(io_) {}
 
   int bind(const std::string &address, int port);
   bool boundToLoopback() const {
@@ -117,13 +122,18 @@ private:
   void admit(tcp::socket socket);
   void makeRoom();
   void forget(Connections::iterator place) { connections_.erase(place); }
+  HttpResponse answerSafely(const HttpRequest &request) const;
 
   HttpLimits limits_;
   Handler handler_;
+  AtOnce atOnce_;
   asio::io_context io_{1};
   tcp::acceptor acceptor_;
   Connections connections_; // the oldest first
   std::atomic<bool> running_{false};
+  // Declared after io_: requests it never got to hold connections, which
+  // are let go while io_ still exists.
+  asio::thread_pool worker_{1};
 };
 
 // One client's connection: read a request whole within the limits, answer
@@ -183,15 +193,24 @@ private:
     http::request<http::string_body> request = parser_->release();
     if (auto refused = refusal(request, owner_.limits_))
       return answer(std::move(*refused), request.version(), false);
-    answer(handle(fromBeast(request, peer_)), request.version(), request.keep_alive());
+    dispatch(fromBeast(request, peer_), request.version(), request.keep_alive());
   }
 
-  HttpResponse handle(const HttpRequest &request) {
-    try {
-      return owner_.handler_(request);
-    } catch (const std::exception &e) {
-      return httpError(500, std::string("the request could not be served: ") + e.what());
-    }
+  // Answers here at once, or hands the request to the worker, whose answer
+  // comes back to this thread to be written. The connection reads nothing
+  // meanwhile, and is not among those closed to make room.
+  void dispatch(HttpRequest &&request, unsigned version, bool keepAlive) {
+    if (owner_.atOnce_ && owner_.atOnce_(request))
+      return answer(owner_.answerSafely(request), version, keepAlive);
+    asio::post(owner_.worker_, [self = shared_from_this(), request = std::move(request), version,
+                                keepAlive]() mutable {
+      HttpResponse response = self->owner_.answerSafely(request);
+      // The connection is let go on its own thread only.
+      Impl &owner = self->owner_;
+      asio::post(owner.io_,
+                 [self = std::move(self), response = std::move(response), version,
+                  keepAlive]() mutable { self->answer(std::move(response), version, keepAlive); });
+    });
   }
 
   void answer(HttpResponse &&response, unsigned version, bool keepAlive) {
@@ -249,6 +268,14 @@ private:
   std::size_t drained_ = 0;
 };
 
+HttpResponse HttpTransport::Impl::answerSafely(const HttpRequest &request) const {
+  try {
+    return handler_(request);
+  } catch (const std::exception &e) {
+    return httpError(500, std::string("the request could not be served: ") + e.what());
+  }
+}
+
 int HttpTransport::Impl::bind(const std::string &address, int port) {
   std::string where = address + ":" + std::to_string(port);
   beast::error_code error;
@@ -280,6 +307,9 @@ bool HttpTransport::Impl::run() {
   accept();
   running_ = true;
   io_.run();
+  // The request being answered ends; those waiting are not begun.
+  worker_.stop();
+  worker_.join();
   running_ = false;
   for (auto &connection : connections_)
     connection->close();
@@ -317,8 +347,8 @@ void HttpTransport::Impl::makeRoom() {
     longest->finish();
 }
 
-HttpTransport::HttpTransport(const HttpLimits &limits, Handler handler)
-    : impl_(std::make_unique<Impl>(limits, std::move(handler))) {}
+HttpTransport::HttpTransport(const HttpLimits &limits, Handler handler, AtOnce atOnce)
+    : impl_(std::make_unique<Impl>(limits, std::move(handler), std::move(atOnce))) {}
 
 HttpTransport::~HttpTransport() = default;
 

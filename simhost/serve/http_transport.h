@@ -3,6 +3,14 @@
 // who is slow to send or to read holds up no one else. Everything a client
 // controls is bounded (see HttpLimits); a request that passes the bounds is
 // handed whole to one function, which answers it.
+//
+// That function runs for most requests on one worker thread, one request
+// after another, so that a long answer (a plug-in call waiting for the
+// user's answer to a dialog) holds up no connection's reading or writing.
+// The requests the caller marks as answered at once run on the connections'
+// thread instead, beside the one the worker is answering: the answer a
+// waiting call needs arrives that way. The two threads share only the
+// request, handed over whole, and the answer, handed back whole.
 #pragma once
 
 #include <chrono>
@@ -34,8 +42,11 @@ struct HttpLimits {
 class HttpTransport {
 public:
   using Handler = std::function<HttpResponse(const HttpRequest &)>;
+  // Whether a request is answered at once on the connections' thread; it
+  // must be quick and never wait for the worker. None: every request in turn.
+  using AtOnce = std::function<bool(const HttpRequest &)>;
 
-  HttpTransport(const HttpLimits &limits, Handler handler);
+  HttpTransport(const HttpLimits &limits, Handler handler, AtOnce atOnce = {});
   ~HttpTransport();
 
   // Binds the address (a name or a numeric address); returns the port. Throws

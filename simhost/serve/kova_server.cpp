@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +15,8 @@
 #include "panels/valid_utf8.h"
 #include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
+#include "serve/page_answer.h"
+#include "services/click_clock.h"
 
 namespace simhost {
 
@@ -54,42 +57,57 @@ template <typename T> void sendBinary(HttpResponse &response, const std::vector<
                        "application/octet-stream");
 }
 
-// What the page needs beyond the dump to draw the panels as the host does:
-// each control's label width and text lines, and the plug-in's own drawing
-// on each panel (canvases such as the falloff curve) as x, y, r, g, b, one
-// pixel after another.
-void addDrawing(json &dump, Host &host) {
-  std::size_t index = 0;
-  for (PanelRecord *panel : host.panels().openPanels()) {
-    json &out = dump["panels"][index++];
-    for (std::size_t i = 0; i < panel->controls.size(); ++i) {
-      const ControlRecord &control = *panel->controls[i];
-      out["controls"][i]["labelWidth"] = control.labelWidth();
-      if (control.kind == "TextControl")
-        makeValidUtf8(out["controls"][i]["lines"] = control.items);
-    }
-    json flat = json::array();
-    for (const PanelPixel &pixel : panel->pixels)
-      for (int value : {pixel.x, pixel.y, pixel.r, pixel.g, pixel.b})
-        flat.push_back(value);
-    out["pixels"] = std::move(flat);
-  }
+// The drawings the page holds, by version: "have=v1,v2".
+std::set<std::string> heldDrawings(const HttpRequest &request) {
+  std::set<std::string> versions;
+  std::stringstream list(request.get_param_value("have"));
+  for (std::string version; std::getline(list, version, ',');)
+    versions.insert(version);
+  return versions;
+}
+
+// "Save as" names a scene file inside the scene's folder, by a plain name.
+std::filesystem::path saveAsPath(const std::string &input, const std::string &name) {
+  bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
+  if (!plain || std::filesystem::path(name).extension() != ".json")
+    throw std::invalid_argument("a scene is saved as a plain file name ending in .json, not \"" +
+                                name + "\"");
+  return std::filesystem::absolute(input).parent_path() / name;
+}
+
+ModalAnswer answerFrom(const json &body) {
+  ModalAnswer answer;
+  answer.ok = body.value("ok", false);
+  if (!body.contains("fields"))
+    return answer;
+  for (const auto &[label, value] : body["fields"].items())
+    answer.fields.emplace_back(label, value.is_string() ? value.get<std::string>() : value.dump());
+  return answer;
 }
 
 } // namespace
 
 KovaServer::KovaServer(const ServeOptions &options)
     : options_(options), session_(options.session),
-      http_(options.limits, [this](const HttpRequest &request) { return handle(request); }) {
+      http_(
+          options.limits, [this](const HttpRequest &request) { return handle(request); },
+          [this](const HttpRequest &request) { return routes_.answersAtOnce(request); }) {
   if (!options_.savePath.empty()) {
     std::vector<std::string> inputs = session_.scene().inputs;
     inputs.push_back(options_.session.plugin);
     checkOutputsDistinct({{"--save", options_.savePath}}, inputs);
   }
+  // The plug-in's modal panels wait for the page's answer.
+  session_.host().panels().setModalAnswerer([this](const PanelRecord &panel) {
+    return dialogs_.wait(describeDialog(session_.host(), panel));
+  });
+  saveAs_ = options_.savePath.empty();
   addRoutes();
 }
 
-KovaServer::~KovaServer() = default;
+KovaServer::~KovaServer() {
+  dialogs_.stop();
+}
 
 bool KovaServer::acceptable(const HttpRequest &request, HttpResponse &response) const {
   // A page from elsewhere can make the browser send requests here: a name
@@ -110,21 +128,38 @@ void KovaServer::addRoutes() {
   using Request = HttpRequest;
   using Response = HttpResponse;
   for (const WebFile &file : webFiles)
-    routes_.get(file.path, [this, file](const Request &, Response &response) {
-      serveFile(file.file, file.type, response);
-    });
+    routes_.get(
+        file.path,
+        [this, file](const Request &, Response &response) {
+          serveFile(file.file, file.type, response);
+        },
+        HttpRoutes::atOnce);
   auto locked = [this](auto handler) {
     return [this, handler](const Request &request, Response &response) {
       std::lock_guard<std::mutex> lock(plugin_);
       handler(request, response);
     };
   };
-  routes_.get("/api/panels", locked([this](const Request &, Response &r) { answerPanels(r); }));
+  routes_.get("/api/panels", locked([this](const Request &q, Response &r) { answerPanels(q, r); }));
   routes_.get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
   routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
-  routes_.post("/api/save", locked([this](const Request &, Response &r) { save(r); }));
+  routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
+  routes_.post("/api/undo",
+               locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
+  routes_.post("/api/redo",
+               locked([this](const Request &q, Response &r) { stepHistory(q, r, true); }));
+  routes_.post("/api/open", locked([this](const Request &q, Response &r) {
+                 change(q, r, false, [this] { session_.openPanel(); });
+               }));
+  // Not under the plug-in's lock, nor in turn behind the plug-in's call:
+  // that call waits for these.
+  routes_.get(
+      "/api/dialog", [this](const Request &, Response &r) { sendDialog(r); }, HttpRoutes::atOnce);
+  routes_.post(
+      "/api/dialog", [this](const Request &q, Response &r) { answerDialog(q, r); },
+      HttpRoutes::atOnce);
 }
 
 HttpResponse KovaServer::handle(const HttpRequest &request) {
@@ -145,12 +180,45 @@ void KovaServer::serveFile(const std::string &name, const char *type,
   response.set_content(text.str(), type);
 }
 
-void KovaServer::answerPanels(HttpResponse &response) {
+void KovaServer::answerPanels(const HttpRequest &request, HttpResponse &response) {
   Host &host = session_.host();
   json dump = dumpPanels(host, session_.actions().focusedOrNull());
-  addDrawing(dump, host);
+  addPageDrawing(dump, host, heldDrawings(request));
   dump["frame"] = session_.frame();
+  dump["notes"] = newestMessagesFirst(host);
+  dump["envelope"] = shownEnvelope(host);
+  dump["undo"] = history_.undoSteps();
+  dump["redo"] = history_.redoSteps();
+  dump["unsaved"] = unsaved_;
+  dump["savePath"] = options_.savePath;
+  makeValidUtf8(dump); // the drawing's lines, item names and notes are the plug-in's bytes
   response.set_content(dump.dump(), jsonType);
+}
+
+// The block also holds the values evaluated at the present frame, so a
+// frame move changes it without being an edit: it is no undo step.
+template <typename Change>
+void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool edit,
+                        Change &&what) {
+  json before = edit ? session_.savedState() : json();
+  session_.forgetPoints();
+  int status = 200;
+  std::string error;
+  try {
+    what();
+  } catch (const ActionError &e) {
+    std::tie(status, error) = std::pair(409, e.what());
+  } catch (const std::exception &e) {
+    std::tie(status, error) = std::pair(400, e.what());
+  }
+  // An action that failed part way may still have changed the instance.
+  if (edit && session_.savedState() != before) {
+    history_.record(std::move(before));
+    unsaved_ = true;
+  }
+  if (status != 200)
+    return sendError(response, status, error);
+  answerPanels(request, response);
 }
 
 void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
@@ -162,13 +230,51 @@ void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
   std::string line = body["action"].get<std::string>();
   if (line.find_first_of("\r\n") != std::string::npos)
     return sendError(response, 400, "one action per request");
-  session_.forgetPoints();
-  try {
-    runScriptLine(line, session_.actions(), session_.host());
-  } catch (const std::exception &e) {
-    return sendError(response, 400, e.what());
+  // A click carries its time (milliseconds on the page's clock).
+  std::optional<double> time;
+  if (body.contains("time")) {
+    if (!body["time"].is_number())
+      return sendError(response, 400, "the time of a click is a number of milliseconds");
+    time = body["time"].get<double>();
   }
-  answerPanels(response);
+  bool frameMove = line.find_first_not_of(" \t") == line.find("frame");
+  change(request, response, !frameMove, [&] {
+    ClickTime click(time);
+    runScriptLine(line, session_.actions(), session_.host());
+  });
+}
+
+// Undo loads the block kept before the last change, redo the one kept before
+// the last undo, each through the plug-in's own load.
+void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response, bool forward) {
+  json now = session_.savedState();
+  std::optional<json> block = forward ? history_.redo(now) : history_.undo(now);
+  if (!block)
+    return sendError(response, 409, forward ? "nothing to redo" : "nothing to undo");
+  try {
+    session_.restoreState(*block);
+  } catch (const std::exception &e) {
+    return sendError(response, 500, e.what());
+  }
+  unsaved_ = true;
+  answerPanels(request, response);
+}
+
+void KovaServer::sendDialog(HttpResponse &response) {
+  json dialog = {{"dialog", dialogs_.pending()}};
+  makeValidUtf8(dialog);
+  response.set_content(dialog.dump(), jsonType);
+}
+
+void KovaServer::answerDialog(const HttpRequest &request, HttpResponse &response) {
+  json body = json::parse(request.body, nullptr, false);
+  if (body.is_discarded() || !body.is_object() || !body.value("ok", json()).is_boolean() ||
+      (body.contains("fields") && !body["fields"].is_object()))
+    return sendError(response, 400,
+                     "the body is {\"ok\": true|false, \"fields\": {\"label\": \"value\"}}");
+  if (!dialogs_.answer(answerFrom(body)))
+    return sendError(response, 409, "no dialog waits for an answer");
+  response.set_content(json{{"answered", true}}.dump(), jsonType);
 }
 
 // Three float32 per point, in the machine's byte order (little-endian on
@@ -191,19 +297,42 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"last", scene.lastFrame},
                  {"fps", scene.framesPerSecond},
                  {"frame", session_.frame()},
-                 {"canSave", !options_.savePath.empty()}};
+                 {"canSave", !options_.savePath.empty()},
+                 {"canSaveAs", saveAs_},
+                 {"savePath", options_.savePath}};
   response.set_content(answer.dump(), jsonType);
 }
 
-void KovaServer::save(HttpResponse &response) {
-  if (options_.savePath.empty())
-    return sendError(response, 409, "kova-host serve was started without --save");
+// Save writes the --save file; without one, "save as" names a file of the
+// scene's folder, which later saves write again.
+void KovaServer::save(const HttpRequest &request, HttpResponse &response) {
+  json body = json::parse(request.body, nullptr, false);
+  std::string name = body.is_object() ? body.value("name", json("")).is_string()
+                                            ? body.value("name", std::string())
+                                            : std::string()
+                                      : std::string();
+  std::string path = options_.savePath;
   try {
-    writeSceneFile(options_.savePath, sceneWithSavedStates(session_.scene(), session_.host()));
+    if (!name.empty() && !saveAs_)
+      return sendError(response, 409,
+                       "kova-host serve was started with --save: saves go to " + path);
+    if (path.empty() && name.empty())
+      return sendError(response, 409, "kova-host serve was started without --save: save as a name");
+    if (!name.empty()) {
+      path = saveAsPath(options_.session.input, name).string();
+      std::vector<std::string> inputs = session_.scene().inputs;
+      inputs.push_back(options_.session.plugin);
+      checkOutputsDistinct({{"save as", path}}, inputs);
+    }
+    writeSceneFile(path, sceneWithSavedStates(session_.scene(), session_.host()));
+    unsaved_ = false;
+    options_.savePath = path;
+  } catch (const std::invalid_argument &e) {
+    return sendError(response, 400, e.what());
   } catch (const std::exception &e) {
-    return sendError(response, 500, e.what());
+    return sendError(response, 409, e.what());
   }
-  response.set_content(json{{"saved", options_.savePath}}.dump(), jsonType);
+  response.set_content(json{{"saved", path}}.dump(), jsonType);
 }
 
 int KovaServer::bind() {
@@ -221,6 +350,7 @@ bool KovaServer::running() const {
 }
 
 void KovaServer::stop() {
+  dialogs_.stop();
   http_.stop();
 }
 

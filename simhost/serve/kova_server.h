@@ -9,10 +9,11 @@
 #include <string>
 
 #include "commands/panel_session.h"
-
 #include "serve/http_exchange.h"
 #include "serve/http_routes.h"
 #include "serve/http_transport.h"
+#include "serve/modal_hold.h"
+#include "serve/undo_history.h"
 
 namespace simhost {
 
@@ -20,7 +21,7 @@ struct ServeOptions {
   PanelSessionOptions session;
   std::string bind = "127.0.0.1";
   int port = 8080;          // 0: any free port
-  std::string savePath;     // where "save" writes the scene; none: saving is refused
+  std::string savePath;     // where "save" writes the scene; none: "save as" a file of its folder
   std::string webDirectory; // the page and the three.js modules
   HttpLimits limits;
 };
@@ -49,12 +50,19 @@ public:
 private:
   void addRoutes();
   void serveFile(const std::string &name, const char *type, HttpResponse &response) const;
-  void answerPanels(HttpResponse &response);
+  void answerPanels(const HttpRequest &request, HttpResponse &response);
   void doAction(const HttpRequest &request, HttpResponse &response);
+  // Runs one action; an edit that changed the saved block is recorded for
+  // undo. Answers the panels after it.
+  template <typename Change>
+  void change(const HttpRequest &request, HttpResponse &response, bool edit, Change &&what);
+  void stepHistory(const HttpRequest &request, HttpResponse &response, bool forward);
+  void sendDialog(HttpResponse &response);
+  void answerDialog(const HttpRequest &request, HttpResponse &response);
   void sendPoints(HttpResponse &response);
   void sendTriangles(HttpResponse &response) const;
   void sendMesh(HttpResponse &response);
-  void save(HttpResponse &response);
+  void save(const HttpRequest &request, HttpResponse &response);
   bool acceptable(const HttpRequest &request, HttpResponse &response) const;
 
   ServeOptions options_;
@@ -62,6 +70,10 @@ private:
   HttpRoutes routes_;
   HttpTransport http_;
   std::mutex plugin_;
+  ModalHold dialogs_;
+  UndoHistory history_;
+  bool unsaved_ = false; // edited since the last save
+  bool saveAs_ = false;  // started without --save: saved as a name
   int port_ = 0;
   // Requests name the loopback unless the server is bound elsewhere.
   bool loopbackOnly_ = true;

@@ -31,7 +31,7 @@ void destroy(LWPanelID id) {
 // The user fills a modal panel's fields from the queued answer and presses
 // OK or Cancel; the panel is closed again when open() returns.
 int answerModal(PanelRecord *panel) {
-  ModalAnswer answer = model()->takeAnswer();
+  ModalAnswer answer = model()->answerFor(*panel);
   for (const auto &field : answer.fields) {
     const std::string &label = field.first;
     const auto &text = field.second;

@@ -1,9 +1,11 @@
 // kova-host serve in a real browser: headless Chromium, driven by
-// puppeteer-core, opens the page on the example, switches to the mixer tab,
-// adds a morph, sets its intensity, moves the frame slider, and checks that
-// the 3D view shows exactly the positions `kova-host run` computes for that
-// frame from the scene the page saved. Exits 77 (skipped) without Chromium
-// or node_modules.
+// puppeteer-core through clicks, drags and typing only, does an artist's job
+// on the example: adds three morphs, drags intensities, keys one at two
+// frames, makes a group through the name dialog, opens and closes it, adds
+// an effector from the picker, drags on the sheet, undoes three steps and
+// redoes one, plays for two seconds and saves; then `kova-host run` on the
+// saved scene must give, at three frames, exactly the positions the 3D view
+// showed. Exits 77 (skipped) without Chromium or node_modules.
 // Usage: node serve_page.mjs KOVA_HOST SOURCE_DIR SCREENSHOT.png
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -44,28 +46,73 @@ function startServer(savePath) {
   });
 }
 
-// The positions of one frame in an MDD file: big-endian float32 after the
-// counts and the frame's time.
-function mddFrame(file) {
+// The positions of one frame in an MDD file: big-endian, the frame and
+// point counts, one time per frame, then each frame's points.
+function mddFrame(file, index) {
   const bytes = fs.readFileSync(file);
+  const frames = bytes.readInt32BE(0);
   const points = bytes.readInt32BE(4);
+  const start = 8 + 4 * frames + index * points * 12;
   const values = [];
-  for (let i = 0; i < points * 3; i++) values.push(bytes.readFloatBE(12 + 4 * i));
+  for (let i = 0; i < points * 3; i++) values.push(bytes.readFloatBE(start + 4 * i));
   return values;
 }
 
-async function control(page, label, selector) {
-  const handle = await page.$(`.panel [data-label="${label}"] ${selector}`);
-  if (!handle) throw new Error(`no control "${label}" (${selector}) on the page`);
+const idle = (page) => page.evaluate(() => window.kovaView.idle());
+const shownPanels = (page) => page.evaluate(() => window.kovaView.panels().panels);
+
+async function control(page, label, selector = '', panelIndex = 0) {
+  const panel = (await page.$$('.panel'))[panelIndex];
+  const handle = await panel.$(`[data-label="${label}"] ${selector}`);
+  if (!handle) throw new Error(`no control "${label}" ${selector} on panel ${panelIndex}`);
   return handle;
 }
 
-async function setField(page, handle, value) {
-  await handle.evaluate((element, v) => {
-    element.value = v;
-    element.dispatchEvent(new Event(element.type === 'range' ? 'input' : 'change', { bubbles: true }));
-  }, String(value));
-  await page.evaluate(() => window.kovaView.idle());
+async function click(page, handle, options = {}) {
+  await handle.click(options);
+  await idle(page);
+}
+
+async function pick(page, label, text) {
+  const select = await control(page, label, 'select');
+  const value = await select.evaluate((s, t) => [...s.options].find((o) => o.text === t)?.value, text);
+  if (value === undefined) throw new Error(`"${label}" offers no "${text}"`);
+  await select.select(value);
+  await idle(page);
+}
+
+async function mixerRows(page, panelIndex = 0) {
+  return page.$$eval(`.panel:nth-of-type(${panelIndex + 1}) [data-label$="Mixer List"] tr`,
+    (rows) => rows.slice(1).map((row) => [...row.cells].map((cell) => cell.textContent)));
+}
+
+async function clickRow(page, index, modifier) {
+  const rows = await page.$$('.panel [data-label="Morph Mixer List"] tr');
+  if (modifier) await page.keyboard.down(modifier);
+  await rows[index + 1].click();
+  if (modifier) await page.keyboard.up(modifier);
+  await idle(page);
+}
+
+// Drags a slider's thumb by `dx` pixels, in steps, as a hand does.
+async function dragSlider(page, label, dx) {
+  const range = await control(page, label, 'input[type=range]');
+  const box = await range.boundingBox();
+  const y = box.y + box.height / 2;
+  const x = box.x + box.width * 0.25;
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  for (let step = 1; step <= 5; step++) await page.mouse.move(x + (dx * step) / 5, y);
+  await page.mouse.up();
+  await idle(page);
+}
+
+async function goToFrame(page, frame) {
+  await page.click('#frameNumber', { clickCount: 3 });
+  await page.keyboard.type(String(frame));
+  await page.keyboard.press('Enter');
+  await idle(page);
+  check((await page.evaluate(() => window.kovaView.panels().frame)) === frame, `the frame field moves to ${frame}`);
 }
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-page-'));
@@ -79,63 +126,139 @@ const browser = await puppeteer.launch({
 });
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 660 });
+  await page.setViewport({ width: 1280, height: 800 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') errors.push(message.text());
+  });
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the panels and the mesh');
   check((await page.evaluate(() => window.kovaView.positions().length)) === 441 * 3,
     'the 3D view holds the example\'s 441 points');
 
-  const tabs = await page.$$eval('.panel [data-kind="TabChoiceControl"] button', (bs) => bs.map((b) => b.textContent));
-  check(tabs.includes('mixer'), `the tab row offers ${tabs.join(', ')}`);
-  const mixerButton = (await page.$$('.panel [data-kind="TabChoiceControl"] button'))[tabs.indexOf('mixer')];
-  await mixerButton.click();
-  await page.evaluate(() => window.kovaView.idle());
-  check(await page.$('.panel [data-label="Morph Mixer List"]') !== null,
-    'a click on the mixer tab shows the mixer list');
+  const tab = async (name) => {
+    const buttons = await page.$$('.panel [data-kind="TabChoiceControl"] button');
+    const names = await Promise.all(buttons.map((b) => b.evaluate((e) => e.textContent)));
+    await click(page, buttons[names.indexOf(name)]);
+  };
+  await tab('mixer');
+  const before = (await mixerRows(page)).length;
+  for (const morph of ['bulge', 'wave', 'lift']) await pick(page, 'Add Morph', morph);
+  const rows = await mixerRows(page);
+  check(rows.length === before + 3 && rows.slice(-3).map((r) => r[0]).join() === 'bulge,wave,lift',
+    'Add Morph adds three rows to the mixer list');
 
-  const rowsBefore = await page.$$eval('.panel [data-label="Morph Mixer List"] tr', (r) => r.length);
-  const addMorph = await control(page, 'Add Morph', 'select');
-  const bulge = await addMorph.evaluate((s) => [...s.options].find((o) => o.text === 'bulge').value);
-  await addMorph.select(bulge);
-  await page.evaluate(() => window.kovaView.idle());
-  const rows = await page.$$eval('.panel [data-label="Morph Mixer List"] tr',
-    (r) => r.map((row) => [...row.cells].map((c) => c.textContent)));
-  check(rows.length === rowsBefore + 1 && rows[rows.length - 1][0] === 'bulge',
-    'choosing "bulge" in Add Morph adds its row to the mixer list');
+  await clickRow(page, before);
+  await dragSlider(page, 'intensity', 40);
+  const first = (await mixerRows(page))[before][1];
+  await clickRow(page, before + 1);
+  await dragSlider(page, 'intensity', -30);
+  check(first !== '100' && (await mixerRows(page))[before + 1][1] !== '100',
+    `dragging the intensity sliders sets ${first}% and ${(await mixerRows(page))[before + 1][1]}%`);
 
-  const newRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr'))[rows.length - 1];
-  await newRow.click();
-  await page.evaluate(() => window.kovaView.idle());
-  await setField(page, await control(page, 'intensity', 'input'), 80);
-  const intensity = await page.evaluate(() => window.kovaView.panels().panels[0].controls
-    .find((c) => c.label === 'intensity' && c.state !== 'hidden').value);
-  check(intensity === 80, 'the new morph\'s intensity is set to 80');
+  await clickRow(page, before);
+  await goToFrame(page, 10);
+  await click(page, await control(page, 'set key'));
+  await goToFrame(page, 40);
+  await dragSlider(page, 'intensity', 60);
+  await click(page, await control(page, 'set key'));
+  check((await mixerRows(page))[before][2] === 'E', 'the first new morph is keyed at frames 10 and 40');
 
-  const frame = 12;
-  await setField(page, await page.$('#frame'), frame);
-  check((await page.evaluate(() => window.kovaView.panels().frame)) === frame,
-    `the frame slider moves the host to frame ${frame}`);
-  const shown = await page.evaluate(() => window.kovaView.positions());
+  await clickRow(page, before + 1);
+  await clickRow(page, before + 2, 'Control');
+  await (await control(page, 'make group')).click();
+  await page.waitForSelector('#dialog[open]');
+  await page.type('#dialogFields input', 'pair');
+  await page.click('#dialogOk');
+  await idle(page);
+  const grouped = await mixerRows(page);
+  check(grouped[grouped.length - 1][0] === 'G:pair', 'the name dialog makes the group "G:pair"');
 
-  await page.click('#save');
-  await page.evaluate(() => window.kovaView.idle());
+  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr'))[grouped.length];
+  const rowBox = await groupRow.boundingBox();
+  await page.mouse.click(rowBox.x + 20, rowBox.y + rowBox.height / 2, { count: 2, delay: 30 });
+  await idle(page);
+  await idle(page);
+  let panels = await shownPanels(page);
+  check(panels.length === 2 && panels[1].width > 0 && panels[1].height > 0,
+    `a double click opens the group panel at ${panels[1]?.width} x ${panels[1]?.height}`);
+  await page.screenshot({ path: screenshot.replace(/\.png$/, '-group.png') });
+  await click(page, (await page.$$('.panel .close'))[1]);
+  check((await shownPanels(page)).length === 1, 'the group panel\'s close box closes it');
+
+  await tab('effectors');
+  const effectorsBefore = await page.$$eval('.panel [data-label="Effectors List"] tr', (r) => r.length);
+  await pick(page, 'Add Effector', 'Effector');
+  check(await page.$$eval('.panel [data-label="Effectors List"] tr', (r) => r.length) === effectorsBefore + 1,
+    'the picker adds an effector');
+
+  await tab('mixer');
+  await click(page, await control(page, 'kovaSheet'));
+  panels = await shownPanels(page);
+  const sheetIndex = panels.findIndex((p) => p.mouse);
+  check(sheetIndex > 0, 'the kovaSheet button opens the sheet');
+  const undoBeforeSheet = (await page.evaluate(() => window.kovaView.panels())).undo;
+  const sheet = await (await page.$$('.panel'))[sheetIndex].$('canvas.drawing');
+  const sheetBox = await sheet.boundingBox();
+  const sx = sheetBox.x + sheetBox.width * 0.3;
+  const sy = sheetBox.y + 30;
+  await page.mouse.move(sx, sy);
+  await page.mouse.down({ button: 'right' });
+  for (let step = 1; step <= 4; step++) await page.mouse.move(sx + 10 * step, sy);
+  await page.mouse.up({ button: 'right' });
+  await idle(page);
+  await page.screenshot({ path: screenshot.replace(/\.png$/, '-sheet.png') });
+  check((await page.evaluate(() => window.kovaView.panels())).undo > undoBeforeSheet,
+    'a right drag on the sheet changes an intensity');
+
+  const undoSteps = (await page.evaluate(() => window.kovaView.panels())).undo;
+  await page.focus('#view');
+  for (let step = 0; step < 3; step++) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('z');
+    await page.keyboard.up('Control');
+    await idle(page);
+  }
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Z');
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+  await idle(page);
+  const after = await page.evaluate(() => window.kovaView.panels());
+  check(after.undo === undoSteps - 2 && after.redo === 2, 'Ctrl+Z three times and Ctrl+Shift+Z once');
+
+  await page.focus('#view');
+  await page.keyboard.press('Space');
+  await new Promise((resolve) => setTimeout(resolve, 2000));
+  await page.keyboard.press('Space');
+  await idle(page);
+  const fps = await page.$eval('#fps', (e) => e.textContent);
+  check(!(await page.evaluate(() => window.kovaView.playing())) && /\d+ fps/.test(fps),
+    `Space plays for two seconds and stops (${fps})`);
+
+  await click(page, await page.$('#save'));
+  check(!(await page.evaluate(() => window.kovaView.panels().unsaved)), 'Save clears the unsaved mark');
   const saved = JSON.parse(fs.readFileSync(savePath, 'utf8'));
   const state = JSON.stringify(saved.items.find((item) => item.displacement).displacement.state);
-  check(state.includes('"bulge"'), 'the saved scene holds the added morph');
+  check(state.includes('"G:pair"'), 'the saved scene holds the group');
 
-  const mdd = path.join(dir, 'frame.mdd');
-  execFileSync(kovaHost, ['run', savePath, '--frames', `${frame}-${frame}`, '--mdd', mdd, '--jobs', '1']);
-  const expected = mddFrame(mdd);
+  const mdd = path.join(dir, 'run.mdd');
+  execFileSync(kovaHost, ['run', savePath, '--mdd', mdd, '--jobs', '1']);
   const rest = JSON.parse(fs.readFileSync(path.join(sourceDir, 'examples/example.json'), 'utf8'))
     .items.find((item) => item.displacement).mesh.points.flat();
-  check(shown.some((value, i) => Math.abs(value - rest[i]) > 1e-3), 'the 3D view shows a deformed mesh');
-  const differing = shown.filter((value, i) => value !== expected[i]).length;
-  check(shown.length === expected.length && differing === 0,
-    `the 3D view's ${shown.length / 3} points at frame ${frame} are kova-host run's, bit for bit`);
+  for (const frame of [0, 25, 47]) {
+    await goToFrame(page, frame);
+    const shown = await page.evaluate(() => window.kovaView.positions());
+    const expected = mddFrame(mdd, frame);
+    const differing = shown.filter((value, i) => value !== expected[i]).length;
+    check(shown.length === expected.length && differing === 0,
+      `the 3D view at frame ${frame} is kova-host run's, bit for bit`);
+    if (frame === 25) check(shown.some((value, i) => Math.abs(value - rest[i]) > 1e-3), 'the mesh is deformed');
+  }
 
-  check(errors.length === 0, `the page raised no error${errors.length ? ': ' + errors.join('; ') : ''}`);
+  check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
   await page.screenshot({ path: screenshot });
   console.log(`screenshot: ${screenshot}`);
 } finally {

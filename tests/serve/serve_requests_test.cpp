@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +59,20 @@ protected:
 
   httplib::Result action(const std::string &body) {
     return client->Post("/api/action", body, "application/json");
+  }
+  // One script line as the page sends it.
+  int act(const std::string &line) {
+    auto answer = action(json{{"action", line}}.dump());
+    return answer ? answer->status : 0;
+  }
+  httplib::Result postEmpty(const std::string &path) {
+    return client->Post(path, "{}", "application/json");
+  }
+  std::string points() { return client->Get("/api/points")->body; }
+  // The instance's block as the plug-in saves it now.
+  json savedState() {
+    client->Post("/api/save", "{}", "application/json");
+    return readJson("out/saved.json")["items"][0]["displacement"]["state"];
   }
   json panels() { return json::parse(client->Get("/api/panels")->body); }
 
@@ -132,10 +148,11 @@ TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
        "unknown action \\\"bogus\\\""},
       {"wrong value", "POST", "/api/action", R"({"action": "frame ten"})", "application/json", 400,
        "the frame must be a whole number, not \\\"ten\\\""},
+      // A well-formed action on a control that cannot take it now: 409.
       {"value of the wrong kind", "POST", "/api/action", R"({"action": "set \"kovaSheet\" 3"})",
-       "application/json", 400, "takes no number"},
+       "application/json", 409, "takes no number"},
       {"unknown control", "POST", "/api/action", R"({"action": "press \"nothing\""})",
-       "application/json", 400, "no control \\\"nothing\\\""},
+       "application/json", 409, "no control \\\"nothing\\\""},
       {"malformed JSON", "POST", "/api/action", R"({"action": "tab)", "application/json", 400,
        "the body is not JSON"},
       {"JSON without an action", "POST", "/api/action", R"([1, 2])", "application/json", 400,
@@ -207,6 +224,178 @@ TEST_F(ServeRequests, APortInUseIsRefusedWithTheReason) {
 TEST_F(ServeRequests, SaveNeedsASaveFileThatIsNoInput) {
   auto options = ServeRequests::options(testing_paths::sourcePath("examples/example.json"));
   EXPECT_THROW(simhost::KovaServer{options}, std::runtime_error);
+}
+
+// Undo loads the block kept before each change through the plug-in's load:
+// the panels and the deformed mesh come back as they were, step by step.
+TEST_F(ServeRequests, UndoAndRedoBringBackTheStateAndTheMesh) {
+  EXPECT_EQ(postEmpty("/api/undo")->status, 409);
+  ASSERT_EQ(act("tab \"mixer\""), 200);
+  ASSERT_EQ(act("frame 20"), 200);
+  json start = savedState();
+  std::string startPoints = points();
+  ASSERT_EQ(act("set \"Add Morph\" \"bulge\""), 200);
+  ASSERT_EQ(act("set \"intensity\" 80"), 200);
+  json changed = savedState();
+  std::string changedPoints = points();
+  ASSERT_NE(changedPoints, startPoints);
+  EXPECT_EQ(panels()["undo"], 2);
+
+  for (int step = 0; step < 2; ++step)
+    ASSERT_EQ(postEmpty("/api/undo")->status, 200);
+  EXPECT_EQ(savedState(), start);
+  EXPECT_EQ(points(), startPoints);
+  json undone = panels();
+  EXPECT_EQ(undone["redo"], 2);
+  EXPECT_EQ(undone["panels"].size(), 1u) << "the panel opens again after an undo";
+
+  for (int step = 0; step < 2; ++step)
+    ASSERT_EQ(postEmpty("/api/redo")->status, 200);
+  EXPECT_EQ(savedState(), changed);
+  EXPECT_EQ(points(), changedPoints);
+  EXPECT_EQ(postEmpty("/api/redo")->status, 409);
+}
+
+TEST_F(ServeRequests, UndoKeepsAHundredStepsAndAFrameMoveIsNoStep) {
+  ASSERT_EQ(act("tab \"common\""), 200);
+  int before = panels()["undo"];
+  for (int frame = 1; frame <= 3; ++frame)
+    ASSERT_EQ(act("frame " + std::to_string(frame)), 200);
+  EXPECT_EQ(panels()["undo"], before);
+  EXPECT_FALSE(panels()["unsaved"].get<bool>());
+  for (int i = 0; i < 105; ++i)
+    ASSERT_EQ(act("set \"name\" \"n" + std::to_string(i) + "\""), 200);
+  EXPECT_EQ(panels()["undo"], 100);
+}
+
+// The plug-in's call waits while the page shows the dialog; the action's
+// answer comes once the page answered it.
+TEST_F(ServeRequests, TheNameDialogWaitsForThePagesAnswer) {
+  for (const char *line :
+       {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "row \"Morph Mixer List\" 1 +ctrl"})
+    ASSERT_EQ(act(line), 200) << line;
+  auto pressed = std::async(std::launch::async, [this] {
+    httplib::Client other("127.0.0.1", port);
+    return other.Post("/api/action", R"({"action": "press \"make group\""})", "application/json");
+  });
+  json dialog;
+  for (int look = 0; look < 5000 && dialog.is_null(); ++look) {
+    dialog = json::parse(client->Get("/api/dialog")->body)["dialog"];
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(dialog.is_null()) << "no dialog was shown";
+  EXPECT_EQ(dialog["title"], "enter group name");
+  EXPECT_EQ(dialog["fields"][0]["label"], "group name");
+  EXPECT_EQ(client->Post("/api/dialog", R"({"ok": "yes"})", "application/json")->status, 400);
+  auto answered = client->Post("/api/dialog", R"({"ok": true, "fields": {"group name": "pair"}})",
+                               "application/json");
+  EXPECT_EQ(answered->status, 200);
+  auto result = pressed.get();
+  ASSERT_TRUE(result);
+  ASSERT_EQ(result->status, 200) << result->body;
+  std::string list = json::parse(result->body)["panels"][0].dump();
+  EXPECT_NE(list.find("G:pair"), std::string::npos);
+  EXPECT_EQ(client->Post("/api/dialog", R"({"ok": true})", "application/json")->status, 409);
+}
+
+TEST_F(ServeRequests, AClosedPanelOpensAgainOnItsTab) {
+  ASSERT_EQ(act("tab \"effectors\""), 200);
+  ASSERT_EQ(act("close"), 200);
+  EXPECT_TRUE(panels()["panels"].empty());
+  EXPECT_EQ(act("tab \"mixer\""), 409);
+  ASSERT_EQ(postEmpty("/api/open")->status, 200);
+  json reopened = panels()["panels"];
+  ASSERT_EQ(reopened.size(), 1u);
+  const json &tabs = reopened[0]["controls"][1];
+  EXPECT_EQ(tabs["items"][tabs["value"].get<int>()], "effectors");
+}
+
+// The sheet's drawing is sent once; a page that holds its version is sent
+// the version alone.
+TEST_F(ServeRequests, ADrawingIsSentOnlyToAPageWithoutIt) {
+  ASSERT_EQ(act("press \"kovaSheet\""), 200);
+  json sheet;
+  json shown = panels();
+  for (const json &panel : shown["panels"])
+    if (panel["mouse"].get<bool>())
+      sheet = panel;
+  ASSERT_FALSE(sheet.is_null()) << "no panel takes the mouse";
+  EXPECT_GT(sheet["width"].get<int>(), 0);
+  EXPECT_GT(sheet["height"].get<int>(), 0);
+  std::string version = sheet["drawing"]["version"];
+  ASSERT_FALSE(sheet["drawing"]["runs"].get<std::string>().empty());
+  json again = json::parse(client->Get("/api/panels?have=" + version)->body);
+  for (const json &panel : again["panels"]) {
+    if (panel["drawing"]["version"] == version) {
+      EXPECT_FALSE(panel["drawing"].contains("runs"));
+    }
+  }
+}
+
+// The double click opens the group by the clicks' times: 150 ms apart it
+// opens, 900 ms apart it does not, whatever the wall clock says.
+TEST_F(ServeRequests, TheGroupOpensOnADoubleClickByTheClicksTimes) {
+  ASSERT_EQ(act("tab \"mixer\""), 200);
+  auto click = [&](double time) {
+    json body = {{"action", "row \"Morph Mixer List\" 3"}, {"time", time}};
+    auto answer = action(body.dump());
+    return answer ? json::parse(answer->body) : json();
+  };
+  click(10'000);
+  EXPECT_EQ(click(10'900)["panels"].size(), 1u) << "two slow clicks opened the group";
+  click(20'000);
+  json opened = click(20'150);
+  ASSERT_EQ(opened["panels"].size(), 2u) << "a quick double click left the group shut";
+  EXPECT_GT(opened["panels"][1]["width"].get<int>(), 0);
+  EXPECT_GT(opened["panels"][1]["height"].get<int>(), 0);
+  EXPECT_EQ(action(R"({"action": "frame 1", "time": "now"})")->status, 400);
+}
+
+// "show envelope" gives the page the curve with its keys by frame; the
+// curve passes through each key that lies on a whole frame.
+TEST_F(ServeRequests, ShowEnvelopeGivesThePageTheCurveAndItsKeys) {
+  for (const char *line :
+       {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "press \"show envelope\""})
+    ASSERT_EQ(act(line), 200) << line;
+  json envelope = panels()["envelope"];
+  ASSERT_FALSE(envelope.is_null());
+  ASSERT_EQ(envelope["values"].size(), 61u);
+  ASSERT_FALSE(envelope["keys"].empty());
+  for (const json &key : envelope["keys"]) {
+    double frame = key["frame"];
+    if (frame >= 0 && frame <= 60 && std::abs(frame - std::round(frame)) < 1e-6) {
+      EXPECT_NEAR(envelope["values"][std::size_t(std::lround(frame))].get<double>(),
+                  key["value"].get<double>(), 1e-9);
+    }
+  }
+}
+
+// Without --save the page saves as a plain name in the scene's folder.
+TEST_F(ServeRequests, SaveAsWritesAPlainNameBesideTheScene) {
+  std::filesystem::copy_file(testing_paths::sourcePath("examples/example.json"),
+                             dir / "scene.json");
+  auto options = ServeRequests::options("");
+  options.session.input = (dir / "scene.json").string();
+  simhost::KovaServer unsaved(options);
+  int otherPort = unsaved.bind();
+  std::thread serving([&] { unsaved.listen(); });
+  while (!unsaved.running())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  httplib::Client other("127.0.0.1", otherPort);
+  auto saveAs = [&](const std::string &name) {
+    return other.Post("/api/save", json{{"name", name}}.dump(), "application/json")->status;
+  };
+  EXPECT_EQ(other.Post("/api/save", "{}", "application/json")->status, 409);
+  for (const char *bad :
+       {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt", "/tmp/a.json"})
+    EXPECT_EQ(saveAs(bad), 400) << bad;
+  EXPECT_EQ(saveAs("scene.json"), 409) << "the input itself";
+  EXPECT_EQ(saveAs("copy.json"), 200);
+  EXPECT_TRUE(std::filesystem::exists(dir / "copy.json"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "escape.json"));
+  EXPECT_FALSE(json::parse(other.Get("/api/panels")->body)["unsaved"].get<bool>());
+  unsaved.stop();
+  serving.join();
 }
 
 } // namespace

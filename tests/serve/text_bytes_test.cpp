@@ -66,7 +66,7 @@ TEST_F(TextBytes, ThePageGetsTheNameWithAReplacementCharacter) {
   options.session.input = latinObject();
   options.session.plugin = testing_paths::pluginPath();
   simhost::KovaServer server(options);
-  simhost::HttpRequest get{"GET", "/api/panels", {{"Host", "127.0.0.1"}}, "", "127.0.0.1"};
+  simhost::HttpRequest get{"GET", "/api/panels", {{"Host", "127.0.0.1"}}, "", "127.0.0.1", ""};
   simhost::HttpResponse panels = server.handle(get);
   ASSERT_EQ(panels.status, 200) << panels.body;
   json dump = json::parse(panels.body); // throws on a byte that is not UTF-8
@@ -76,7 +76,8 @@ TEST_F(TextBytes, ThePageGetsTheNameWithAReplacementCharacter) {
                            "/api/action",
                            {{"Host", "127.0.0.1"}, {"Content-Type", "application/json"}},
                            R"({"action": "frame 3"})",
-                           "127.0.0.1"};
+                           "127.0.0.1",
+                           ""};
   simhost::HttpResponse acted = server.handle(act);
   ASSERT_EQ(acted.status, 200) << acted.body;
   EXPECT_EQ(json::parse(acted.body)["frame"], 3);

@@ -1,6 +1,8 @@
 // Kova's page: the live panels of kova-host, drawn from its dump, and a 3D
 // view of the deformed mesh. Every user action is one line of the UI script
 // language, sent to /api/action; the server answers with the panels after it.
+// A modal dialog the plug-in opens while an action runs is fetched from
+// /api/dialog and answered there; the action's answer comes after it.
 import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
 
@@ -8,6 +10,7 @@ const $ = (id) => document.getElementById(id);
 let panels = null;
 let mesh = null;
 let queue = Promise.resolve();
+const shownFrames = [];
 
 // Requests run one after another, in the order the user made them.
 function enqueue(task) {
@@ -17,23 +20,34 @@ function enqueue(task) {
 
 function showStatus(text, isError = true) {
   $('status').textContent = text;
-  $('status').classList.toggle('error', isError);
+  $('status').classList.toggle('error', isError && text !== '');
 }
 
 function quote(text) {
   return '"' + String(text).replace(/\\/g, '\\\\').replace(/"/g, '\\"') + '"';
 }
 
+// What the server says went wrong, in words for the artist.
+async function failure(response) {
+  let text = response.statusText;
+  try {
+    text = (await response.json()).error || text;
+  } catch {
+    // an answer that is not JSON keeps the status text
+  }
+  if (response.status === 409) return new Error(`Not possible now: ${text}`);
+  return new Error(text);
+}
+
 async function getJson(path) {
   const response = await fetch(path);
-  const body = await response.json();
-  if (!response.ok) throw new Error(body.error || response.statusText);
-  return body;
+  if (!response.ok) throw await failure(response);
+  return response.json();
 }
 
 async function getBinary(path, Type) {
   const response = await fetch(path);
-  if (!response.ok) throw new Error((await response.json()).error);
+  if (!response.ok) throw await failure(response);
   return new Type(await response.arrayBuffer());
 }
 
@@ -43,22 +57,145 @@ async function post(path, body) {
     headers: { 'Content-Type': 'application/json' },
     body: JSON.stringify(body),
   });
-  const answer = await response.json();
-  if (!response.ok) throw new Error(answer.error || response.statusText);
+  if (!response.ok) throw await failure(response);
+  return response.json();
+}
+
+// --- Drawings -----------------------------------------------------------------
+
+// The plug-in's drawings by version, as runs of four int32 (x, y, length,
+// 0xRRGGBB); the server sends a drawing only when the page lacks its version.
+const drawings = new Map();
+
+function held() {
+  return `have=${[...drawings.keys()].join(',')}`;
+}
+
+function keepDrawings(dump) {
+  const used = new Set();
+  for (const panel of dump.panels) {
+    const drawing = panel.drawing;
+    if (!drawing) continue;
+    used.add(drawing.version);
+    if (drawing.runs !== undefined && !drawings.has(drawing.version)) {
+      const bytes = Uint8Array.from(atob(drawing.runs), (c) => c.charCodeAt(0));
+      drawings.set(drawing.version, new Int32Array(bytes.buffer));
+    }
+  }
+  for (const version of [...drawings.keys()]) if (!used.has(version)) drawings.delete(version);
+}
+
+// --- Actions ------------------------------------------------------------------
+
+// One action; the panels and the mesh are redrawn from the answer. While it
+// runs the plug-in may wait on a modal dialog: it is shown and answered.
+async function act(line, time) {
+  showStatus('');
+  const body = { action: line };
+  if (time !== undefined) body.time = Math.round(time);
+  const answer = await whileWaiting(post(`/api/action?${held()}`, body));
+  if (player.running && line.startsWith('frame ')) showPlayedFrame(answer);
+  else showAnswer(answer);
+  await refreshPoints();
   return answer;
 }
 
-// One action; the panels and the mesh are redrawn from the answer.
-async function act(line) {
-  showStatus('');
-  const answer = await post('/api/action', { action: line });
-  drawPanels(answer);
-  await refreshPoints();
+// While playing, the mesh follows every frame and the panels a few times a
+// second: rebuilding them is what a frame costs most in the page.
+let panelsDrawnAt = 0;
+function showPlayedFrame(answer) {
+  const now = performance.now();
+  if (now - panelsDrawnAt < 250) {
+    panels.frame = answer.frame;
+    setFrame(answer.frame);
+    return;
+  }
+  panelsDrawnAt = now;
+  showAnswer(answer);
 }
 
-function perform(lines) {
+function perform(lines, time) {
   return enqueue(async () => {
-    for (const line of lines) await act(line);
+    for (const line of lines) await act(line, time);
+  });
+}
+
+async function showAnswer(answer) {
+  const before = panels ? panels.notes.length : answer.notes.length;
+  drawPanels(answer);
+  const fresh = answer.notes.slice(0, Math.max(0, answer.notes.length - before));
+  const errors = fresh.filter((note) => note.kind === 'error');
+  if (errors.length) await showErrorBox(errors.map((note) => note.text).join('\n'));
+}
+
+// --- Modal dialogs ------------------------------------------------------------
+
+// Looks for a dialog while the request is out; each look also tells the
+// server the page is still there (a page gone cancels the dialog).
+async function whileWaiting(request) {
+  let done = false;
+  let answering = false;
+  const look = async () => {
+    while (!done) {
+      await new Promise((resolve) => setTimeout(resolve, 150));
+      if (done || answering) continue;
+      const { dialog } = await getJson('/api/dialog').catch(() => ({ dialog: null }));
+      if (!dialog || done) continue;
+      answering = true;
+      const answer = await askDialog(dialog);
+      await post('/api/dialog', answer).catch((error) => showStatus(error.message));
+      answering = false;
+    }
+  };
+  look();
+  try {
+    return await request;
+  } finally {
+    done = true;
+  }
+}
+
+function askDialog(dialog) {
+  const box = $('dialog');
+  $('dialogTitle').textContent = dialog.title;
+  const inputs = [];
+  $('dialogFields').replaceChildren();
+  for (const field of dialog.fields) {
+    if (field.kind === 'TextControl' || field.kind === 'BorderControl') continue;
+    const input = make('input');
+    input.value = field.value ?? '';
+    input.dataset.label = field.label;
+    input.name = field.label;
+    inputs.push(input);
+    $('dialogFields').append(make('label', '', field.label), input);
+  }
+  return new Promise((resolve) => {
+    const finish = (ok) => {
+      box.removeEventListener('close', onClose);
+      $('dialogCancel').onclick = null;
+      if (box.open) box.close();
+      const fields = {};
+      for (const input of inputs) fields[input.dataset.label] = input.value;
+      resolve({ ok, fields });
+    };
+    const onClose = () => finish(box.returnValue === 'ok');
+    box.returnValue = '';
+    box.addEventListener('close', onClose);
+    $('dialogCancel').onclick = () => finish(false);
+    box.showModal();
+    inputs[0]?.focus();
+  });
+}
+
+// The plug-in's error box: its text and OK.
+function showErrorBox(text) {
+  const box = $('errorBox');
+  $('errorText').textContent = text;
+  if (box.open) return Promise.resolve();
+  return new Promise((resolve) => {
+    box.addEventListener('close', () => resolve(), { once: true });
+    box.showModal();
+    $('errorOk').focus();
   });
 }
 
@@ -78,12 +215,17 @@ function reference(panel, control) {
 }
 
 // Actions on a panel other than the focused one first focus it.
-function actOn(panel, lines) {
-  return perform(panel.focused ? lines : [`panel ${quote(panel.title)}`, ...lines]);
+function actOn(panel, lines, time) {
+  return perform(panel.focused ? lines : [`panel ${quote(panel.title)}`, ...lines], time);
 }
 
-function held(event) {
+function qualifiers(event) {
   return (event.ctrlKey || event.metaKey ? ' +ctrl' : '') + (event.shiftKey ? ' +shift' : '');
+}
+
+// The moment of a click on the page's clock, in milliseconds.
+function eventTime(event) {
+  return performance.timeOrigin + event.timeStamp;
 }
 
 function place(element, control, x, width) {
@@ -102,8 +244,9 @@ function make(tag, className, text) {
 }
 
 const numberKinds = new Set(['NumControl', 'FloatControl', 'DistControl', 'PercentControl',
-  'AngleControl', 'MiniSliderControl', 'SliderControl', 'UnboundSlideControl', 'HSliderControl',
-  'VSliderControl']);
+  'AngleControl']);
+const sliderKinds = new Set(['MiniSliderControl', 'SliderControl', 'UnboundSlideControl',
+  'HSliderControl', 'VSliderControl']);
 const textKinds = new Set(['EditControl', 'StringControl']);
 const itemKinds = new Set(['LWPickListControl', 'LWListControl', 'ItemControl']);
 const listKinds = new Set(['MultiListBoxControl', 'ListBoxControl']);
@@ -117,11 +260,51 @@ function numberInput(value, onChange) {
   return input;
 }
 
+// Values sent while a control is dragged: one at a time, the newest wins,
+// as a host sends value events during a drag.
+const dragValues = new Map();
+function sendWhileDragging(panel, key, line) {
+  const waiting = dragValues.has(key);
+  dragValues.set(key, line);
+  if (waiting) return queue;
+  return enqueue(async () => {
+    const latest = dragValues.get(key);
+    dragValues.delete(key);
+    const lines = panel.focused ? [latest] : [`panel ${quote(panel.title)}`, latest];
+    for (const line of lines) await act(line);
+  });
+}
+
+// A slider drags through its range and sends each value on the way; a
+// value beyond the range (an unbounded slider) is typed in the number.
+function slider(panel, control, ref) {
+  const row = make('div', 'field slider');
+  const range = make('input');
+  range.type = 'range';
+  range.min = control.min ?? 0;
+  range.max = control.max ?? 100;
+  range.step = 1;
+  range.value = control.value;
+  range.title = `${control.label}: ${control.value}`;
+  let held = '';
+  range.addEventListener('pointerdown', (event) => { held = qualifiers(event); });
+  range.addEventListener('input', () =>
+    sendWhileDragging(panel, ref, `set ${ref} ${range.value}${held}`));
+  row.append(range);
+  if (control.kind === 'UnboundSlideControl' || control.w - control.labelWidth > 90) {
+    const typed = numberInput(control.value, (value) => actOn(panel, [`set ${ref} ${value}`]));
+    typed.className = '';
+    row.append(typed);
+  }
+  return row;
+}
+
 function choiceRow(panel, control, ref) {
   const row = make('div', 'field choice');
   control.items.forEach((item, index) => {
     const button = make('button', index === control.value ? 'on' : '', item);
     button.type = 'button';
+    button.title = item;
     button.addEventListener('click', () => actOn(panel, [
       control.kind === 'TabChoiceControl' ? `tab ${quote(item)}` : `set ${ref} #${index}`]));
     row.append(button);
@@ -139,8 +322,24 @@ function choicePopup(panel, control, ref) {
   if (menu) select.append(new Option(`${control.label} \u25be`, ''));
   control.items.forEach((item, index) => select.append(new Option(item, String(index))));
   if (!menu) select.value = String(control.value);
+  select.title = menu ? control.label : control.items[control.value] ?? '';
   select.addEventListener('change', () => {
     if (select.value !== '') actOn(panel, [`set ${ref} #${select.value}`]);
+  });
+  return select;
+}
+
+// An item control picks one of the scene's items; a pick list (such as
+// "Add Effector") is a menu titled by its label.
+function itemPicker(panel, control, ref) {
+  const select = make('select', 'field');
+  const menu = control.kind === 'LWPickListControl';
+  select.append(new Option(menu ? `${control.label} \u25be` : '(none)', ''));
+  for (const name of control.choices || []) select.append(new Option(name, name));
+  if (!menu) select.value = control.value ?? '';
+  select.title = menu ? control.label : control.value ?? '(none)';
+  select.addEventListener('change', () => {
+    if (select.value !== '') actOn(panel, [`set ${ref} ${quote(select.value)}`]);
   });
   return select;
 }
@@ -148,69 +347,107 @@ function choicePopup(panel, control, ref) {
 function listTable(panel, control, ref) {
   const box = make('div', 'control list');
   const table = make('table');
+  const widths = control.table.widths || [];
+  const columns = make('colgroup');
+  let total = 0;
+  control.table.columns.forEach((_, i) => {
+    const column = make('col');
+    if (widths[i] > 0) {
+      column.style.width = `${widths[i]}px`;
+      total += widths[i];
+    }
+    columns.append(column);
+  });
+  table.append(columns);
+  table.style.width = total > 0 ? `${total}px` : '100%';
   const heading = make('tr');
-  for (const column of control.table.columns) heading.append(make('th', '', column));
+  for (const column of control.table.columns) {
+    const cell = make('th', '', column);
+    cell.title = column;
+    heading.append(cell);
+  }
   table.append(heading);
   const marked = control.table.selected || [control.value];
   control.table.rows.forEach((cells, index) => {
     const row = make('tr', marked.includes(index) ? 'marked' : '');
-    for (const cell of cells) row.append(make('td', '', cell));
-    row.addEventListener('click', (event) => actOn(panel, [`row ${ref} ${index}${held(event)}`]));
+    for (const text of cells) {
+      const cell = make('td', '', text);
+      cell.title = text;
+      row.append(cell);
+    }
+    // A list takes the click as the button goes down, as the host's lists
+    // do: a double click's second press may land on the list drawn anew.
+    row.addEventListener('pointerdown', (event) => {
+      if (event.button === 0)
+        actOn(panel, [`row ${ref} ${index}${qualifiers(event)}`], eventTime(event));
+    });
     table.append(row);
   });
   box.append(table);
   return place(box, control, control.x, control.w);
 }
 
-// A drag button reports whole-number distances from where the drag began.
+// A drag button reports whole-number distances from where the drag began,
+// one value event per step, as the host sends them.
 function dragButton(panel, control, ref, button) {
   button.addEventListener('pointerdown', (down) => {
     button.setPointerCapture(down.pointerId);
-    const distances = [];
+    let last = 0;
     const move = (event) => {
       const distance = Math.round(event.clientX - down.clientX);
-      if (distance !== distances[distances.length - 1]) distances.push(distance);
+      if (distance === last) return;
+      last = distance;
+      sendWhileDragging(panel, ref, `drag ${ref} ${distance}`);
     };
     button.addEventListener('pointermove', move);
-    button.addEventListener('pointerup', () => {
-      button.removeEventListener('pointermove', move);
-      if (distances.length) actOn(panel, [`drag ${ref} ${distances.slice(-32).join(' ')}`]);
-    }, { once: true });
+    button.addEventListener('pointerup', () => button.removeEventListener('pointermove', move),
+      { once: true });
   });
 }
 
-// The plug-in's drawing area: the mouse in panel coordinates.
-function canvasArea(panel, control) {
-  const area = place(make('div', 'control canvas'), control, control.x, control.w);
+// The mouse on a drawing area, in panel coordinates: press, drag, release
+// with either button, as the panel's mouse callbacks receive it.
+function takeMouse(panel, element, offsetX, offsetY) {
   let pressed = false;
-  const at = (event) => `${Math.round(control.x + event.offsetX)} ${Math.round(control.y + event.offsetY)}`;
+  const at = (event) => `${Math.round(offsetX + event.offsetX)} ${Math.round(offsetY + event.offsetY)}`;
   const button = (event) => (event.button === 2 ? ' right' : ' left');
-  area.addEventListener('contextmenu', (event) => event.preventDefault());
-  area.addEventListener('pointerdown', (event) => {
+  element.addEventListener('contextmenu', (event) => event.preventDefault());
+  element.addEventListener('pointerdown', (event) => {
     pressed = true;
-    area.setPointerCapture(event.pointerId);
-    actOn(panel, [`mouse press ${at(event)}${button(event)}`]);
+    element.setPointerCapture(event.pointerId);
+    actOn(panel, [`mouse press ${at(event)}${button(event)}${qualifiers(event)}`]);
   });
-  area.addEventListener('pointermove', (event) => {
-    if (pressed && event.buttons) actOn(panel, [`mouse move ${at(event)}`]);
+  element.addEventListener('pointermove', (event) => {
+    if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, `mouse move ${at(event)}`);
   });
-  area.addEventListener('pointerup', (event) => {
+  element.addEventListener('pointerup', (event) => {
+    if (!pressed) return;
     pressed = false;
     actOn(panel, [`mouse release ${at(event)}${button(event)}`]);
   });
+}
+
+function canvasArea(panel, control) {
+  const area = place(make('div', 'control canvas'), control, control.x, control.w);
+  takeMouse(panel, area, control.x, control.y);
   return area;
+}
+
+function textField(panel, control, ref) {
+  const input = make('input', 'field');
+  input.value = control.value ?? '';
+  input.title = input.value;
+  input.addEventListener('change', () => actOn(panel, [`set ${ref} ${quote(input.value)}`]));
+  return input;
 }
 
 function field(panel, control, ref) {
   const kind = control.kind;
+  if (sliderKinds.has(kind)) return slider(panel, control, ref);
   if (numberKinds.has(kind))
     return numberInput(control.value, (value) => actOn(panel, [`set ${ref} ${value}`]));
-  if (textKinds.has(kind) || itemKinds.has(kind)) {
-    const input = make('input', 'field');
-    input.value = control.value ?? '';
-    input.addEventListener('change', () => actOn(panel, [`set ${ref} ${quote(input.value)}`]));
-    return input;
-  }
+  if (itemKinds.has(kind)) return itemPicker(panel, control, ref);
+  if (textKinds.has(kind)) return textField(panel, control, ref);
   if (kind === 'FVecControl' || kind === 'DVecControl' || kind === 'IVecControl') {
     const row = make('div', 'field choice');
     const inputs = control.value.map((value) => numberInput(value, () =>
@@ -233,6 +470,7 @@ function controlElement(panel, control) {
     const button = place(make('button', 'control' + (kind === 'BoolButtonControl' && control.value ? ' on' : ''),
       control.label), control, control.x, control.w);
     button.type = 'button';
+    button.title = control.label;
     if (kind === 'DragButtonControl') dragButton(panel, control, ref, button);
     else button.addEventListener('click', () => actOn(panel, [`press ${ref}`]));
     return button;
@@ -244,6 +482,7 @@ function controlElement(panel, control) {
     check.checked = Boolean(control.value);
     check.addEventListener('change', () => actOn(panel, [`set ${ref} ${check.checked ? 1 : 0}`]));
     box.append(check, control.label);
+    box.title = control.label;
     return box;
   }
   if (listKinds.has(kind)) return listTable(panel, control, ref);
@@ -255,6 +494,7 @@ function controlElement(panel, control) {
   if (control.labelWidth > 0) {
     const label = make('span', 'label', control.label);
     label.style.width = `${control.labelWidth}px`;
+    label.title = control.label;
     box.append(label);
   }
   const input = field(panel, control, ref);
@@ -264,30 +504,55 @@ function controlElement(panel, control) {
   return box;
 }
 
+// The plug-in's pixels, painted run by run in the order it plotted them.
 function drawing(panel) {
-  const canvas = make('canvas', 'drawing');
-  canvas.width = panel.width;
-  canvas.height = panel.height;
+  const canvas = make('canvas', 'drawing' + (panel.mouse ? ' mouse' : ''));
+  const width = Math.max(1, panel.width);
+  const height = Math.max(1, panel.height);
+  canvas.width = width;
+  canvas.height = height;
+  const runs = drawings.get(panel.drawing?.version);
+  if (!runs || runs.length === 0) return canvas;
   const context = canvas.getContext('2d');
-  const image = context.createImageData(panel.width, panel.height);
-  const p = panel.pixels || [];
-  for (let i = 0; i + 4 < p.length; i += 5) {
-    const [x, y] = [p[i], p[i + 1]];
-    if (x < 0 || y < 0 || x >= panel.width || y >= panel.height) continue;
-    const at = (y * panel.width + x) * 4;
-    image.data.set([p[i + 2], p[i + 3], p[i + 4], 255], at);
+  const image = context.createImageData(width, height);
+  const words = new Uint32Array(image.data.buffer);
+  for (let i = 0; i + 3 < runs.length; i += 4) {
+    const [x0, y, length, rgb] = [runs[i], runs[i + 1], runs[i + 2], runs[i + 3]];
+    if (y < 0 || y >= height) continue;
+    // ImageData is RGBA in memory: as a little-endian word, 0xAABBGGRR.
+    const word = (0xff000000 | ((rgb & 0xff) << 16) | (rgb & 0xff00) | ((rgb >> 16) & 0xff)) >>> 0;
+    const start = Math.max(0, x0);
+    const end = Math.min(width, x0 + length);
+    if (end > start) words.fill(word, y * width + start, y * width + end);
   }
   context.putImageData(image, 0, 0);
   return canvas;
+}
+
+// Closes the panel as the host's close box does.
+function closeBox(panel) {
+  const button = make('button', 'close', '\u00d7');
+  button.type = 'button';
+  button.title = `Close ${panel.title}`;
+  button.setAttribute('aria-label', `Close ${panel.title}`);
+  button.addEventListener('click', () => perform([`panel ${quote(panel.title)}`, 'close']));
+  return button;
 }
 
 function panelElement(panel) {
   const box = make('div', 'panel' + (panel.focused ? ' focused' : ''));
   box.tabIndex = 0;
   box.dataset.title = panel.title;
+  const title = make('div', 'title', panel.title);
+  title.title = panel.title;
   const area = make('div', 'area');
-  area.style.width = `${panel.width}px`;
-  area.style.height = `${panel.height}px`;
+  area.style.width = `${Math.max(1, panel.width)}px`;
+  area.style.height = `${Math.max(1, panel.height)}px`;
+  // The drawing lies under the controls: a panel that takes the mouse gets
+  // it wherever no control is.
+  const drawn = drawing(panel);
+  if (panel.mouse) takeMouse(panel, drawn, 0, 0);
+  area.append(drawn);
   for (const control of panel.controls) {
     if (control.state === 'hidden') continue;
     const element = controlElement(panel, control);
@@ -296,32 +561,106 @@ function panelElement(panel) {
     if (control.state === 'ghosted') element.classList.add('ghosted');
     area.append(element);
   }
-  area.append(drawing(panel));
-  box.append(make('div', 'title', panel.title), area);
+  box.append(title, closeBox(panel), area);
   box.addEventListener('keydown', (event) => keyOnPanel(panel, event));
   return box;
 }
 
-const keyNames = { Delete: 'delete', Enter: 'return', ArrowLeft: 'left', ArrowRight: 'right',
-  ArrowUp: 'up', ArrowDown: 'down', Home: 'home', End: 'end', ' ': 'space' };
+// A panel that cannot be drawn says so in its place; the others are drawn.
+function brokenPanel(panel, error) {
+  const box = make('div', 'panel');
+  box.dataset.title = panel.title;
+  box.append(make('div', 'title', panel.title), closeBox(panel),
+    make('div', 'broken', `This panel could not be drawn: ${error.message || error}`));
+  return box;
+}
 
-// Keys pressed on a panel (outside its text fields) go to the plug-in.
+const keyNames = { Delete: 'delete', Backspace: 'delete', Enter: 'return', ArrowLeft: 'left',
+  ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Home: 'home', End: 'end', ' ': 'space' };
+
+// Keys pressed on a panel (outside its fields) go to the plug-in, as the
+// host gives a panel the keys while it has the focus.
 function keyOnPanel(panel, event) {
-  if (event.target.closest('input, select')) return;
+  if (event.target.closest('input, select, textarea') || isUndoKey(event)) return;
   const key = keyNames[event.key] || (event.key.length === 1 ? quote(event.key.toLowerCase()) : null);
   if (!key) return;
   event.preventDefault();
-  actOn(panel, [`key ${key}${held(event)}`]);
+  event.stopPropagation();
+  actOn(panel, [`key ${key}${qualifiers(event)}`]);
+}
+
+// While a button is held on the panels (a slider, a drag, the sheet) the
+// panels are not rebuilt under the pointer: the newest answer is drawn when
+// it is let go.
+let pointerHeld = false;
+let heldDump = null;
+function holdPanels(held) {
+  pointerHeld = held;
+  if (held || !heldDump) return;
+  const dump = heldDump;
+  heldDump = null;
+  drawPanels(dump);
 }
 
 function drawPanels(dump) {
+  keepDrawings(dump);
+  if (pointerHeld) {
+    heldDump = dump;
+    panels = dump;
+    return;
+  }
   panels = dump;
   const focusedTitle = document.activeElement?.closest?.('.panel')?.dataset.title;
-  $('panels').replaceChildren(...dump.panels.map(panelElement));
+  const elements = dump.panels.map((panel) => {
+    try {
+      return panelElement(panel);
+    } catch (error) {
+      showStatus(`The panel "${panel.title}" could not be drawn: ${error.message}`);
+      return brokenPanel(panel, error);
+    }
+  });
+  $('openPanel').hidden = dump.panels.length > 0;
+  $('panels').replaceChildren($('openPanel'), ...elements);
   if (focusedTitle)
     [...document.querySelectorAll('.panel')].find((p) => p.dataset.title === focusedTitle)?.focus();
-  $('log').replaceChildren(...dump.messages.map((text) => make('li', '', text)));
+  $('log').replaceChildren(...dump.notes.map((note) => make('li', note.kind, note.text)));
+  $('undo').disabled = dump.undo === 0;
+  $('redo').disabled = dump.redo === 0;
+  $('unsaved').hidden = !dump.unsaved;
+  document.title = `${dump.unsaved ? '\u25cf ' : ''}Kova`;
   setFrame(dump.frame);
+  showEnvelope(dump.envelope);
+}
+
+// "show envelope": the curve the host's editor would show, its keys ticked
+// on the timeline.
+function showEnvelope(envelope) {
+  $('envelopeBox').hidden = !envelope;
+  const ticks = $('ticks');
+  ticks.width = ticks.clientWidth || 1;
+  const marks = ticks.getContext('2d');
+  marks.clearRect(0, 0, ticks.width, ticks.height);
+  if (!envelope || !mesh) return;
+  const span = Math.max(1, mesh.last - mesh.first);
+  const across = (frame, width) => ((frame - mesh.first) / span) * (width - 1);
+  marks.fillStyle = '#e0a030';
+  for (const key of envelope.keys) marks.fillRect(Math.round(across(key.frame, ticks.width)) - 1, 0, 3, ticks.height);
+  const keyFrames = envelope.keys.map((key) => Math.round(key.frame * 100) / 100);
+  $('envelopeName').textContent = `Envelope "${envelope.name}": keys at frames ${keyFrames.join(', ') || 'none'}`;
+  const canvas = $('envelope');
+  canvas.width = canvas.clientWidth || 800;
+  const graph = canvas.getContext('2d');
+  const values = envelope.values;
+  const low = Math.min(0, ...values);
+  const high = Math.max(1, ...values);
+  const y = (value) => canvas.height - 4 - ((value - low) / (high - low || 1)) * (canvas.height - 8);
+  graph.clearRect(0, 0, canvas.width, canvas.height);
+  graph.strokeStyle = '#9ab0d0';
+  graph.beginPath();
+  values.forEach((value, i) => graph[i ? 'lineTo' : 'moveTo'](across(mesh.first + i, canvas.width), y(value)));
+  graph.stroke();
+  graph.fillStyle = '#e0a030';
+  for (const key of envelope.keys) graph.fillRect(across(key.frame, canvas.width) - 2, y(key.value) - 2, 5, 5);
 }
 
 // --- 3D view ----------------------------------------------------------------
@@ -351,13 +690,30 @@ function setUpView(triangles, points) {
   const light = new THREE.DirectionalLight(0xffffff, 1.5);
   light.position.set(1, 2, 3);
   view.scene.add(light);
+  view.controls = new OrbitControls(view.camera, view.renderer.domElement);
+  view.controls.addEventListener('change', render);
+  lookFrom(new THREE.Vector3(0.45, 0.5, 0.85));
+  new ResizeObserver(resize).observe(container);
+}
+
+// Frames the mesh as it is now, seen from that direction.
+function lookFrom(direction) {
+  if (!view.geometry) return;
   view.geometry.computeBoundingSphere();
   const { center, radius } = view.geometry.boundingSphere;
-  view.camera.position.set(center.x + radius * 1.2, center.y + radius * 1.4, center.z + radius * 2.2);
-  view.controls = new OrbitControls(view.camera, view.renderer.domElement);
+  const distance = (radius || 1) / Math.sin(THREE.MathUtils.degToRad(view.camera.fov / 2)) * 1.1;
+  view.camera.position.copy(center).addScaledVector(direction.clone().normalize(), distance);
   view.controls.target.copy(center);
   view.controls.update();
-  view.controls.addEventListener('change', render);
+  render();
+}
+
+function resize() {
+  const container = $('view');
+  if (!view.renderer || container.clientWidth === 0 || container.clientHeight === 0) return;
+  view.renderer.setSize(container.clientWidth, container.clientHeight);
+  view.camera.aspect = container.clientWidth / container.clientHeight;
+  view.camera.updateProjectionMatrix();
   render();
 }
 
@@ -379,7 +735,7 @@ async function refreshPoints() {
 
 function setFrame(frame) {
   $('frame').value = frame;
-  $('frameNumber').textContent = frame;
+  if (document.activeElement !== $('frameNumber')) $('frameNumber').value = frame;
 }
 
 let wantedFrame = null;
@@ -391,46 +747,127 @@ function moveToFrame(frame) {
   return enqueue(async () => {
     const target = wantedFrame;
     wantedFrame = null;
+    if (panels && panels.frame === target) return;
     await act(`frame ${target}`);
   });
 }
 
-let player = null;
+// Play holds the scene's rate: each tick asks for the frame the clock has
+// reached, skipping those it had no time for; none is asked for twice.
+const player = { running: false, start: 0, from: 0, shown: 0 };
+
 function togglePlay() {
-  if (player) {
-    clearInterval(player);
-    player = null;
+  if (player.running) {
+    player.running = false;
     $('play').textContent = 'Play';
+    enqueue(async () => showAnswer(await getJson(`/api/panels?${held()}`)));
     return;
   }
+  player.running = true;
+  player.start = performance.now();
+  player.from = Number($('frame').value);
+  shownFrames.length = 0;
   $('play').textContent = 'Stop';
-  player = setInterval(() => {
-    if (wantedFrame !== null) return;
-    const next = Number($('frame').value) + 1;
-    moveToFrame(next > mesh.last ? mesh.first : next);
-  }, 1000 / mesh.fps);
+  requestAnimationFrame(playTick);
+}
+
+function playTick(now) {
+  if (!player.running) return;
+  requestAnimationFrame(playTick);
+  if (wantedFrame !== null || busy) return;
+  const span = mesh.last - mesh.first + 1;
+  const reached = Math.floor(((now - player.start) / 1000) * mesh.fps);
+  const frame = mesh.first + ((player.from - mesh.first + reached) % span);
+  if (panels && frame === panels.frame) return;
+  busy = true;
+  moveToFrame(frame).then(() => {
+    busy = false;
+    shownFrames.push(performance.now());
+    while (shownFrames.length && shownFrames[0] < performance.now() - 1000) shownFrames.shift();
+    $('fps').textContent = `${shownFrames.length} fps`;
+  });
+}
+let busy = false;
+
+function undo(forward) {
+  return enqueue(async () => {
+    showAnswer(await post(`/api/${forward ? 'redo' : 'undo'}?${held()}`, {}));
+    await refreshPoints();
+  });
+}
+
+function isUndoKey(event) {
+  return (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z';
+}
+
+// Space plays while the 3D view or the timeline has the focus; Ctrl+Z and
+// Ctrl+Shift+Z undo and redo anywhere outside a text field.
+function onKey(event) {
+  const inField = event.target.closest?.('input:not([type=range]), select, textarea, dialog');
+  if (isUndoKey(event) && !inField) {
+    event.preventDefault();
+    undo(event.shiftKey);
+    return;
+  }
+  if (event.key === ' ' && event.target.closest?.('#view, #timeline')) {
+    event.preventDefault();
+    togglePlay();
+  }
+}
+
+function save(name) {
+  return enqueue(async () => {
+    const answer = await post('/api/save', name ? { name } : {});
+    mesh.canSave = true;
+    showStatus(`Saved ${answer.saved}`, false);
+    drawPanels(await getJson(`/api/panels?${held()}`));
+  });
+}
+
+function saveAs() {
+  const name = window.prompt('Save the scene as (a .json file in the scene\'s folder):', 'scene.json');
+  if (name) save(name);
 }
 
 async function start() {
   mesh = await getJson('/api/mesh');
-  const [triangles, points, dump] = await Promise.all([getBinary('/api/triangles', Uint32Array),
-    getBinary('/api/points', Float32Array), getJson('/api/panels')]);
   $('frame').min = mesh.first;
   $('frame').max = mesh.last;
-  $('save').disabled = !mesh.canSave;
-  $('save').title = mesh.canSave ? 'Write the scene to the --save file' : 'Start kova-host serve with --save to save';
-  drawPanels(dump);
+  $('frameNumber').min = mesh.first;
+  $('frameNumber').max = mesh.last;
+  $('firstFrame').textContent = mesh.first;
+  $('lastFrame').textContent = mesh.last;
+  $('save').title = mesh.canSave ? `Write the scene to ${mesh.savePath}` : 'Save as a file first';
+  $('saveAs').hidden = !mesh.canSaveAs;
+  $('frame').addEventListener('input', () => moveToFrame(Number($('frame').value)));
+  $('frameNumber').addEventListener('change', () => {
+    const frame = Math.min(mesh.last, Math.max(mesh.first, Math.round(Number($('frameNumber').value))));
+    moveToFrame(frame);
+  });
+  $('play').addEventListener('click', togglePlay);
+  $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
+  $('saveAs').addEventListener('click', saveAs);
+  $('undo').addEventListener('click', () => undo(false));
+  $('redo').addEventListener('click', () => undo(true));
+  $('openPanel').addEventListener('click', () => enqueue(async () => {
+    showAnswer(await post(`/api/open?${held()}`, {}));
+  }));
+  $('viewFront').addEventListener('click', () => lookFrom(new THREE.Vector3(0, 0, 1)));
+  $('viewSide').addEventListener('click', () => lookFrom(new THREE.Vector3(1, 0, 0)));
+  $('viewAll').addEventListener('click', () =>
+    lookFrom(view.camera ? view.camera.position.clone().sub(view.controls.target) : new THREE.Vector3(0, 0, 1)));
+  document.addEventListener('keydown', onKey);
+  $('panels').addEventListener('pointerdown', () => holdPanels(true));
+  for (const type of ['pointerup', 'pointercancel'])
+    window.addEventListener(type, () => setTimeout(() => holdPanels(false)));
+  drawPanels(await getJson('/api/panels'));
+  const [triangles, points] = await Promise.all([getBinary('/api/triangles', Uint32Array),
+    getBinary('/api/points', Float32Array)]);
   try {
     setUpView(triangles, points);
   } catch (error) {
     showStatus(`No 3D view: ${error.message}`);
   }
-  $('frame').addEventListener('input', () => moveToFrame(Number($('frame').value)));
-  $('play').addEventListener('click', togglePlay);
-  $('save').addEventListener('click', () => enqueue(async () => {
-    const answer = await post('/api/save', {});
-    showStatus(`Saved ${answer.saved}`, false);
-  }));
 }
 
 // For tests and the curious: the view's state.
@@ -438,9 +875,18 @@ window.kovaView = {
   positions: () => Array.from(view.position ? view.position.array : []),
   frame: () => Number($('frame').value),
   panels: () => panels,
-  idle: () => queue,
+  // Every request made, and a panel drawing held under the pointer drawn.
+  idle: async () => {
+    let last;
+    do {
+      last = queue;
+      await last;
+      await new Promise((resolve) => setTimeout(resolve));
+    } while (last !== queue);
+  },
   act: (line) => perform([line]),
   status: () => $('status').textContent,
+  playing: () => player.running,
 };
 
 window.kovaReady = start().then(() => true, (error) => {

@@ -1,0 +1,54 @@
+#include "services/click_clock.h"
+
+#include <algorithm>
+
+namespace simhost {
+
+namespace {
+
+thread_local std::optional<std::time_t> clickSecond;
+
+std::time_t wallClock() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return now.tv_sec;
+}
+
+ClickSeconds &clicks() {
+  static ClickSeconds seconds;
+  return seconds;
+}
+
+} // namespace
+
+std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds) {
+  bool sameClick = lastClick_ && milliseconds >= *lastClick_ &&
+                   milliseconds - *lastClick_ <= doubleClickMilliseconds;
+  if (!sameClick)
+    seconds_ = std::max(wallSeconds, seconds_ + 1);
+  lastClick_ = milliseconds;
+  return seconds_;
+}
+
+ClickTime::ClickTime(std::optional<double> milliseconds) {
+  if (!milliseconds)
+    return;
+  clickSecond = clicks().next(*milliseconds, wallClock());
+  set_ = true;
+}
+
+ClickTime::~ClickTime() {
+  if (set_)
+    clickSecond.reset();
+}
+
+} // namespace simhost
+
+// The C library's time(), as the plug-in (and everything in this program)
+// calls it; kova-host exports it so that the plug-in it loads binds here.
+extern "C" std::time_t time(std::time_t *out) noexcept {
+  std::time_t now = simhost::clickSecond ? *simhost::clickSecond : simhost::wallClock();
+  if (out)
+    *out = now;
+  return now;
+}
