@@ -39,10 +39,11 @@ int coreCount() {
   return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
-int runMaps(const std::string &input, int layer, const std::string &plugin) {
+int runMaps(const std::string &input, int layer, const std::string &contentDir,
+            const std::string &plugin) {
   simhost::Host host;
   host.messages().echo = true;
-  auto scene = simhost::openSceneOrObject(input, host.scene(), layer);
+  auto scene = simhost::openSceneOrObject(input, host.scene(), layer, contentDir);
   simhost::DisplacementServer server(host, plugin);
   auto lists = simhost::listMaps(host, server, scene);
   if (lists.empty())
@@ -84,6 +85,9 @@ int main(int argc, char **argv) {
   app.fallthrough(); // --plugin may come before or after the command
   std::string plugin = defaultPlugin(argv[0]);
   app.add_option("--plugin", plugin, "the plug-in module (default: kova.p beside kova-host)");
+  std::string contentDir;
+  app.add_option("--content", contentDir,
+                 "LightWave's content directory, searched first for a .lws scene's objects");
 
   std::string input;
   int layer = -1;
@@ -148,13 +152,14 @@ int main(int argc, char **argv) {
   }
   try {
     if (*maps)
-      return runMaps(input, layer, plugin);
+      return runMaps(input, layer, contentDir, plugin);
     if (*servers)
       return runServers(plugin);
     if (*join)
       simhost::joinMdd(pieces, joined, plugin);
     if (*runCommand) {
       run.plugin = plugin;
+      run.contentDir = contentDir;
       run.progress = isatty(STDERR_FILENO) != 0;
       if (!frames.empty())
         run.frames = simhost::parseFrameRange(frames);
@@ -162,10 +167,12 @@ int main(int argc, char **argv) {
     }
     if (*uiCommand) {
       ui.plugin = plugin;
+      ui.contentDir = contentDir;
       simhost::runUi(ui);
     }
     if (*serveCommand) {
       serve.session.plugin = plugin;
+      serve.session.contentDir = contentDir;
       serve.webDirectory = (thisProgram(argv[0]).parent_path() / "web").string();
       simhost::runServe(serve, std::cout);
     }

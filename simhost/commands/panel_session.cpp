@@ -68,7 +68,7 @@ std::string shownTab(const PanelRecord &panel) {
 
 PanelSession::PanelSession(const PanelSessionOptions &options) {
   host_.messages().echo = false;
-  scene_ = openSceneOrObject(options.input, host_.scene(), -1);
+  scene_ = openSceneOrObject(options.input, host_.scene(), -1, options.contentDir);
   server_ = std::make_unique<DisplacementServer>(host_, options.plugin);
   if (options.fresh)
     forgetChosenState(scene_, host_.scene(), server_->name(), options);

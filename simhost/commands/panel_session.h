@@ -20,6 +20,7 @@ struct PanelSessionOptions {
   std::string objectName; // default: the first object that carries the displacement
   // The chosen object's Kova starts as newly applied: its saved state is not loaded.
   bool fresh = false;
+  std::string contentDir{}; // LightWave's content directory, for a .lws scene's objects
 };
 
 class PanelSession {

@@ -252,7 +252,7 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
 
 void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   Host host;
-  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer);
+  SceneFile scene = openSceneOrObject(options.input, host.scene(), options.layer, options.contentDir);
   DisplacementServer server(host, options.plugin);
   applySceneDisplacements(host, server, scene);
   const AppliedDisplacement &applied = chooseObject(host, options);

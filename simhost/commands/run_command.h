@@ -21,6 +21,7 @@ struct RunOptions {
   std::string previewPath;
   std::string savePath;
   int layer = -1;
+  std::string contentDir; // LightWave's content directory, for a .lws scene's objects
   bool progress = false;
   // Above 1: that many worker processes share the frames, at most one per
   // frame.

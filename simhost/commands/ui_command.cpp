@@ -95,7 +95,8 @@ void checkUiOutputs(const UiOptions &options, const SceneFile &scene) {
 
 void runUi(const UiOptions &options) {
   std::string script = readScript(options.scriptPath);
-  PanelSession session({options.input, options.plugin, options.objectName, options.fresh});
+  PanelSession session(
+      {options.input, options.plugin, options.objectName, options.fresh, options.contentDir});
   checkUiOutputs(options, session.scene());
   Host &host = session.host();
   UserActions &actions = session.actions();

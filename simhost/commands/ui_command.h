@@ -16,6 +16,7 @@ struct UiOptions {
   std::string pngDirectory;
   // The chosen object's Kova starts as newly applied: its saved state is not loaded.
   bool fresh = false;
+  std::string contentDir; // LightWave's content directory, for a .lws scene's objects
 };
 
 // Throws std::runtime_error with one message naming the file and the place

@@ -16,11 +16,12 @@ bool isSceneFile(const std::string &path) {
 
 } // namespace
 
-SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer) {
+SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer,
+                            const std::string &contentDir) {
   if (isSceneFile(path))
     return readSceneFile(path, scene);
   if (isLwsPath(path))
-    return readLwsSceneFile(path, scene);
+    return readLwsSceneFile(path, scene, {contentDir, {"Kova"}});
   LoadedMesh loaded = loadMeshFile(path, layer);
   Item &object = scene.addItem(ItemKind::Object, std::filesystem::path(path).stem().string());
   object.mesh = loaded.mesh;

@@ -9,7 +9,10 @@
 namespace simhost {
 
 // A .json or .lws file is read as a scene; anything else as an object file (layer
-// -1: the default choice). Throws SceneError or the object reader's error.
-SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer = -1);
+// -1: the default choice). A .lws scene's object paths are looked for in the
+// content directory first, when one is given. Throws SceneError or the object
+// reader's error.
+SceneFile openSceneOrObject(const std::string &path, Scene &scene, int layer = -1,
+                            const std::string &contentDir = "");
 
 } // namespace simhost

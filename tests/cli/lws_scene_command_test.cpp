@@ -143,4 +143,29 @@ TEST_F(LwsSceneCommands, ATextTheSceneCannotCarryRefusesTheSave) {
   EXPECT_FALSE(fs::exists(at("quote.lws")));
 }
 
+// A LightWave path relative to the content directory ("Objects/...") is found
+// there with --content, and without it the error lists the places tried.
+TEST_F(LwsSceneCommands, ObjectPathsStartInTheContentDirectoryWhenOneIsGiven) {
+  std::string scene = testing_paths::testdata("lwo/assimp/LWS/move_x.lws");
+  fs::create_directories(at("content"));
+  fs::create_directories(at("scenes"));
+  fs::create_directory_symlink(fs::path(scene).parent_path(), at("content/Objects"));
+  std::string text = bytesOf(scene);
+  const std::string load = "LoadObjectLayer 1 10000000 simple_cube.lwo";
+  ASSERT_NE(text.find(load), std::string::npos);
+  text.replace(text.find(load), load.size(), "LoadObjectLayer 1 10000000 Objects/simple_cube.lwo");
+  std::ofstream(at("scenes/moved.lws"), std::ios::binary) << text;
+
+  std::ofstream(at("none.ui")) << "# nothing\n";
+  const std::string ui = "ui '" + at("scenes/moved.lws") + "' --fresh --script '" + at("none.ui") +
+                         "' --save '" + at("mixed.lws") + "'";
+  HostRun missing = kovaHost(ui);
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.out.find("Objects/simple_cube.lwo"), std::string::npos) << missing.out;
+  EXPECT_FALSE(fs::exists(at("mixed.lws")));
+  HostRun found = kovaHost("--content '" + at("content") + "' " + ui);
+  EXPECT_EQ(found.status, 0) << found.out;
+  EXPECT_NE(bytesOf(at("mixed.lws")).find("Plugin DisplacementHandler 1 Kova"), std::string::npos);
+}
+
 } // namespace
