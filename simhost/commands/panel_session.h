@@ -44,6 +44,8 @@ public:
   // for the plug-in's options; does nothing while the panel is open.
   void openPanel();
   bool mainPanelOpen();
+  // The instance's main panel while it is open, else null.
+  const PanelRecord *mainPanel() { return mainPanelOpen() ? mainPanel_ : nullptr; }
   // The instance's saved block now, and a block loaded back as a host
   // reverting the scene does: the instance and its windows go, a new
   // instance loads the block, and its panel opens again on the tab it showed.

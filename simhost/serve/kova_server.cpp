@@ -13,6 +13,7 @@
 #include "commands/ui_script.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
+#include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
 #include "serve/page_answer.h"
@@ -36,6 +37,8 @@ constexpr WebFile webFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/kova.js", "kova.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
+    {"/scene_items.js", "scene_items.js", javascript},
+    {"/key_ticks.js", "key_ticks.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -102,6 +105,7 @@ KovaServer::KovaServer(const ServeOptions &options)
     return dialogs_.wait(describeDialog(session_.host(), panel));
   });
   saveAs_ = options_.savePath.empty();
+  readMarks();
   addRoutes();
 }
 
@@ -144,6 +148,7 @@ void KovaServer::addRoutes() {
   routes_.get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
   routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
+  routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
   routes_.post("/api/undo",
@@ -190,6 +195,7 @@ void KovaServer::answerPanels(const HttpRequest &request, HttpResponse &response
   dump["undo"] = history_.undoSteps();
   dump["redo"] = history_.redoSteps();
   dump["unsaved"] = unsaved_;
+  dump.update(pageMarks(marks_, session_.mainPanel(), session_.host().scene().framesPerSecond));
   dump["savePath"] = options_.savePath;
   makeValidUtf8(dump); // the drawing's lines, item names and notes are the plug-in's bytes
   response.set_content(dump.dump(), jsonType);
@@ -211,6 +217,8 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
   } catch (const std::exception &e) {
     std::tie(status, error) = std::pair(400, e.what());
   }
+  if (edit)
+    readMarks();
   // An action that failed part way may still have changed the instance.
   if (edit && session_.savedState() != before) {
     history_.record(std::move(before));
@@ -256,6 +264,7 @@ void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response,
   } catch (const std::exception &e) {
     return sendError(response, 500, e.what());
   }
+  readMarks();
   unsaved_ = true;
   answerPanels(request, response);
 }
@@ -301,6 +310,20 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"canSaveAs", saveAs_},
                  {"savePath", options_.savePath}};
   response.set_content(answer.dump(), jsonType);
+}
+
+void KovaServer::sendItems(HttpResponse &response) {
+  json tracks;
+  try {
+    tracks = itemTracks(session_.host().scene(), *session_.applied().object);
+  } catch (const std::length_error &e) {
+    return sendError(response, 409, e.what());
+  }
+  response.set_content(tracks.dump(), jsonType);
+}
+
+void KovaServer::readMarks() {
+  marks_ = readInstanceMarks(session_.savedState());
 }
 
 // Save writes the --save file; without one, "save as" names a file of the

@@ -12,6 +12,7 @@
 #include "serve/http_exchange.h"
 #include "serve/http_routes.h"
 #include "serve/http_transport.h"
+#include "serve/instance_marks.h"
 #include "serve/modal_hold.h"
 #include "serve/undo_history.h"
 
@@ -62,6 +63,10 @@ private:
   void sendPoints(HttpResponse &response);
   void sendTriangles(HttpResponse &response) const;
   void sendMesh(HttpResponse &response);
+  void sendItems(HttpResponse &response);
+  // Reads the effectors and the slots' keys from the instance's block again,
+  // after anything that may have changed them (not after a frame move).
+  void readMarks();
   void save(const HttpRequest &request, HttpResponse &response);
   bool acceptable(const HttpRequest &request, HttpResponse &response) const;
 
@@ -72,6 +77,7 @@ private:
   std::mutex plugin_;
   ModalHold dialogs_;
   UndoHistory history_;
+  InstanceMarks marks_;
   bool unsaved_ = false; // edited since the last save
   bool saveAs_ = false;  // started without --save: saved as a name
   int port_ = 0;

@@ -6,6 +6,8 @@
 // redoes one, plays for two seconds and saves; then `kova-host run` on the
 // saved scene must give, at three frames, exactly the positions the 3D view
 // showed. Exits 77 (skipped) without Chromium or node_modules.
+// Along the way: the timeline ticks the current slot's keys, and the 3D view
+// shows the scene's effectors with their radius, moving with the frame.
 // Usage: node serve_page.mjs KOVA_HOST SOURCE_DIR SCREENSHOT.png
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -115,6 +117,26 @@ async function goToFrame(page, frame) {
   check((await page.evaluate(() => window.kovaView.panels().frame)) === frame, `the frame field moves to ${frame}`);
 }
 
+// The current slot's key ticks as drawn: each one's frame, and whether the
+// timeline's canvas is orange where it claims to be.
+async function keyTicks(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('ticks');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, 1).data;
+    return window.kovaView.ticks().slot.map(({ frame, x }) =>
+      ({ frame: Math.round(frame * 1000) / 1000, x, drawn: pixels[4 * x] === 0xe0 && pixels[4 * x + 1] === 0xa0 }));
+  });
+}
+
+async function ticksAt(page, frames, what) {
+  const ticks = await keyTicks(page);
+  check(ticks.map((tick) => tick.frame).join() === frames.join() && ticks.every((tick) => tick.drawn) &&
+    ticks.every((tick, i) => i === 0 || tick.x > ticks[i - 1].x), `${what} (${JSON.stringify(ticks)})`);
+}
+
+const shownItem = async (page, name) =>
+  (await page.evaluate(() => window.kovaView.items())).find((item) => item.name === name);
+
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-page-'));
 const savePath = path.join(dir, 'saved.json');
 const { server, url } = await startServer(savePath);
@@ -158,14 +180,19 @@ try {
     `dragging the intensity sliders sets ${first}% and ${(await mixerRows(page))[before + 1][1]}%`);
 
   await clickRow(page, before);
+  // Auto key is on: the drag at frame 0 keyed the slot there.
+  await ticksAt(page, [0], 'the timeline ticks the key the drag set at frame 0');
   await goToFrame(page, 10);
   await click(page, await control(page, 'set key'));
+  await ticksAt(page, [0, 10], 'a key set shows at once as a tick at frame 10');
   await goToFrame(page, 40);
   await dragSlider(page, 'intensity', 60);
   await click(page, await control(page, 'set key'));
   check((await mixerRows(page))[before][2] === 'E', 'the first new morph is keyed at frames 10 and 40');
+  await ticksAt(page, [0, 10, 40], 'the timeline ticks the keyed slot at frames 0, 10 and 40');
 
   await clickRow(page, before + 1);
+  await ticksAt(page, [0], 'another slot shows its own keys');
   await clickRow(page, before + 2, 'Control');
   await (await control(page, 'make group')).click();
   await page.waitForSelector('#dialog[open]');
@@ -192,6 +219,21 @@ try {
   await pick(page, 'Add Effector', 'Effector');
   check(await page.$$eval('.panel [data-label="Effectors List"] tr', (r) => r.length) === effectorsBefore + 1,
     'the picker adds an effector');
+
+  // The example's effector stands still at a scale of 1.6; its "Driver"
+  // null walks along X from 0 to 1 over two seconds (frame / 60 at 30 fps).
+  check(!(await shownItem(page, 'Driver')).effector, 'the null "Driver" is a plain marker');
+  await pick(page, 'Add Effector', 'Driver');
+  await goToFrame(page, 12);
+  const driverAt12 = await shownItem(page, 'Driver');
+  await goToFrame(page, 30);
+  const driverAt30 = await shownItem(page, 'Driver');
+  const effector = await shownItem(page, 'Effector');
+  check(driverAt30.effector && Math.abs(driverAt12.position[0] - 12 / 60) < 1e-9 &&
+    Math.abs(driverAt30.position[0] - 30 / 60) < 1e-9,
+    `the new effector "Driver" moves with the frame (x ${driverAt12.position[0]} at 12, ${driverAt30.position[0]} at 30)`);
+  check(driverAt30.radius === 1 && Math.abs(effector.radius - 1.6) < 1e-9,
+    `each effector's sphere has its item's X scale as radius (${driverAt30.radius}, ${effector.radius})`);
 
   await tab('mixer');
   await click(page, await control(page, 'kovaSheet'));
@@ -228,6 +270,10 @@ try {
   await idle(page);
   const after = await page.evaluate(() => window.kovaView.panels());
   check(after.undo === undoSteps - 2 && after.redo === 2, 'Ctrl+Z three times and Ctrl+Shift+Z once');
+  const effectorIds = (await page.evaluate(() => window.kovaView.items())).filter((item) => item.effector)
+    .map((item) => item.id).sort();
+  check(effectorIds.join() === [...new Set(after.effectors)].sort().join(),
+    `the view's effectors follow undo and redo (${effectorIds.join()})`);
 
   await page.focus('#view');
   await page.keyboard.press('Space');
@@ -257,6 +303,9 @@ try {
       `the 3D view at frame ${frame} is kova-host run's, bit for bit`);
     if (frame === 25) check(shown.some((value, i) => Math.abs(value - rest[i]) > 1e-3), 'the mesh is deformed');
   }
+
+  await clickRow(page, before);
+  await ticksAt(page, [0, 10, 40], 'the keyed slot selected again ticks its keys');
 
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
   await page.screenshot({ path: screenshot });

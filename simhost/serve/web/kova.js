@@ -5,6 +5,8 @@
 // /api/dialog and answered there; the action's answer comes after it.
 import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
+import { takeItemTracks, addItemsTo, markEffectors, placeItems, expandByItems, shownItems } from '/scene_items.js';
+import { showKeyTicks, drawKeyTicks, shownTicks } from '/key_ticks.js';
 
 const $ = (id) => document.getElementById(id);
 let panels = null;
@@ -630,21 +632,17 @@ function drawPanels(dump) {
   document.title = `${dump.unsaved ? '\u25cf ' : ''}Kova`;
   setFrame(dump.frame);
   showEnvelope(dump.envelope);
+  markEffectors(dump.effectors);
+  showKeyTicks($('ticks'), mesh, dump.slotKeys, dump.envelope?.keys.map((key) => key.frame));
 }
 
 // "show envelope": the curve the host's editor would show, its keys ticked
-// on the timeline.
+// on the timeline (key_ticks.js).
 function showEnvelope(envelope) {
   $('envelopeBox').hidden = !envelope;
-  const ticks = $('ticks');
-  ticks.width = ticks.clientWidth || 1;
-  const marks = ticks.getContext('2d');
-  marks.clearRect(0, 0, ticks.width, ticks.height);
   if (!envelope || !mesh) return;
   const span = Math.max(1, mesh.last - mesh.first);
   const across = (frame, width) => ((frame - mesh.first) / span) * (width - 1);
-  marks.fillStyle = '#e0a030';
-  for (const key of envelope.keys) marks.fillRect(Math.round(across(key.frame, ticks.width)) - 1, 0, 3, ticks.height);
   const keyFrames = envelope.keys.map((key) => Math.round(key.frame * 100) / 100);
   $('envelopeName').textContent = `Envelope "${envelope.name}": keys at frames ${keyFrames.join(', ') || 'none'}`;
   const canvas = $('envelope');
@@ -692,15 +690,18 @@ function setUpView(triangles, points) {
   view.scene.add(light);
   view.controls = new OrbitControls(view.camera, view.renderer.domElement);
   view.controls.addEventListener('change', render);
+  view.geometry.computeBoundingSphere();
+  addItemsTo(view.scene, (view.geometry.boundingSphere.radius || 1) * 0.06);
+  placeItems(Number($('frame').value));
   lookFrom(new THREE.Vector3(0.45, 0.5, 0.85));
   new ResizeObserver(resize).observe(container);
 }
 
-// Frames the mesh as it is now, seen from that direction.
+// Frames the mesh and the scene's items as they are now, seen from that direction.
 function lookFrom(direction) {
   if (!view.geometry) return;
-  view.geometry.computeBoundingSphere();
-  const { center, radius } = view.geometry.boundingSphere;
+  view.geometry.computeBoundingBox();
+  const { center, radius } = expandByItems(view.geometry.boundingBox.clone()).getBoundingSphere(new THREE.Sphere());
   const distance = (radius || 1) / Math.sin(THREE.MathUtils.degToRad(view.camera.fov / 2)) * 1.1;
   view.camera.position.copy(center).addScaledVector(direction.clone().normalize(), distance);
   view.controls.target.copy(center);
@@ -735,6 +736,7 @@ async function refreshPoints() {
 
 function setFrame(frame) {
   $('frame').value = frame;
+  placeItems(frame);
   if (document.activeElement !== $('frameNumber')) $('frameNumber').value = frame;
 }
 
@@ -861,8 +863,13 @@ async function start() {
   for (const type of ['pointerup', 'pointercancel'])
     window.addEventListener(type, () => setTimeout(() => holdPanels(false)));
   drawPanels(await getJson('/api/panels'));
-  const [triangles, points] = await Promise.all([getBinary('/api/triangles', Uint32Array),
-    getBinary('/api/points', Float32Array)]);
+  new ResizeObserver(() => drawKeyTicks($('ticks'))).observe($('track'));
+  const [triangles, points, tracks] = await Promise.all([getBinary('/api/triangles', Uint32Array),
+    getBinary('/api/points', Float32Array), getJson('/api/items').catch((error) => {
+      showStatus(`The scene's items are not shown: ${error.message}`);
+      return null;
+    })]);
+  takeItemTracks(tracks);
   try {
     setUpView(triangles, points);
   } catch (error) {
@@ -887,6 +894,8 @@ window.kovaView = {
   act: (line) => perform([line]),
   status: () => $('status').textContent,
   playing: () => player.running,
+  items: () => shownItems(),
+  ticks: () => shownTicks($('ticks')),
 };
 
 window.kovaReady = start().then(() => true, (error) => {

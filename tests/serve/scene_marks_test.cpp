@@ -1,0 +1,236 @@
+// What the page draws of the scene beside the mesh: GET /api/items (every
+// other object's position and X scale at each frame, checked against the
+// motion worked out by hand at the frame rates artists use), the effectors
+// and the current slot's keys in every answer, and the reading of the
+// instance's block behind them, cut short anywhere.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "serve/instance_marks.h"
+#include "serve/kova_server.h"
+#include "test_folder.h"
+#include "test_paths.h"
+
+namespace {
+
+using nlohmann::json;
+
+// A face moved up by 1 (the page draws in its coordinates), a null walking
+// along X, a parent scaled by 2 and sliding back along Z with a child, and
+// an effector growing on X only.
+std::string sceneText(double fps, int last) {
+  auto ramp = [](double t1, double v0, double v1) {
+    return json{{"keys",
+                 {{{"time", 0.0}, {"value", v0}, {"shape", "linear"}},
+                  {{"time", t1}, {"value", v1}, {"shape", "linear"}}}}};
+  };
+  json mesh = {
+      {"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+      {"polygons", {{0, 1, 2}}},
+      {"vmaps", {{{"type", "MORF"}, {"name", "smile"}, {"dim", 3}, {"values", {{1, 0, 0.5, 0}}}}}}};
+  json scene = {{"fps", fps},
+                {"frames", {0, last}},
+                {"items",
+                 {{{"name", "Face"},
+                   {"position", {0, 1, 0}},
+                   {"mesh", mesh},
+                   {"displacement", {{"server", "Kova"}, {"state", nullptr}}}},
+                  {{"name", "Walker"}, {"channels", {{"Position.X", ramp(2, 0, 4)}}}},
+                  {{"name", "Parent"},
+                   {"position", {1, 0, 0}},
+                   {"scale", {2, 2, 2}},
+                   {"channels", {{"Position.Z", ramp(2, 0, -2)}}}},
+                  {{"name", "Child"}, {"parent", "Parent"}, {"position", {0.5, 0.25, 0}}},
+                  {{"name", "Effector"},
+                   {"position", {0, 0, 1}},
+                   {"scale", {1, 3, 3}},
+                   {"channels", {{"Scale.X", ramp(2, 0.5, 1.5)}}}}}}};
+  return scene.dump();
+}
+
+// A server on the scene, started in this process on a free port.
+class SceneServer {
+public:
+  explicit SceneServer(const std::string &scenePath) {
+    simhost::ServeOptions options;
+    options.session.input = scenePath;
+    options.session.plugin = testing_paths::pluginPath();
+    options.port = 0;
+    server_ = std::make_unique<simhost::KovaServer>(options);
+    int port = server_->bind();
+    listening_ = std::thread([this] { server_->listen(); });
+    for (int wait = 0; wait < 10000 && !server_->running(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+  }
+  ~SceneServer() {
+    server_->stop();
+    listening_.join();
+  }
+  // The panels after one script line; null when it was refused.
+  json act(const std::string &line) {
+    auto answer = client->Post("/api/action", json{{"action", line}}.dump(), "application/json");
+    EXPECT_TRUE(answer && answer->status == 200) << line << ": " << (answer ? answer->body : "");
+    return answer && answer->status == 200 ? json::parse(answer->body) : json();
+  }
+
+  std::unique_ptr<httplib::Client> client;
+
+private:
+  std::unique_ptr<simhost::KovaServer> server_;
+  std::thread listening_;
+};
+
+class SceneMarks : public TestFolder {
+protected:
+  SceneMarks() : TestFolder("kova-scene-marks") {}
+};
+
+struct Expected {
+  const char *name;
+  double x, y, z, scaleX;
+};
+
+// Each object at time t (seconds), worked out by hand from sceneText, in
+// the face's coordinates (world minus the face's (0, 1, 0)).
+std::vector<Expected> byHand(double t) {
+  double ramp = std::min(t, 2.0) / 2; // 0 to 1 over the first two seconds, then held
+  return {{"Walker", 4 * ramp, -1, 0, 1},
+          // The child's offset is doubled by its parent's scale.
+          {"Parent", 1, -1, -2 * ramp, 2},
+          {"Child", 1 + 2 * 0.5, 2 * 0.25 - 1, -2 * ramp, 1},
+          {"Effector", 0, -1, 1, 0.5 + ramp}};
+}
+
+TEST_F(SceneMarks, ItemsFollowTheirMotionAtEveryFrameRate) {
+  for (double fps : {24.0, 25.0, 29.97, 30.0, 60.0}) {
+    SCOPED_TRACE(fps);
+    int last = int(std::ceil(2.5 * fps)); // past the end of the ramps
+    SceneServer server(write("scene.json", sceneText(fps, last)));
+    auto answer = server.client->Get("/api/items");
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(answer->status, 200) << answer->body;
+    json tracks = json::parse(answer->body);
+    EXPECT_EQ(tracks["first"], 0);
+    EXPECT_EQ(tracks["last"], last);
+    EXPECT_DOUBLE_EQ(tracks["fps"].get<double>(), fps);
+    ASSERT_EQ(tracks["items"].size(), 4u) << "every object but the deformed face";
+    for (int frame : {0, 1, 7, 13, int(fps), last}) {
+      auto expected = byHand(frame / fps);
+      for (std::size_t i = 0; i < expected.size(); ++i) {
+        const json &item = tracks["items"][i];
+        SCOPED_TRACE(std::string(expected[i].name) + " at frame " + std::to_string(frame));
+        EXPECT_EQ(item["name"], expected[i].name);
+        EXPECT_EQ(item["null"], true);
+        ASSERT_EQ(item["positions"].size(), std::size_t(3 * (last + 1)));
+        const json &at = item["positions"];
+        auto index = std::size_t(3 * frame);
+        EXPECT_NEAR(at[index].get<double>(), expected[i].x, 1e-9);
+        EXPECT_NEAR(at[index + 1].get<double>(), expected[i].y, 1e-9);
+        EXPECT_NEAR(at[index + 2].get<double>(), expected[i].z, 1e-9);
+        EXPECT_NEAR(item["scaleX"][std::size_t(frame)].get<double>(), expected[i].scaleX, 1e-9);
+      }
+    }
+  }
+}
+
+TEST_F(SceneMarks, AnswersNameTheEffectorsAsActionsChangeThem) {
+  SceneServer server(write("scene.json", sceneText(30, 60)));
+  EXPECT_EQ(server.act("tab \"effectors\"")["effectors"], json::array());
+  json added = server.act("set \"Add Effector\" \"Effector\"");
+  // Objects are numbered in file order: the effector is the fifth.
+  EXPECT_EQ(added["effectors"], json::array({0x10000004}));
+  EXPECT_EQ(server.act("set \"Add Effector\" \"Walker\"")["effectors"],
+            json::array({0x10000004, 0x10000001}));
+  auto undone = server.client->Post("/api/undo", "{}", "application/json");
+  EXPECT_EQ(json::parse(undone->body)["effectors"], json::array({0x10000004}));
+}
+
+// Keys set at frames 10 and 40 tick there at every frame rate; a frame
+// move keeps them, another row or none clears them, undo takes one away.
+TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
+  for (double fps : {24.0, 29.97, 60.0}) {
+    SCOPED_TRACE(fps);
+    SceneServer server(write("scene.json", sceneText(fps, 60)));
+    server.act("tab \"mixer\"");
+    server.act("set \"Add Morph\" \"smile\"");
+    json selected = server.act("row \"Morph Mixer List\" 0");
+    EXPECT_EQ(selected["slotKeys"], json::array()) << "a slot without keys";
+    server.act("frame 10");
+    server.act("press \"set key\"");
+    server.act("frame 40");
+    json keyed = server.act("press \"set key\"");
+    ASSERT_EQ(keyed["slotKeys"].size(), 2u) << keyed["slotKeys"];
+    EXPECT_NEAR(keyed["slotKeys"][0].get<double>(), 10, 1e-4);
+    EXPECT_NEAR(keyed["slotKeys"][1].get<double>(), 40, 1e-4);
+    EXPECT_EQ(server.act("frame 25")["slotKeys"], keyed["slotKeys"]);
+    // Undo loads a new instance, with no current row until one is clicked.
+    auto undone = server.client->Post("/api/undo", "{}", "application/json");
+    EXPECT_EQ(json::parse(undone->body)["slotKeys"], json::array());
+    json again = server.act("row \"Morph Mixer List\" 0");
+    ASSERT_EQ(again["slotKeys"].size(), 1u);
+    EXPECT_NEAR(again["slotKeys"][0].get<double>(), 10, 1e-4);
+    server.act("set \"Add Morph\" \"smile\"");
+    EXPECT_EQ(server.act("row \"Morph Mixer List\" 1")["slotKeys"], json::array());
+    server.act("tab \"mixer\"");
+    server.act("close");
+    auto panels = json::parse(server.client->Get("/api/panels")->body);
+    EXPECT_EQ(panels["slotKeys"], json::array()) << "no main panel, no current row";
+  }
+}
+
+TEST_F(SceneMarks, ARangeTooLongToSendIsRefused) {
+  SceneServer server(write("scene.json", sceneText(30, 400000)));
+  auto answer = server.client->Get("/api/items");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 409);
+  EXPECT_NE(answer->body.find("4 objects over 400001 frames are too many"), std::string::npos)
+      << answer->body;
+}
+
+// The example's block: one effector (the third object), a keyed slot
+// "lift" (keys at 0, 1 and 2 s) and a driven one.
+json exampleBlock() {
+  std::ifstream in(testing_paths::sourcePath("examples/example.json"));
+  return json::parse(in)["items"][0]["displacement"]["state"];
+}
+
+TEST(InstanceMarks, ReadsTheEffectorsAndTheSlotsKeys) {
+  simhost::InstanceMarks marks = simhost::readInstanceMarks(exampleBlock());
+  EXPECT_EQ(marks.effectorItems, std::vector<std::uint32_t>({0x10000002}));
+  ASSERT_GE(marks.slotKeyTimes.size(), 2u);
+  EXPECT_EQ(marks.slotKeyTimes[0], std::vector<double>({0, 1, 2}));
+  EXPECT_TRUE(marks.slotKeyTimes[1].empty()) << "a driven key is not on the timeline";
+}
+
+// A block cut anywhere, or with an item replaced by one of another kind,
+// gives a part of what the whole block gives, never more.
+TEST(InstanceMarks, ABrokenBlockGivesWhatWasReadBefore) {
+  json whole = exampleBlock();
+  simhost::InstanceMarks full = simhost::readInstanceMarks(whole);
+  for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+    for (json broken : {json(whole.begin(), whole.begin() + std::ptrdiff_t(cut)), whole}) {
+      if (broken.size() == whole.size() && cut < whole.size())
+        broken[cut] = json{{"s", "?"}};
+      simhost::InstanceMarks part = simhost::readInstanceMarks(broken);
+      EXPECT_LE(part.effectorItems.size(), full.effectorItems.size()) << cut;
+      EXPECT_LE(part.slotKeyTimes.size(), full.slotKeyTimes.size()) << cut;
+    }
+  }
+  for (const json &odd : {json(), json::object(), json::array({{{"i", -5}}}),
+                          json::parse(R"([{"s":"2257"},{"i":-1}])"),
+                          json::parse(R"([{"s":"2257"},{"i":1000000}])")}) {
+    simhost::InstanceMarks none = simhost::readInstanceMarks(odd);
+    EXPECT_TRUE(none.effectorItems.empty() && none.slotKeyTimes.empty()) << odd;
+  }
+}
+
+} // namespace
