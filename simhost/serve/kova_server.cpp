@@ -217,12 +217,14 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
   } catch (const std::exception &e) {
     std::tie(status, error) = std::pair(400, e.what());
   }
-  if (edit)
-    readMarks();
   // An action that failed part way may still have changed the instance.
-  if (edit && session_.savedState() != before) {
-    history_.record(std::move(before));
-    unsaved_ = true;
+  if (edit) {
+    json after = session_.savedState();
+    marks_ = readInstanceMarks(after);
+    if (after != before) {
+      history_.record(std::move(before));
+      unsaved_ = true;
+    }
   }
   if (status != 200)
     return sendError(response, status, error);
