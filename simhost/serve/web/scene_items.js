@@ -68,7 +68,8 @@ function markerFor(item, isEffector, size) {
   const marker = new THREE.Group();
   marker.name = item.name;
   const colour = isEffector ? effectorColour : crossColour;
-  marker.add(cross(size, colour), label(item.name, colour));
+  marker.userData.label = label(item.name, colour);
+  marker.add(cross(size, colour), marker.userData.label);
   if (isEffector) {
     marker.userData.sphere = wireSphere();
     marker.add(marker.userData.sphere);
@@ -129,6 +130,8 @@ export function placeItems(frame) {
     const radius = Math.abs(item.scaleX[index]);
     sphere.visible = radius > 0;
     if (radius > 0) sphere.scale.setScalar(radius);
+    // An effector's name stands on its sphere, clear of the items inside it.
+    marker.userData.label.position.y = radius;
   }
 }
 
