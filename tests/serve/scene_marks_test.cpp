@@ -23,7 +23,8 @@ namespace {
 
 using nlohmann::json;
 
-// A face moved up by 1 (the page draws in its coordinates), a null walking
+// A face moved up by 1 and headed a quarter turn (the page draws in its
+// coordinates, as the plug-in places its effectors), a null walking
 // along X, a parent scaled by 2 and sliding back along Z with a child, and
 // an effector growing on X only.
 std::string sceneText(double fps, int last) {
@@ -41,6 +42,7 @@ std::string sceneText(double fps, int last) {
                 {"items",
                  {{{"name", "Face"},
                    {"position", {0, 1, 0}},
+                   {"rotation", {M_PI / 2, 0, 0}},
                    {"mesh", mesh},
                    {"displacement", {{"server", "Kova"}, {"state", nullptr}}}},
                   {{"name", "Walker"}, {"channels", {{"Position.X", ramp(2, 0, 4)}}}},
@@ -99,15 +101,20 @@ struct Expected {
   double x, y, z, scaleX;
 };
 
-// Each object at time t (seconds), worked out by hand from sceneText, in
-// the face's coordinates (world minus the face's (0, 1, 0)).
+// In the face's coordinates: less its position (0, 1, 0), then turned back
+// a quarter, as heading +90 degrees swings its +Z onto the world's +X.
+Expected inFace(const char *name, double x, double y, double z, double scaleX) {
+  return {name, -z, y - 1, x, scaleX};
+}
+
+// Each object at time t (seconds), worked out by hand from sceneText.
 std::vector<Expected> byHand(double t) {
   double ramp = std::min(t, 2.0) / 2; // 0 to 1 over the first two seconds, then held
-  return {{"Walker", 4 * ramp, -1, 0, 1},
+  return {inFace("Walker", 4 * ramp, 0, 0, 1),
           // The child's offset is doubled by its parent's scale.
-          {"Parent", 1, -1, -2 * ramp, 2},
-          {"Child", 1 + 2 * 0.5, 2 * 0.25 - 1, -2 * ramp, 1},
-          {"Effector", 0, -1, 1, 0.5 + ramp}};
+          inFace("Parent", 1, 0, -2 * ramp, 2),
+          inFace("Child", 1 + 2 * 0.5, 2 * 0.25, -2 * ramp, 1),
+          inFace("Effector", 0, 0, 1, 0.5 + ramp)};
 }
 
 TEST_F(SceneMarks, ItemsFollowTheirMotionAtEveryFrameRate) {
