@@ -24,10 +24,11 @@ export function drawKeyTicks(canvas) {
   for (const frame of ticks.envelope) marks.fillRect(Math.round(across(frame, canvas.width)), 0, 1, canvas.height);
 }
 
-// The keys by frame; the range is the scene's, first and last frame.
+// The keys by frame; the range is the scene's, first and last frame. An
+// answer without the slot's keys keeps those shown.
 export function showKeyTicks(canvas, range, slotFrames, envelopeFrames) {
   ticks.range = range;
-  ticks.slot = slotFrames || [];
+  if (Array.isArray(slotFrames)) ticks.slot = slotFrames;
   ticks.envelope = envelopeFrames || [];
   drawKeyTicks(canvas);
 }

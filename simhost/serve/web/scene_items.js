@@ -108,9 +108,11 @@ function rebuild() {
   if (shown.frame !== null) placeItems(shown.frame);
 }
 
-// The instance's effectors, by item id, as the newest answer gives them.
+// The instance's effectors, by item id, as the newest answer gives them;
+// an answer without them keeps those shown.
 export function markEffectors(ids) {
-  const effectors = new Set(ids || []);
+  if (!Array.isArray(ids)) return;
+  const effectors = new Set(ids);
   const same = effectors.size === shown.effectors.size && [...effectors].every((id) => shown.effectors.has(id));
   if (same) return;
   shown.effectors = effectors;
