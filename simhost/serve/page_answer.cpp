@@ -66,10 +66,18 @@ json shownEnvelope(Host &host) {
   json keys = json::array();
   for (std::size_t i = 0; i < curve.keyCount(); ++i)
     keys.push_back({{"frame", curve.key(i).time * fps}, {"value", curve.key(i).value}});
+  // One value a frame, or every step-th frame where the range is longer
+  // than the page can draw: a scene's range is outside input.
+  long long frames = static_cast<long long>(scene.lastFrame) - scene.firstFrame + 1;
+  long long step =
+      frames > maxEnvelopeSamples ? (frames + maxEnvelopeSamples - 1) / maxEnvelopeSamples : 1;
   json values = json::array();
-  for (int frame = scene.firstFrame; frame <= scene.lastFrame; ++frame)
-    values.push_back(curve.evaluate(frame / fps));
-  return {{"name", channel->name}, {"keys", std::move(keys)}, {"values", std::move(values)}};
+  for (long long frame = scene.firstFrame; frame <= scene.lastFrame; frame += step)
+    values.push_back(curve.evaluate(static_cast<double>(frame) / fps));
+  return {{"name", channel->name},
+          {"keys", std::move(keys)},
+          {"step", step},
+          {"values", std::move(values)}};
 }
 
 json newestMessagesFirst(Host &host) {

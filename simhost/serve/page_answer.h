@@ -22,8 +22,12 @@ void addPageDrawing(nlohmann::json &dump, Host &host, const std::set<std::string
 // The modal panel's title and fields as the page shows them.
 nlohmann::json describeDialog(Host &host, const PanelRecord &panel);
 
+// The most values of a shown envelope sent: more than a timeline has pixels.
+constexpr long long maxEnvelopeSamples = 4000;
+
 // The envelope the host's curve editor shows ("show envelope"), or null: its
-// name, its keys by frame and its value at each frame of the scene.
+// name, its keys by frame and its value at every `step`-th frame of the
+// scene from the first (1 unless the range is longer than maxEnvelopeSamples).
 nlohmann::json shownEnvelope(Host &host);
 
 // The messages for the artist, newest first, with their kind.

@@ -203,6 +203,20 @@ TEST_F(SceneMarks, ARangeTooLongToSendIsRefused) {
       << answer->body;
 }
 
+// A shown envelope over the longest range a scene can give is sampled, not
+// sent a value per frame: 2^31 - 1 frames in 4000 steps of ceil((2^31 - 1) / 4000).
+TEST_F(SceneMarks, AShownEnvelopeOverAHugeRangeIsSampled) {
+  SceneServer server(write("scene.json", sceneText(30, 2147483646)));
+  server.act("tab \"mixer\"");
+  server.act("set \"Add Morph\" \"smile\"");
+  server.act("row \"Morph Mixer List\" 0");
+  server.act("press \"set key\"");
+  json envelope = server.act("press \"show envelope\"")["envelope"];
+  ASSERT_TRUE(envelope.is_object()) << envelope;
+  EXPECT_EQ(envelope["step"], 536871);
+  EXPECT_EQ(envelope["values"].size(), 4000u);
+}
+
 // The example's block: one effector (the third object), a keyed slot
 // "lift" (keys at 0, 1 and 2 s) and a driven one.
 json exampleBlock() {

@@ -655,7 +655,8 @@ function showEnvelope(envelope) {
   graph.clearRect(0, 0, canvas.width, canvas.height);
   graph.strokeStyle = '#9ab0d0';
   graph.beginPath();
-  values.forEach((value, i) => graph[i ? 'lineTo' : 'moveTo'](across(mesh.first + i, canvas.width), y(value)));
+  const step = envelope.step || 1;
+  values.forEach((value, i) => graph[i ? 'lineTo' : 'moveTo'](across(mesh.first + i * step, canvas.width), y(value)));
   graph.stroke();
   graph.fillStyle = '#e0a030';
   for (const key of envelope.keys) graph.fillRect(across(key.frame, canvas.width) - 2, y(key.value) - 2, 5, 5);
