@@ -1,10 +1,13 @@
 // How the page of kova-host serve keeps up: the example, and the example's
 // grid at 317 x 317 (100,489 points, 200,704 triangles) with the same maps
 // and mixer state, in headless Chromium with software rendering. Prints for
-// each the time to show the page, the time per frame step (the frame
-// action, the points of the frame sent as float32, the 3D view updated),
-// and what Play reaches in PLAY seconds: the frames per second shown, the
-// scene's rate, and whether any frame was asked for twice in a row.
+// each the time to show the page, the server's part of a frame move (the
+// frame evaluated and its points answered, without and with the panels),
+// the time per frame step (the frame move with the panels, the 3D view
+// updated), and what Play reaches in PLAY seconds: the frames per second
+// shown, the scene's rate, whether any frame was asked for twice in a row,
+// and whether the server evaluated exactly the frames asked for, each once
+// (its log of evaluations, GET /api/evaluations).
 // Usage: node bench/serve_page_bench.mjs build/kova-host [STEPS] [PLAY]
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
@@ -35,6 +38,22 @@ scene = {"fps": 30, "frames": [0, 60], "items": [
 json.dump(scene, open(${JSON.stringify(scene)}, "w"))
 `]);
 
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// The server alone: a frame move as Play makes it, timed from here.
+async function serverFrameMove(url, withPanels) {
+  const times = [];
+  for (let frame = 1; frame <= steps; frame++) {
+    const started = performance.now();
+    const response = await fetch(`${url}api/frame`, { method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ frame, panels: withPanels }) });
+    await response.arrayBuffer();
+    times.push(performance.now() - started);
+  }
+  return median(times);
+}
+
 async function measure(name, scenePath) {
   const server = spawn(kovaHost, ['serve', scenePath, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve) => {
@@ -55,6 +74,8 @@ async function measure(name, scenePath) {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await page.evaluate(() => window.kovaReady);
     const load = performance.now() - started;
+    const bare = await serverFrameMove(url, false);
+    const withPanels = await serverFrameMove(url, true);
     const points = await page.evaluate(() => window.kovaView.positions().length / 3);
     started = performance.now();
     for (let frame = 1; frame <= steps; frame++) {
@@ -69,20 +90,28 @@ async function measure(name, scenePath) {
 
     const asked = [];
     page.on('request', (request) => {
-      const match = request.postData()?.match(/"action":"frame (\d+)"/);
+      const match = request.postData()?.match(/"frame":(\d+)/);
       if (match) asked.push(Number(match[1]));
     });
     const fps = await page.evaluate(async () => (await fetch('/api/mesh')).json().then((m) => m.fps));
+    const evaluations = () => fetch(`${url}api/evaluations`).then((response) => response.json());
+    const before = await evaluations();
     await page.click('#play');
     await new Promise((resolve) => setTimeout(resolve, playSeconds * 1000));
     await page.click('#play');
     await page.evaluate(() => window.kovaView.idle());
     const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;
+    const after = await evaluations();
+    const evaluated = after.recent.slice(after.recent.length - (after.count - before.count));
+    const once = after.count - before.count === asked.length && evaluated.join() === asked.join();
     console.log(`${name}: ${points} points`);
     console.log(`  page shown (panels, mesh, first frame): ${load.toFixed(0)} ms`);
+    console.log(`  server's frame move (median of ${steps}): ${bare.toFixed(1)} ms, ` +
+      `${withPanels.toFixed(1)} ms with the panels`);
     console.log(`  frame step (${steps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
     console.log(`  play for ${playSeconds} s: ${(asked.length / playSeconds).toFixed(1)} frames per second ` +
-      `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row`);
+      `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row, ` +
+      `${after.count - before.count} evaluated: ${once ? 'each asked frame once' : `NOT the frames asked: ${evaluated.join()}`}`);
   } finally {
     await browser.close();
     server.kill();

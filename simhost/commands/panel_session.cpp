@@ -134,6 +134,7 @@ void PanelSession::deform(int frame) {
   if (!loop_)
     loop_ = std::make_unique<FrameLoop>(host_, *applied_);
   loop_->deform(frame, points_);
+  evaluations_.evaluated(frame);
 }
 
 const std::vector<Point> &PanelSession::deformedPoints() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/evaluation_log.h"
 #include "host.h"
 #include "io/scene_file.h"
 #include "panels/user_actions.h"
@@ -40,6 +41,8 @@ public:
   const std::vector<Point> &deformedPoints();
   // An action other than a frame move may change the deformation.
   void forgetPoints() { pointsCurrent_ = false; }
+  // Every frame the displacement was evaluated for, in order.
+  const EvaluationLog &evaluations() const { return evaluations_; }
   // Opens the instance's panel again, as the host does when the artist asks
   // for the plug-in's options; does nothing while the panel is open.
   void openPanel();
@@ -73,6 +76,7 @@ private:
   int frame_ = 0;
   std::vector<Point> points_;
   bool pointsCurrent_ = false;
+  EvaluationLog evaluations_;
 };
 
 } // namespace simhost

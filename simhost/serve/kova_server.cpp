@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "commands/ui_script.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
+#include "serve/frame_answer.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
@@ -150,6 +152,9 @@ void KovaServer::addRoutes() {
   routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
   routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
+  routes_.post("/api/frame", locked([this](const Request &q, Response &r) { moveToFrame(q, r); }));
+  routes_.get("/api/evaluations",
+              locked([this](const Request &, Response &r) { sendEvaluations(r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
@@ -186,6 +191,10 @@ void KovaServer::serveFile(const std::string &name, const char *type,
 }
 
 void KovaServer::answerPanels(const HttpRequest &request, HttpResponse &response) {
+  response.set_content(panelsAnswer(request).dump(), jsonType);
+}
+
+json KovaServer::panelsAnswer(const HttpRequest &request) {
   Host &host = session_.host();
   json dump = dumpPanels(host, session_.actions().focusedOrNull());
   addPageDrawing(dump, host, heldDrawings(request));
@@ -198,7 +207,7 @@ void KovaServer::answerPanels(const HttpRequest &request, HttpResponse &response
   dump.update(pageMarks(marks_, session_.mainPanel(), session_.host().scene().framesPerSecond));
   dump["savePath"] = options_.savePath;
   makeValidUtf8(dump); // the drawing's lines, item names and notes are the plug-in's bytes
-  response.set_content(dump.dump(), jsonType);
+  return dump;
 }
 
 // The block also holds the values evaluated at the present frame, so a
@@ -252,6 +261,39 @@ void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
     ClickTime click(time);
     runScriptLine(line, session_.actions(), session_.host());
   });
+}
+
+// A frame move as playback makes it: the frame is evaluated once and its
+// points answered with it; the panels only when asked for, as rebuilding
+// them on every played frame is what the page can least afford.
+void KovaServer::moveToFrame(const HttpRequest &request, HttpResponse &response) {
+  json body = json::parse(request.body, nullptr, false);
+  bool wellFormed = body.is_object() && body.contains("frame") &&
+                    body["frame"].is_number_integer() &&
+                    body.value("panels", json(false)).is_boolean();
+  if (!wellFormed)
+    return sendError(response, 400, "the body is {\"frame\": N, \"panels\": true|false}");
+  json frame = body["frame"];
+  if (frame < std::numeric_limits<int>::min() || frame > std::numeric_limits<int>::max())
+    return sendError(response, 400, "the frame " + frame.dump() + " is out of range");
+  session_.forgetPoints();
+  try {
+    session_.actions().frame(frame.get<int>());
+  } catch (const ActionError &e) {
+    return sendError(response, 409, e.what());
+  } catch (const std::exception &e) {
+    return sendError(response, 400, e.what());
+  }
+  json head = {{"frame", session_.frame()}};
+  if (body.value("panels", false))
+    head["panels"] = panelsAnswer(request);
+  response.set_content(frameAnswer(head, session_.deformedPoints()), "application/octet-stream");
+}
+
+void KovaServer::sendEvaluations(HttpResponse &response) const {
+  const EvaluationLog &log = session_.evaluations();
+  json answer = {{"count", log.count()}, {"recent", log.recent()}};
+  response.set_content(answer.dump(), jsonType);
 }
 
 // Undo loads the block kept before the last change, redo the one kept before

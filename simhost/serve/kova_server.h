@@ -52,7 +52,10 @@ private:
   void addRoutes();
   void serveFile(const std::string &name, const char *type, HttpResponse &response) const;
   void answerPanels(const HttpRequest &request, HttpResponse &response);
+  nlohmann::json panelsAnswer(const HttpRequest &request);
   void doAction(const HttpRequest &request, HttpResponse &response);
+  void moveToFrame(const HttpRequest &request, HttpResponse &response);
+  void sendEvaluations(HttpResponse &response) const;
   // Runs one action; an edit that changed the saved block is recorded for
   // undo. Answers the panels after it.
   template <typename Change>

@@ -132,6 +132,22 @@ TEST_F(ServeRequests, PointsAndTrianglesAreBinary) {
   EXPECT_EQ(client->Get("/api/triangles")->body.size(), 400u * 2 * 3 * sizeof(std::uint32_t));
 }
 
+// A frame move's answer: uint32 N, N bytes of JSON head, float32 points.
+struct FrameAnswer {
+  json head;
+  std::string points;
+};
+
+FrameAnswer splitFrameAnswer(const std::string &body) {
+  if (body.size() < 4)
+    return {};
+  auto byte = [&](std::size_t i) { return std::uint32_t(std::uint8_t(body[i])); };
+  std::uint32_t length = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
+  if (4 + std::size_t(length) > body.size())
+    return {};
+  return {json::parse(body.substr(4, length)), body.substr(4 + length)};
+}
+
 struct BadRequest {
   const char *what;
   const char *method;
@@ -164,6 +180,23 @@ TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
       {"a path climbing out", "GET", "/../../etc/passwd", "", "", 404, "no such page"},
       {"an unknown API", "GET", "/api/secrets", "", "", 404, "no such page: /api/secrets"},
       {"a GET of an action", "GET", "/api/action", "", "", 404, "no such page"},
+      {"frame move: not JSON", "POST", "/api/frame", "{frame", "application/json", 400,
+       "the body is {\\\"frame\\\": N"},
+      {"frame move: no frame", "POST", "/api/frame", R"({"panels": true})", "application/json",
+       400, "the body is {"},
+      {"frame move: a fraction", "POST", "/api/frame", R"({"frame": 12.5})", "application/json",
+       400, "the body is {"},
+      {"frame move: a text", "POST", "/api/frame", R"({"frame": "12"})", "application/json", 400,
+       "the body is {"},
+      {"frame move: panels not a boolean", "POST", "/api/frame", R"({"frame": 1, "panels": 1})",
+       "application/json", 400, "the body is {"},
+      {"frame move: beyond an int", "POST", "/api/frame", R"({"frame": 4294967296})",
+       "application/json", 400, "the frame 4294967296 is out of range"},
+      {"frame move: a form post", "POST", "/api/frame", "frame=1", "text/plain", 415,
+       "application/json"},
+      {"a GET of a frame move", "GET", "/api/frame", "", "", 404, "no such page"},
+      {"a POST of the evaluations", "POST", "/api/evaluations", "{}", "application/json", 404,
+       "no such page"},
   };
   json before = panels();
   for (const BadRequest &bad : table) {
@@ -178,6 +211,42 @@ TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
   auto good = action(R"({"action": "tab \"common\""})");
   ASSERT_TRUE(good);
   EXPECT_EQ(good->status, 200);
+}
+
+// Play's frame move: one request answers the frame's points (the panels
+// only when asked for), and the frame is evaluated once; reading its points
+// again evaluates nothing.
+TEST_F(ServeRequests, AFrameMoveAnswersItsPointsEvaluatedOnce) {
+  auto evaluations = [&] { return json::parse(client->Get("/api/evaluations")->body); };
+  ASSERT_EQ(act("frame 12"), 200);
+  std::string byAction = points();
+  long before = evaluations()["count"];
+
+  auto moved = client->Post("/api/frame", R"({"frame": 12})", "application/json");
+  ASSERT_EQ(moved->status, 200) << moved->body;
+  EXPECT_EQ(moved->get_header_value("Content-Type"), "application/octet-stream");
+  FrameAnswer answer = splitFrameAnswer(moved->body);
+  EXPECT_EQ(answer.head, json({{"frame", 12}}));
+  EXPECT_EQ((moved->body.size() - answer.points.size()) % 4, 0u) << "points start unaligned";
+  EXPECT_EQ(answer.points.size(), 441u * 3 * sizeof(float));
+  EXPECT_EQ(answer.points, byAction);
+  EXPECT_EQ(points(), byAction);
+
+  moved = client->Post("/api/frame", R"({"frame": 13, "panels": true})", "application/json");
+  answer = splitFrameAnswer(moved->body);
+  EXPECT_EQ(answer.head["frame"], 13);
+  EXPECT_EQ(answer.head["panels"], panels());
+  EXPECT_EQ(answer.head["panels"]["frame"], 13);
+  EXPECT_NE(answer.points, byAction);
+  EXPECT_EQ(points(), answer.points);
+
+  json after = evaluations();
+  EXPECT_EQ(after["count"].get<long>() - before, 2);
+  const json &recent = after["recent"];
+  ASSERT_GE(recent.size(), 2u);
+  EXPECT_EQ(recent[recent.size() - 2], 12);
+  EXPECT_EQ(recent.back(), 13);
+  EXPECT_EQ(panels()["undo"], 0) << "a frame move is no edit";
 }
 
 TEST_F(ServeRequests, AHundredMegabyteBodyIsRefusedUnread) {

@@ -12,7 +12,6 @@ const $ = (id) => document.getElementById(id);
 let panels = null;
 let mesh = null;
 let queue = Promise.resolve();
-const shownFrames = [];
 
 // Requests run one after another, in the order the user made them.
 function enqueue(task) {
@@ -96,24 +95,9 @@ async function act(line, time) {
   const body = { action: line };
   if (time !== undefined) body.time = Math.round(time);
   const answer = await whileWaiting(post(`/api/action?${held()}`, body));
-  if (player.running && line.startsWith('frame ')) showPlayedFrame(answer);
-  else showAnswer(answer);
+  showAnswer(answer);
   await refreshPoints();
   return answer;
-}
-
-// While playing, the mesh follows every frame and the panels a few times a
-// second: rebuilding them is what a frame costs most in the page.
-let panelsDrawnAt = 0;
-function showPlayedFrame(answer) {
-  const now = performance.now();
-  if (now - panelsDrawnAt < 250) {
-    panels.frame = answer.frame;
-    setFrame(answer.frame);
-    return;
-  }
-  panelsDrawnAt = now;
-  showAnswer(answer);
 }
 
 function perform(lines, time) {
@@ -678,13 +662,16 @@ function setUpView(triangles, points) {
   view.position = new THREE.BufferAttribute(points, 3);
   view.geometry.setAttribute('position', view.position);
   view.geometry.setIndex(new THREE.BufferAttribute(triangles, 1));
-  view.geometry.computeVertexNormals();
+  // Flat shading takes each face's normal from the positions on the GPU, so
+  // a frame needs no normals worked out in JavaScript.
   const material = new THREE.MeshStandardMaterial({ color: 0x9ab0d0, side: THREE.DoubleSide,
     flatShading: true });
   view.scene.add(new THREE.Mesh(view.geometry, material));
-  // The wireframe shares the geometry, so a frame updates one position buffer.
-  view.scene.add(new THREE.Mesh(view.geometry, new THREE.MeshBasicMaterial({ color: 0x203040,
-    wireframe: true, transparent: true, opacity: 0.35 })));
+  // The wireframe shares the geometry, so a frame updates one position
+  // buffer; it is hidden while playing, where it would cost most of a frame.
+  view.wireframe = new THREE.Mesh(view.geometry, new THREE.MeshBasicMaterial({ color: 0x203040,
+    wireframe: true, transparent: true, opacity: 0.35 }));
+  view.scene.add(view.wireframe);
   view.scene.add(new THREE.HemisphereLight(0xffffff, 0x404050, 2.0));
   const light = new THREE.DirectionalLight(0xffffff, 1.5);
   light.position.set(1, 2, 3);
@@ -714,31 +701,86 @@ function resize() {
   const container = $('view');
   if (!view.renderer || container.clientWidth === 0 || container.clientHeight === 0) return;
   view.renderer.setSize(container.clientWidth, container.clientHeight);
+  view.playing?.setSize(container.clientWidth, container.clientHeight);
   view.camera.aspect = container.clientWidth / container.clientHeight;
   view.camera.updateProjectionMatrix();
   render();
 }
 
 function render() {
-  view.renderer?.render(view.scene, view.camera);
+  const renderer = player.running && view.playing ? view.playing : view.renderer;
+  renderer?.render(view.scene, view.camera);
+}
+
+// While playing, a second renderer draws over the still view without
+// antialiasing and at half the pixels (stretched to the view): software
+// rendering of a large mesh spends most of a frame on those. The still view
+// keeps both, and the wireframe, and is drawn again when playback stops.
+const playingPixelRatio = 0.5;
+function showPlayingView(playing) {
+  if (!view.renderer) return;
+  const container = $('view');
+  if (playing && !view.playing) {
+    view.playing = new THREE.WebGLRenderer({ antialias: false });
+    view.playing.setPixelRatio(window.devicePixelRatio * playingPixelRatio);
+    view.playing.domElement.classList.add('playing');
+    view.playing.setSize(container.clientWidth, container.clientHeight);
+    container.append(view.playing.domElement);
+  }
+  if (view.playing) view.playing.domElement.hidden = !playing;
+  view.wireframe.visible = !playing;
+  render();
 }
 
 async function refreshPoints() {
   const points = await getBinary('/api/points', Float32Array);
-  if (!view.position) return points;
+  showPoints(points);
+  return points;
+}
+
+// The points go into the view's one position buffer, reused frame to frame.
+function showPoints(points) {
+  if (!view.position) return;
   view.position.array.set(points);
   view.position.needsUpdate = true;
-  view.geometry.computeVertexNormals();
   render();
-  return points;
 }
 
 // --- Frames -------------------------------------------------------------------
 
+// The frame whose mesh the view shows.
+let shownFrame = null;
 function setFrame(frame) {
+  shownFrame = frame;
   $('frame').value = frame;
   placeItems(frame);
   if (document.activeElement !== $('frameNumber')) $('frameNumber').value = frame;
+}
+
+// A frame move answers the frame's points, and the panels when asked for:
+// a little-endian uint32 N, N bytes of JSON head, then float32 x, y, z per
+// point. One request per frame, and the frame is evaluated once.
+async function requestFrame(frame, withPanels) {
+  const response = await fetch(withPanels ? `/api/frame?${held()}` : '/api/frame', {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ frame, panels: withPanels }),
+  });
+  if (!response.ok) throw await failure(response);
+  const bytes = await response.arrayBuffer();
+  const length = new DataView(bytes).getUint32(0, true);
+  const head = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, length)));
+  return { head, points: new Float32Array(bytes, 4 + length) };
+}
+
+function showFrameAnswer({ head, points }) {
+  if (head.panels) showAnswer(head.panels);
+  else setFrame(head.frame);
+  showPoints(points);
+}
+
+async function showFrame(frame, withPanels) {
+  showFrameAnswer(await requestFrame(frame, withPanels));
 }
 
 let wantedFrame = null;
@@ -750,47 +792,112 @@ function moveToFrame(frame) {
   return enqueue(async () => {
     const target = wantedFrame;
     wantedFrame = null;
-    if (panels && panels.frame === target) return;
-    await act(`frame ${target}`);
+    if (shownFrame === target) return;
+    await showFrame(target, true);
   });
 }
 
-// Play holds the scene's rate: each tick asks for the frame the clock has
-// reached, skipping those it had no time for; none is asked for twice.
-const player = { running: false, start: 0, from: 0, shown: 0 };
+// Play holds the scene's rate: it asks for the frame the clock will have
+// reached when the answer is shown, skipping those it has no time for, and
+// none twice. Two frames are asked for at once, so that the server
+// evaluates the next while the page receives and draws the last; they are
+// shown in turn. The panels come with a frame a few times a second
+// (rebuilding them is what a page frame costs most), and whole when
+// playback stops.
+const player = { running: false, run: 0, start: 0, from: 0, panelsAt: 0, shown: [],
+  latency: 0, pending: Promise.resolve() };
+const panelsWhilePlaying = 250; // milliseconds between the panels' updates
+const framesInFlight = 2;
 
 function togglePlay() {
   if (player.running) {
-    player.running = false;
-    $('play').textContent = 'Play';
-    enqueue(async () => showAnswer(await getJson(`/api/panels?${held()}`)));
+    stopPlaying();
     return;
   }
   player.running = true;
+  player.run += 1;
   player.start = performance.now();
-  player.from = Number($('frame').value);
-  shownFrames.length = 0;
+  player.from = shownFrame ?? Number($('frame').value);
+  player.panelsAt = player.start;
+  player.shown.length = 0;
+  player.latency = 0;
   $('play').textContent = 'Stop';
-  requestAnimationFrame(playTick);
+  showPlayingView(true);
+  play(player.run);
 }
 
-function playTick(now) {
-  if (!player.running) return;
-  requestAnimationFrame(playTick);
-  if (wantedFrame !== null || busy) return;
-  const span = mesh.last - mesh.first + 1;
-  const reached = Math.floor(((now - player.start) / 1000) * mesh.fps);
-  const frame = mesh.first + ((player.from - mesh.first + reached) % span);
-  if (panels && frame === panels.frame) return;
-  busy = true;
-  moveToFrame(frame).then(() => {
-    busy = false;
-    shownFrames.push(performance.now());
-    while (shownFrames.length && shownFrames[0] < performance.now() - 1000) shownFrames.shift();
-    $('fps').textContent = `${shownFrames.length} fps`;
+// The frames still in flight are shown first: the panels then show the
+// frame the view shows, which is the server's.
+function stopPlaying() {
+  player.running = false;
+  $('play').textContent = 'Play';
+  showPlayingView(false);
+  enqueue(async () => {
+    await player.pending;
+    showAnswer(await getJson(`/api/panels?${held()}`));
   });
 }
-let busy = false;
+
+// How many frames the clock has gone since Play, and the frame of such a
+// count, wrapping at the scene's end.
+const framesPlayed = (now) => Math.floor(((now - player.start) / 1000) * mesh.fps);
+const whenPlayed = (count) => player.start + (count * 1000) / mesh.fps;
+function frameOfCount(count) {
+  const span = mesh.last - mesh.first + 1;
+  return mesh.first + ((player.from - mesh.first + count) % span);
+}
+
+// The frames go out beside the user's actions, which are not held up.
+async function play(run) {
+  const playing = () => player.running && player.run === run;
+  const inFlight = new Set();
+  let lastCount = 0;
+  let lastFrame = player.from;
+  while (playing()) {
+    if (inFlight.size >= framesInFlight) {
+      await Promise.race(inFlight);
+      continue;
+    }
+    const now = performance.now();
+    const count = framesPlayed(now + player.latency);
+    if (count <= lastCount || frameOfCount(count) === lastFrame) {
+      const wait = Math.max(1, whenPlayed(lastCount + 1) - player.latency - now);
+      await Promise.race([new Promise((resolve) => setTimeout(resolve, wait)), ...inFlight]);
+      continue;
+    }
+    [lastCount, lastFrame] = [count, frameOfCount(count)];
+    const withPanels = now - player.panelsAt >= panelsWhilePlaying;
+    if (withPanels) player.panelsAt = now;
+    const shown = showPlayedFrame(playing, requestFrame(lastFrame, withPanels), now).then(() =>
+      inFlight.delete(shown));
+    inFlight.add(shown);
+  }
+  await player.pending;
+}
+
+// Shows a played frame once those asked for before it are shown; a frame
+// that fails stops playback.
+function showPlayedFrame(playing, answer, asked) {
+  player.pending = player.pending.then(async () => {
+    try {
+      showFrameAnswer(await answer);
+      player.latency = 0.8 * player.latency + 0.2 * (performance.now() - asked);
+      countShown();
+    } catch (error) {
+      showStatus(String(error.message || error));
+      if (playing()) stopPlaying();
+    }
+  });
+  return player.pending;
+}
+
+// The frames per second shown: those of the last second.
+function countShown() {
+  const now = performance.now();
+  player.shown.push(now);
+  while (player.shown.length && player.shown[0] < now - 1000) player.shown.shift();
+  $('fps').textContent = `${player.shown.length} fps`;
+}
 
 function undo(forward) {
   return enqueue(async () => {
