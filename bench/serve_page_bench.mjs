@@ -89,9 +89,12 @@ async function measure(name, scenePath) {
     const step = (performance.now() - started) / steps;
 
     const asked = [];
+    const askedAt = [];
     page.on('request', (request) => {
       const match = request.postData()?.match(/"frame":(\d+)/);
-      if (match) asked.push(Number(match[1]));
+      if (!match) return;
+      asked.push(Number(match[1]));
+      askedAt.push(performance.now());
     });
     const fps = await page.evaluate(async () => (await fetch('/api/mesh')).json().then((m) => m.fps));
     const evaluations = () => fetch(`${url}api/evaluations`).then((response) => response.json());
@@ -103,13 +106,17 @@ async function measure(name, scenePath) {
     const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;
     const after = await evaluations();
     const evaluated = after.recent.slice(after.recent.length - (after.count - before.count));
-    const once = after.count - before.count === asked.length && evaluated.join() === asked.join();
+    // Two frames are in flight at once: the server may take them in either order.
+    const sorted = (frames) => [...frames].sort((a, b) => a - b).join();
+    const once = after.count - before.count === asked.length && sorted(evaluated) === sorted(asked);
     console.log(`${name}: ${points} points`);
     console.log(`  page shown (panels, mesh, first frame): ${load.toFixed(0)} ms`);
     console.log(`  server's frame move (median of ${steps}): ${bare.toFixed(1)} ms, ` +
       `${withPanels.toFixed(1)} ms with the panels`);
     console.log(`  frame step (${steps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
-    console.log(`  play for ${playSeconds} s: ${(asked.length / playSeconds).toFixed(1)} frames per second ` +
+    // From the first frame asked to the last: the clicks' own time is no play.
+    const played = (askedAt[askedAt.length - 1] - askedAt[0]) / 1000;
+    console.log(`  play for ${playSeconds} s: ${((asked.length - 1) / played).toFixed(1)} frames per second ` +
       `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row, ` +
       `${after.count - before.count} evaluated: ${once ? 'each asked frame once' : `NOT the frames asked: ${evaluated.join()}`}`);
   } finally {

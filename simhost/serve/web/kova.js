@@ -783,8 +783,10 @@ async function showFrame(frame, withPanels) {
   showFrameAnswer(await requestFrame(frame, withPanels));
 }
 
+// Moving the timeline stops playback, as in the host.
 let wantedFrame = null;
 function moveToFrame(frame) {
+  if (player.running) stopPlaying();
   const first = wantedFrame === null;
   wantedFrame = frame;
   if (!first) return queue;
@@ -826,15 +828,19 @@ function togglePlay() {
   play(player.run);
 }
 
-// The frames still in flight are shown first: the panels then show the
-// frame the view shows, which is the server's.
+// The frames still in flight are shown first, then the panels of the frame
+// the view shows. The server may have taken the last two frames in flight
+// in either order: then it moves back to the frame shown.
 function stopPlaying() {
   player.running = false;
   $('play').textContent = 'Play';
   showPlayingView(false);
   enqueue(async () => {
     await player.pending;
-    showAnswer(await getJson(`/api/panels?${held()}`));
+    const shown = shownFrame;
+    const dump = await getJson(`/api/panels?${held()}`);
+    if (shown === null || dump.frame === shown) showAnswer(dump);
+    else await showFrame(shown, true);
   });
 }
 
