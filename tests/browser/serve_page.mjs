@@ -283,6 +283,10 @@ try {
   const fps = await page.$eval('#fps', (e) => e.textContent);
   check(!(await page.evaluate(() => window.kovaView.playing())) && /\d+ fps/.test(fps),
     `Space plays for two seconds and stops (${fps})`);
+  // Play draws with a cheaper renderer over the still view; a stop shows the still view again.
+  check(await page.$$eval('#view canvas.playing', (all) => all.length === 1 &&
+    all.every((canvas) => getComputedStyle(canvas).display === 'none')),
+    'playback drew on its own canvas, hidden again when it stops');
 
   await click(page, await page.$('#save'));
   check(!(await page.evaluate(() => window.kovaView.panels().unsaved)), 'Save clears the unsaved mark');

@@ -727,7 +727,8 @@ function showPlayingView(playing) {
     view.playing.setSize(container.clientWidth, container.clientHeight);
     container.append(view.playing.domElement);
   }
-  if (view.playing) view.playing.domElement.hidden = !playing;
+  // three.js gives its canvas an inline display, which `hidden` would not override.
+  if (view.playing) view.playing.domElement.style.display = playing ? 'block' : 'none';
   view.wireframe.visible = !playing;
   render();
 }
