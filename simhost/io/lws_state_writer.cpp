@@ -105,6 +105,14 @@ std::string printed(const char *format, double value) {
   return buffer;
 }
 
+// Appended word by word: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+// `line += (i ? " " : "") + word`.
+void appendWord(std::string &line, const std::string &word) {
+  if (!line.empty())
+    line += ' ';
+  line += word;
+}
+
 } // namespace
 
 // Nine significant digits tell every float apart, seventeen every double.
@@ -177,7 +185,7 @@ void AsciiStateWriter::writeLine(const char *text) {
 void AsciiStateWriter::writeSigned(const long long *values, int count) {
   std::string line;
   for (int i = 0; i < count; ++i)
-    line += (i ? " " : "") + std::to_string(values[i]);
+    appendWord(line, std::to_string(values[i]));
   put(line);
 }
 
@@ -186,7 +194,7 @@ void AsciiStateWriter::writeUnsigned(const unsigned long long *values, int count
   char buffer[24];
   for (int i = 0; i < count; ++i) {
     std::snprintf(buffer, sizeof buffer, "%0*llx", digits, values[i]);
-    line += (i ? " " : "") + std::string(buffer);
+    appendWord(line, buffer);
   }
   put(line);
 }
@@ -194,14 +202,14 @@ void AsciiStateWriter::writeUnsigned(const unsigned long long *values, int count
 void AsciiStateWriter::writeFloats(const float *values, int count) {
   std::string line;
   for (int i = 0; i < count; ++i)
-    line += (i ? " " : "") + asciiFloat(values[i]);
+    appendWord(line, asciiFloat(values[i]));
   put(line);
 }
 
 void AsciiStateWriter::writeDoubles(const double *values, int count) {
   std::string line;
   for (int i = 0; i < count; ++i)
-    line += (i ? " " : "") + asciiDouble(values[i]);
+    appendWord(line, asciiDouble(values[i]));
   put(line);
 }
 

@@ -10,6 +10,15 @@ namespace simhost {
 
 namespace {
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) inside
+// `"\"" + std::string(word) + "\""`.
+std::string quotedWord(std::string_view word) {
+  std::string quoted = "\"";
+  quoted += word;
+  quoted += '"';
+  return quoted;
+}
+
 void append(std::vector<double> &numbers, const TextureColor &color) {
   numbers.insert(numbers.end(), color.begin(), color.end());
 }
@@ -102,12 +111,12 @@ TextureParse parseTextureBlock(const std::vector<std::string> &lines, std::size_
     if (words.empty())
       continue;
     if (words[0] != "Constant" && words[0] != "Gradient" && words[0] != "Checker")
-      return fail(i, "unknown texture layer \"" + std::string(words[0]) + "\"");
+      return fail(i, "unknown texture layer " + quotedWord(words[0]));
     std::vector<double> numbers;
     for (std::size_t w = 1; w < words.size(); ++w) {
       std::optional<double> number = wordAsDouble(words[w]);
       if (!number || !std::isfinite(*number))
-        return fail(i, "\"" + std::string(words[w]) + "\" where a number belongs");
+        return fail(i, quotedWord(words[w]) + " where a number belongs");
       numbers.push_back(*number);
     }
     std::string problem;
