@@ -92,13 +92,10 @@ ControlValue valueOf(const json &value) {
 }
 
 MouseAction mouseAction(const std::string &name) {
-  if (name == "press")
-    return MouseAction::press;
-  if (name == "move")
-    return MouseAction::move;
-  if (name == "release")
-    return MouseAction::release;
-  throw FieldError("\"mouse\" is press, move or release, not \"" + echoed(name) + "\"");
+  std::optional<MouseAction> action = mouseActionNamed(name);
+  if (!action)
+    throw FieldError("\"mouse\" is press, move or release, not \"" + echoed(name) + "\"");
+  return *action;
 }
 
 Mouse mouseOf(Fields &f) {
@@ -141,13 +138,10 @@ Drag dragOf(Fields &f) {
 }
 
 ControlState stateNamed(const std::string &name) {
-  if (name == "shown")
-    return ControlState::shown;
-  if (name == "hidden")
-    return ControlState::hidden;
-  if (name == "ghosted")
-    return ControlState::ghosted;
-  throw FieldError("\"state\" is shown, hidden or ghosted, not \"" + echoed(name) + "\"");
+  std::optional<ControlState> state = controlStateNamed(name);
+  if (!state)
+    throw FieldError("\"state\" is shown, hidden or ghosted, not \"" + echoed(name) + "\"");
+  return *state;
 }
 
 ActionKind expectOf(Fields &f) {

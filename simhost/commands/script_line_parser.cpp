@@ -167,15 +167,10 @@ Mouse parseMouse(const Words &w) {
   if (w.size() != 4 && w.size() != 5)
     throw ParseError("usage: mouse press|move|release X Y [left|right]");
   Mouse mouse;
-  const std::string &action = w[1].text;
-  if (action == "press")
-    mouse.action = MouseAction::press;
-  else if (action == "move")
-    mouse.action = MouseAction::move;
-  else if (action == "release")
-    mouse.action = MouseAction::release;
-  else
-    throw ParseError("mouse press, move or release, not " + echoed(action));
+  std::optional<MouseAction> action = mouseActionNamed(w[1].text);
+  if (!action)
+    throw ParseError("mouse press, move or release, not " + echoed(w[1].text));
+  mouse.action = *action;
   if (w.size() == 5) {
     if (w[4].text != "left" && w[4].text != "right")
       throw ParseError("the mouse button is left or right, not " + echoed(w[4].text));
@@ -202,13 +197,10 @@ Answer parseAnswer(const Words &w) {
 
 ExpectState parseExpectState(const Words &w) {
   need(w, 4, "expect CONTROL state shown|hidden|ghosted");
-  const std::pair<const char *, ControlState> states[] = {{"shown", ControlState::shown},
-                                                          {"hidden", ControlState::hidden},
-                                                          {"ghosted", ControlState::ghosted}};
-  for (const auto &[name, state] : states)
-    if (w[3].text == name)
-      return {control(w[1]), state};
-  throw ParseError("a state is shown, hidden or ghosted, not " + echoed(w[3].text));
+  std::optional<ControlState> state = controlStateNamed(w[3].text);
+  if (!state)
+    throw ParseError("a state is shown, hidden or ghosted, not " + echoed(w[3].text));
+  return {control(w[1]), *state};
 }
 
 ActionKind parseExpect(const Words &w) {
@@ -320,7 +312,32 @@ ScriptAction parseWords(Words w) {
   return action;
 }
 
+template <typename Value, std::size_t count>
+std::optional<Value> named(const std::pair<std::string_view, Value> (&table)[count],
+                           std::string_view name) {
+  for (const auto &[word, value] : table)
+    if (word == name)
+      return value;
+  return std::nullopt;
+}
+
 } // namespace
+
+std::optional<MouseAction> mouseActionNamed(std::string_view name) {
+  static const std::pair<std::string_view, MouseAction> actions[] = {
+      {"press", MouseAction::press},
+      {"move", MouseAction::move},
+      {"release", MouseAction::release}};
+  return named(actions, name);
+}
+
+std::optional<ControlState> controlStateNamed(std::string_view name) {
+  static const std::pair<std::string_view, ControlState> states[] = {
+      {"shown", ControlState::shown},
+      {"hidden", ControlState::hidden},
+      {"ghosted", ControlState::ghosted}};
+  return named(states, name);
+}
 
 bool isClick(const ActionKind &what) {
   return std::holds_alternative<ClickRow>(what) || std::holds_alternative<Press>(what) ||
