@@ -251,6 +251,10 @@ std::optional<ScriptAction> actionFromBody(const json &body, std::string *error)
   }
   const json &action = body["action"];
   if (!action.is_string()) {
+    if (body.contains("time")) {
+      *error = "a typed action carries its \"time\" inside \"action\"";
+      return std::nullopt;
+    }
     std::optional<ScriptAction> typed = parseJsonAction(action, error);
     if (!typed)
       *error = "\"action\": " + *error;
