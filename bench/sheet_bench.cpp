@@ -57,7 +57,7 @@ void sheetOpenDrawClose(benchmark::State &state) {
   int width = 0;
   for (auto _ : state) {
     actions.focus(mainTitle);
-    actions.press(actions.find("kovaSheet"));
+    actions.press(actions.find(simhost::controlRef("kovaSheet")));
     simhost::PanelRecord &sheet = actions.focused();
     pixels = sheet.pixels.size();
     width = sheet.width;

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "cli/large_heap.h"
 #include "commands/interruption.h"
@@ -122,15 +123,21 @@ int main(int argc, char **argv) {
 
   simhost::UiOptions ui;
   auto *uiCommand = app.add_subcommand("ui", "open the panel and replay a script of user actions");
-  uiCommand->add_option("scene", ui.input, "a scene (.json) or an object file")->required();
-  uiCommand->add_option("--script", ui.scriptPath, "the user actions, one per line")->required();
-  uiCommand->add_option("--object", ui.objectName,
-                        "the object whose panel opens (default: the first)");
-  uiCommand->add_option("--save", ui.savePath, "write the scene back with the saved states");
-  uiCommand->add_option("--dump", ui.dumpPath, "write every open panel as JSON");
-  uiCommand->add_option("--png", ui.pngDirectory, "write a PNG of every open panel into DIR");
-  uiCommand->add_flag("--fresh", ui.fresh,
-                      "start the object's Kova as newly applied, without its saved state");
+  std::vector<CLI::Option *> uiRunOptions = {
+      uiCommand->add_option("scene", ui.input, "a scene (.json) or an object file"),
+      uiCommand->add_option("--script", ui.scriptPath, "the user actions, one per line"),
+      uiCommand->add_option("--object", ui.objectName,
+                            "the object whose panel opens (default: the first)"),
+      uiCommand->add_option("--save", ui.savePath, "write the scene back with the saved states"),
+      uiCommand->add_option("--dump", ui.dumpPath, "write every open panel as JSON"),
+      uiCommand->add_option("--png", ui.pngDirectory, "write a PNG of every open panel into DIR"),
+      uiCommand->add_flag("--fresh", ui.fresh,
+                          "start the object's Kova as newly applied, without its saved state")};
+  std::string uiCheck;
+  auto *checkOption = uiCommand->add_option(
+      "--check", uiCheck, "only read the script's lines and report those that do not parse");
+  for (CLI::Option *option : uiRunOptions)
+    checkOption->excludes(option);
 
   simhost::ServeOptions serve;
   auto *serveCommand =
@@ -165,7 +172,11 @@ int main(int argc, char **argv) {
         run.frames = simhost::parseFrameRange(frames);
       simhost::runScene(run, std::cout, std::cerr);
     }
-    if (*uiCommand) {
+    if (*uiCommand && !uiCheck.empty())
+      simhost::checkUiScript(uiCheck, std::cout);
+    else if (*uiCommand) {
+      if (ui.input.empty() || ui.scriptPath.empty())
+        throw std::runtime_error("ui needs a SCENE and --script FILE (or --check FILE alone)");
       ui.plugin = plugin;
       ui.contentDir = contentDir;
       simhost::runUi(ui);

@@ -93,6 +93,12 @@ void checkUiOutputs(const UiOptions &options, const SceneFile &scene) {
 
 } // namespace
 
+void checkUiScript(const std::string &scriptPath, std::ostream &out) {
+  std::size_t actions = parseScript(readScript(scriptPath), scriptPath).size();
+  out << scriptPath << ": " << actions << (actions == 1 ? " action" : " actions")
+      << ", every line reads" << std::endl;
+}
+
 void runUi(const UiOptions &options) {
   std::string script = readScript(options.scriptPath);
   PanelSession session(

@@ -2,6 +2,7 @@
 // then write the saved scene, a dump of the panels and their pictures.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace simhost {
@@ -22,5 +23,10 @@ struct UiOptions {
 // Throws std::runtime_error with one message naming the file and the place
 // (for a script: the line); nothing is written then.
 void runUi(const UiOptions &options);
+
+// Reads every line of the script without opening a panel; says how many
+// actions it holds, or throws ScriptError with a line for each that does not
+// parse.
+void checkUiScript(const std::string &scriptPath, std::ostream &out);
 
 } // namespace simhost

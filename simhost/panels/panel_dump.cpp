@@ -1,4 +1,6 @@
 #include "panels/panel_dump.h"
+
+#include "panels/control_ref.h"
 #include "panels/valid_utf8.h"
 
 #include "host.h"
@@ -20,6 +22,15 @@ json itemValue(Host &host, const ControlRecord &control) {
     return nullptr;
   Item *item = host.scene().find(fromItemId(static_cast<LWItemID>(control.pointerValue)));
   return item ? json(item->name) : json(nullptr);
+}
+
+// How a script or the page names the control; null for a hidden control
+// that no reference reaches (a visible one of the same name takes it).
+json referenceText(const PanelRecord &panel, const ControlRecord &control) {
+  ControlRef ref = referenceTo(panel, control);
+  bool reached = nthControl(panel, ref, false) == &control ||
+                 (!nthControl(panel, ref, false) && nthControl(panel, ref, true) == &control);
+  return reached ? json(formatControlRef(ref)) : json(nullptr);
 }
 
 std::string messageText(const Message &message) {
@@ -81,8 +92,10 @@ json dumpPanels(Host &host, const PanelRecord *focused) {
   json panels = json::array();
   for (PanelRecord *panel : host.panels().openPanels()) {
     json controls = json::array();
-    for (const auto &control : panel->controls)
+    for (const auto &control : panel->controls) {
       controls.push_back(dumpControl(host, *control));
+      controls.back()["ref"] = referenceText(*panel, *control);
+    }
     panels.push_back({{"title", panel->title},
                       {"width", panel->width},
                       {"height", panel->height},

@@ -170,37 +170,17 @@ void UserActions::focus(const std::string &title) {
   throw ActionError("no open panel \"" + title + "\"");
 }
 
-ControlRecord &UserActions::find(const std::string &reference, bool anyState) {
+ControlRecord &UserActions::find(const ControlRef &ref, FindIn where) {
   PanelRecord &panel = focused();
-  std::string name = reference;
-  int ordinal = 1;
-  std::size_t hash = reference.rfind('#');
-  if (hash != std::string::npos && hash + 1 < reference.size() &&
-      reference.find_first_not_of("0123456789", hash + 1) == std::string::npos) {
-    auto [rest, error] =
-        std::from_chars(reference.data() + hash + 1, reference.data() + reference.size(), ordinal);
-    if (error != std::errc() || ordinal < 1)
-      throw ActionError("bad control number in \"" + reference + "\"");
-    name = reference.substr(0, hash);
-  }
-  bool byKind = name.rfind("kind:", 0) == 0;
-  std::string wanted = byKind ? name.substr(5) : name;
-  auto nth = [&](bool includeHidden) -> ControlRecord * {
-    int seen = 0;
-    for (const auto &control : panel.controls)
-      if ((byKind ? control->kind : control->label) == wanted &&
-          (includeHidden || !control->hidden) && ++seen == ordinal)
-        return control.get();
-    return nullptr;
-  };
-  if (ControlRecord *visible = nth(false))
+  if (ControlRecord *visible = nthControl(panel, ref, false))
     return *visible;
-  ControlRecord *any = nth(true);
-  if (any && anyState)
+  ControlRecord *any = nthControl(panel, ref, true);
+  if (any && where == FindIn::anyState)
     return *any;
+  std::string named = formatControlRef(ref);
   if (any)
-    throw ActionError("control \"" + reference + "\" is hidden in panel \"" + panel.title + "\"");
-  throw ActionError("no control \"" + reference + "\" in panel \"" + panel.title + "\"");
+    throw ActionError("control " + named + " is hidden in panel \"" + panel.title + "\"");
+  throw ActionError("no control " + named + " in panel \"" + panel.title + "\"");
 }
 
 void UserActions::requireUsable(const ControlRecord &control) const {

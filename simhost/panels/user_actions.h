@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "panels/control_ref.h"
 #include "panels/panel_model.h"
 
 namespace simhost {
@@ -25,6 +26,10 @@ public:
 
 enum class MouseAction { press, move, release };
 
+// Where find() looks: among the visible controls, or (for what a check
+// reads) among the hidden ones too, the visible ones counted first.
+enum class FindIn { visible, anyState };
+
 class UserActions {
 public:
   // frame: runs the host's newTime and evaluation for a frame.
@@ -37,10 +42,10 @@ public:
   PanelRecord *focusedOrNull();
   void focus(const std::string &title);
 
-  // "label", "label#2" (the second of that label) or "kind:PopupControl#1",
-  // among the visible controls of the focused panel; with anyState also
-  // among the hidden ones.
-  ControlRecord &find(const std::string &reference, bool anyState = false);
+  // The control of the focused panel the reference names; throws
+  // ActionError when there is none (or it is hidden, looking among the
+  // visible ones).
+  ControlRecord &find(const ControlRef &ref, FindIn where = FindIn::visible);
 
   void setNumber(ControlRecord &control, double value);
   void setText(ControlRecord &control, const std::string &text);

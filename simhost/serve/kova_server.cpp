@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "commands/action_json.h"
 #include "commands/output_checks.h"
 #include "commands/scene_writer.h"
-#include "commands/ui_script.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
 #include "serve/frame_answer.h"
@@ -19,7 +19,6 @@
 #include "serve/loopback_name.h"
 #include "serve/mesh_triangles.h"
 #include "serve/page_answer.h"
-#include "services/click_clock.h"
 
 namespace simhost {
 
@@ -240,27 +239,61 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
   answerPanels(request, response);
 }
 
+namespace {
+
+// The action typed (the page's form) or as a script line (as documented
+// before the typed form); either is read in full before anything is done.
+std::optional<ScriptAction> actionFromBody(const json &body, std::string *error) {
+  if (!body.is_object() || !body.contains("action")) {
+    *error =
+        "the body is {\"action\": {\"do\": ...}} or {\"action\": \"one line of the UI script\"}";
+    return std::nullopt;
+  }
+  const json &action = body["action"];
+  if (!action.is_string()) {
+    if (body.contains("time")) {
+      *error = "a typed action carries its \"time\" inside \"action\"";
+      return std::nullopt;
+    }
+    std::optional<ScriptAction> typed = parseJsonAction(action, error);
+    if (!typed)
+      *error = "\"action\": " + *error;
+    return typed;
+  }
+  std::string line = action.get<std::string>();
+  if (line.find_first_of("\r\n") != std::string::npos) {
+    *error = "one action per request";
+    return std::nullopt;
+  }
+  std::optional<ScriptAction> parsed = parseScriptLine(line, error);
+  if (!parsed && error->empty())
+    *error = "the action is blank";
+  if (!parsed)
+    return parsed;
+  // A click carries its time (milliseconds on the page's clock).
+  if (body.contains("time")) {
+    if (!body["time"].is_number()) {
+      *error = "the time of a click is a number of milliseconds";
+      return std::nullopt;
+    }
+    parsed->time = body["time"].get<double>();
+  }
+  return parsed;
+}
+
+} // namespace
+
 void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
   json body = json::parse(request.body, nullptr, false);
   if (body.is_discarded())
     return sendError(response, 400, "the body is not JSON");
-  if (!body.is_object() || !body.contains("action") || !body["action"].is_string())
-    return sendError(response, 400, "the body is {\"action\": \"one line of the UI script\"}");
-  std::string line = body["action"].get<std::string>();
-  if (line.find_first_of("\r\n") != std::string::npos)
-    return sendError(response, 400, "one action per request");
-  // A click carries its time (milliseconds on the page's clock).
-  std::optional<double> time;
-  if (body.contains("time")) {
-    if (!body["time"].is_number())
-      return sendError(response, 400, "the time of a click is a number of milliseconds");
-    time = body["time"].get<double>();
-  }
-  bool frameMove = line.find_first_not_of(" \t") == line.find("frame");
-  change(request, response, !frameMove, [&] {
-    ClickTime click(time);
-    runScriptLine(line, session_.actions(), session_.host());
-  });
+  std::string error;
+  std::optional<ScriptAction> action = actionFromBody(body, &error);
+  if (!action)
+    return sendError(response, 400, error);
+  bool frameMove = std::holds_alternative<Frame>(action->what);
+  change(request, response, !frameMove,
+         [&] { perform(*action, session_.actions(), session_.host()); });
 }
 
 // A frame move as playback makes it: the frame is evaluated once and its

@@ -3,8 +3,10 @@
 // kind of bad script line.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -164,6 +166,73 @@ TEST_F(UiCommand, LongLinesAndWordsAreBoundedInTheMessage) {
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find(":1: no control \"aaaa"), std::string::npos) << run.out.substr(0, 200);
   EXPECT_LT(run.out.size(), 1100u + script.size());
+}
+
+} // namespace
+
+namespace {
+
+// Clicks carry their times on the script's clock: 150 ms apart on a group's
+// row they open it, 800 ms apart they do not, wherever in a second of the
+// wall clock the run falls.
+TEST_F(UiCommand, TimedClicksInAScriptOpenTheGroupOnlyAsADoubleClick) {
+  std::string quick = write("quick.ui", "tab \"mixer\"\n"
+                                        "row \"Morph Mixer List\" 3 @1000\n"
+                                        "row \"Morph Mixer List\" 3 @1150\n");
+  std::string slow = write("slow.ui", "tab \"mixer\"\n"
+                                      "row \"Morph Mixer List\" 3 @1000\n"
+                                      "row \"Morph Mixer List\" 3 @1800\n");
+  using namespace std::chrono;
+  for (int phase : {50, 450, 850}) {
+    auto second = duration_cast<milliseconds>(system_clock::now().time_since_epoch()) % 1000;
+    std::this_thread::sleep_for(milliseconds((phase - second.count() + 1000) % 1000));
+    HostRun opened = ui(quick);
+    ASSERT_EQ(opened.status, 0) << opened.out;
+    auto panels = readJson("out/dump.json")["panels"];
+    ASSERT_EQ(panels.size(), 2u) << "a timed double click left the group shut, phase " << phase;
+    EXPECT_EQ(panels[1]["title"], "kovaGroup-G:combo");
+    HostRun shut = ui(slow);
+    ASSERT_EQ(shut.status, 0) << shut.out;
+    EXPECT_EQ(readJson("out/dump.json")["panels"].size(), 1u) << "two slow clicks, phase " << phase;
+  }
+}
+
+// Every line is read before any is done: the line that does not parse is
+// reported, not the earlier one that could not be done, and nothing is
+// written. --check reads a script without a scene.
+TEST_F(UiCommand, AScriptIsReadWholeBeforeItRunsAndCanBeCheckedAlone) {
+  std::string script = write("bad.ui", "press \"nothing\"\n"
+                                       "tab \"common\"\n"
+                                       "frame 3 @100\n"
+                                       "\"set\" 1\n");
+  HostRun run = ui(script);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "kova-host: " + script +
+                         ":3: only a click (row, press, mouse) takes a time, not frame\n" + script +
+                         ":4: a line starts with an action, not a quoted text\n");
+  EXPECT_TRUE(outputsEmpty());
+
+  HostRun checked = kovaHost("ui --check '" + script + "'");
+  EXPECT_EQ(checked.status, 1);
+  EXPECT_EQ(checked.out, run.out);
+
+  HostRun good = kovaHost("ui --check '" + testing_paths::sourcePath("examples/ui/sheet.ui") + "'");
+  EXPECT_EQ(good.status, 0) << good.out;
+  EXPECT_NE(good.out.find("sheet.ui: "), std::string::npos) << good.out;
+  EXPECT_NE(good.out.find(" actions, every line reads"), std::string::npos) << good.out;
+
+  std::string many;
+  for (int i = 0; i < 25; ++i)
+    many += "jump\n";
+  HostRun capped = kovaHost("ui --check '" + write("many.ui", many) + "'");
+  EXPECT_EQ(capped.status, 1);
+  std::vector<std::string> reported = lines(capped.out);
+  ASSERT_EQ(reported.size(), 21u) << capped.out;
+  EXPECT_EQ(reported.back(), (dir / "many.ui").string() + ": 5 more lines do not parse");
+
+  HostRun both = kovaHost("ui '" + example() + "' --check '" + script + "'");
+  EXPECT_NE(both.status, 0);
+  EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
 }
 
 } // namespace

@@ -30,9 +30,11 @@ protected:
     open();
     actions.switchTab("effectors");
   }
-  void add(const std::string &item) { actions.setItem(actions.find("Add Effector"), item); }
+  void add(const std::string &item) {
+    actions.setItem(actions.find(simhost::controlRef("Add Effector")), item);
+  }
   void set(const std::string &reference, double value) {
-    actions.setNumber(actions.find(reference), value);
+    actions.setNumber(actions.find(simhost::controlRef(reference)), value);
   }
   std::vector<Row> rows() { return readListTable(control("Effectors List")).rows; }
   simhost::ControlRecord &canvas() {

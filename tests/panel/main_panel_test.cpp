@@ -314,7 +314,7 @@ TEST_F(MainPanelTest, SliderRangeFieldsKeepTheRangeOpen) {
     instance->sliderMax = c.startMax;
     setControlInt(instance->commonControls[kComSliderMin], c.startMin);
     setControlInt(instance->commonControls[kComSliderMax], c.startMax);
-    actions.setNumber(actions.find(c.field), c.value);
+    actions.setNumber(actions.find(simhost::controlRef(c.field)), c.value);
     EXPECT_EQ(instance->sliderMin, c.sliderMin) << c.field << " " << c.value;
     EXPECT_EQ(instance->sliderMax, c.sliderMax) << c.field << " " << c.value;
     EXPECT_EQ(control("sliders min").intValue, c.sliderMin);
@@ -325,13 +325,13 @@ TEST_F(MainPanelTest, SliderRangeFieldsKeepTheRangeOpen) {
 TEST_F(MainPanelTest, ValueChangesRunTheCommonTailAndBeforeBonesReachesTheFlags) {
   open();
   int before = host.instanceUpdates(instance);
-  actions.setNumber(actions.find("before bones"), 1);
+  actions.setNumber(actions.find(simhost::controlRef("before bones")), 1);
   EXPECT_EQ(instance->beforeBones, 1);
   EXPECT_EQ(kovaFlags(instance), unsigned(LWDMF_BEFOREBONES));
   EXPECT_EQ(host.instanceUpdates(instance), before + 1);
 
   actions.switchTab("common");
-  actions.setText(actions.find("name"), "face");
+  actions.setText(actions.find(simhost::controlRef("name")), "face");
   EXPECT_STREQ(instance->name.c_str(), "face");
   EXPECT_EQ(panel().title, "KV (head) ver:2257"); // until the panel is built again
   EXPECT_EQ(host.instanceUpdates(instance), before + 2);

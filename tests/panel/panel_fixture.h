@@ -31,7 +31,7 @@ protected:
 
   simhost::PanelRecord &panel() { return actions.focused(); }
   simhost::ControlRecord &control(const std::string &reference) {
-    return actions.find(reference, true);
+    return actions.find(simhost::controlRef(reference), simhost::FindIn::anyState);
   }
   simhost::ControlState state(const std::string &reference) { return control(reference).state(); }
 

@@ -45,7 +45,9 @@ protected:
 
   virtual double rate() const { return 30.0; }
 
-  simhost::ControlRecord &control(const std::string &reference) { return actions.find(reference); }
+  simhost::ControlRecord &control(const std::string &reference) {
+    return actions.find(simhost::controlRef(reference));
+  }
 
   void frame(int number) { actions.frame(number); }
   void addMorph(const std::string &name) { actions.setChoice(control("Add Morph"), name); }

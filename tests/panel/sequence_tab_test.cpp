@@ -143,9 +143,12 @@ TEST_F(SequenceTab, AClickPastTheLastKeyOrAtNoRowLeavesNoKeyToEdit) {
     onMorphListEvent(list, instance);
     EXPECT_EQ(instance->currentKey, nullptr) << row;
     EXPECT_EQ(marked(), Names{}) << row;
-    EXPECT_EQ(actions.find("intensity", true).intValue, 70); // the sliders stay
+    EXPECT_EQ(actions.find(simhost::controlRef("intensity"), simhost::FindIn::anyState).intValue,
+              70); // the sliders stay
     for (const char *bound : {"intensity", "frame", "Replace morph", "TCB"})
-      EXPECT_EQ(actions.find(bound, true).state(), ControlState::ghosted) << bound;
+      EXPECT_EQ(actions.find(simhost::controlRef(bound), simhost::FindIn::anyState).state(),
+                ControlState::ghosted)
+          << bound;
     // The rows need a key: an event without one changes nothing.
     onValueChanged(instance->seqControls[kSeqIntensity], instance);
     EXPECT_DOUBLE_EQ(instance->keys->nextKey()->value(), 0.7);

@@ -80,12 +80,19 @@ TEST_F(UserActionsTest, FindsVisibleControlsByLabelOrdinalAndKind) {
   ControlRecord *second = add(id, "NumControl", typed(LWT_INTEGER), "value");
   ControlRecord *box = add(id, "BoolControl", typed(LWT_BOOLEAN), "");
   hiddenOne->draw(hiddenOne, DR_ERASE);
-  EXPECT_EQ(&actions.find("value"), first);
-  EXPECT_EQ(&actions.find("value#2"), second);
-  EXPECT_EQ(&actions.find("kind:BoolControl#1"), box);
-  EXPECT_EQ(&actions.find("value#1", true), first); // visible ones come first
-  EXPECT_THROW(actions.find("value#3"), simhost::ActionError);
-  EXPECT_THROW(actions.find("other"), simhost::ActionError);
+  EXPECT_EQ(&actions.find(simhost::controlRef("value")), first);
+  EXPECT_EQ(&actions.find(simhost::controlRef("value#2")), second);
+  EXPECT_EQ(&actions.find(simhost::controlRef("kind:BoolControl#1")), box);
+  EXPECT_EQ(&actions.find(simhost::controlRef("value#1"), simhost::FindIn::anyState),
+            first); // visible ones come first
+  EXPECT_THROW(actions.find(simhost::controlRef("value#3")), simhost::ActionError);
+  EXPECT_THROW(actions.find(simhost::controlRef("other")), simhost::ActionError);
+  // The reference the dump gives each control finds it again.
+  const simhost::PanelRecord &shown = actions.focused();
+  EXPECT_EQ(formatControlRef(referenceTo(shown, *second)), "\"value#2\"");
+  EXPECT_EQ(formatControlRef(referenceTo(shown, *box)), "kind:BoolControl");
+  for (ControlRecord *control : {first, second, box})
+    EXPECT_EQ(&actions.find(referenceTo(shown, *control)), control) << control->label;
 
   actions.setNumber(*second, 42.9);
   EXPECT_EQ(second->intValue, 42);

@@ -120,6 +120,27 @@ TEST_F(ServeRequests, AnActionAnswersThePanelsAfterIt) {
   EXPECT_EQ(json::parse(moved->body)["frame"], 12);
 }
 
+// The page names a control by the ref the dump gives it.
+TEST_F(ServeRequests, ATypedActionNamesItsControlByTheDumpsRef) {
+  auto shown = action(R"({"action": {"do": "tab", "tab": "common"}})");
+  ASSERT_EQ(shown->status, 200) << shown->body;
+  std::string ref;
+  json before = json::parse(shown->body);
+  for (const json &control : before["panels"][0]["controls"])
+    if (control["label"] == "sliders max")
+      ref = control["ref"].get<std::string>();
+  EXPECT_EQ(ref, "\"sliders max\"");
+  json set = {{"action", {{"do", "set"}, {"control", ref}, {"value", 300}}}};
+  auto answer = action(set.dump());
+  ASSERT_EQ(answer->status, 200) << answer->body;
+  json value;
+  json after = json::parse(answer->body);
+  for (const json &control : after["panels"][0]["controls"])
+    if (control["ref"] == ref)
+      value = control["value"];
+  EXPECT_EQ(value, 300);
+}
+
 // The example is a 21 x 21 grid: 441 points, 400 quads of two triangles.
 TEST_F(ServeRequests, PointsAndTrianglesAreBinary) {
   auto mesh = json::parse(client->Get("/api/mesh")->body);
@@ -175,6 +196,38 @@ TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
        "the body is {"},
       {"two lines", "POST", "/api/action", R"({"action": "tab \"mixer\"\nbogus"})",
        "application/json", 400, "one action per request"},
+      {"a blank line", "POST", "/api/action", R"({"action": "  # nothing"})", "application/json",
+       400, "the action is blank"},
+      // The typed form: a malformed action names its field (400); a control
+      // that cannot take it now is 409, as for a line.
+      {"typed: no such action", "POST", "/api/action", R"({"action": {"do": "jump"}})",
+       "application/json", 400, R"(\"action\": \"do\" is no action: \"jump\")"},
+      {"typed: a row as text", "POST", "/api/action",
+       R"({"action": {"do": "row", "control": "\"Morph List\"", "row": "2"}})", "application/json",
+       400, R"(\"row\" is a whole number)"},
+      {"typed: a control not in the dump's form", "POST", "/api/action",
+       R"({"action": {"do": "press", "control": "make group"}})", "application/json", 400,
+       R"(\"control\": a control is)"},
+      {"typed: a time on a frame move", "POST", "/api/action",
+       R"({"action": {"do": "frame", "frame": 2, "time": 5}})", "application/json", 400,
+       R"(\"time\": only a click)"},
+      {"typed: a field too many", "POST", "/api/action",
+       R"({"action": {"do": "close", "panel": "x"}})", "application/json", 400,
+       R"(the action takes no \"panel\")"},
+      {"typed: the time outside the action", "POST", "/api/action",
+       R"({"action": {"do": "press", "control": "\"kovaSheet\""}, "time": 5})", "application/json",
+       400, R"(carries its \"time\" inside)"},
+      {"typed: neither object nor line", "POST", "/api/action", R"({"action": 3})",
+       "application/json", 400, R"(\"action\": an action is an object)"},
+      {"typed: a ghosted control", "POST", "/api/action",
+       R"({"action": {"do": "set", "control": "\"frame\"", "value": 3}})", "application/json", 409,
+       R"(control \"frame\" is ghosted)"},
+      {"typed: a hidden control", "POST", "/api/action",
+       R"({"action": {"do": "press", "control": "\"make group\""}})", "application/json", 409,
+       R"(control \"make group\" is hidden)"},
+      {"typed: a row past the list", "POST", "/api/action",
+       R"({"action": {"do": "row", "control": "\"Morph List\"", "row": 9, "time": 1}})",
+       "application/json", 409, "has no row 9"},
       {"a form post", "POST", "/api/action", "action=tab", "text/plain", 415, "application/json"},
       {"a path outside the API", "GET", "/etc/passwd", "", "", 404, "no such page: /etc/passwd"},
       {"a path climbing out", "GET", "/../../etc/passwd", "", "", 404, "no such page"},
@@ -418,6 +471,18 @@ TEST_F(ServeRequests, TheGroupOpensOnADoubleClickByTheClicksTimes) {
   EXPECT_GT(opened["panels"][1]["width"].get<int>(), 0);
   EXPECT_GT(opened["panels"][1]["height"].get<int>(), 0);
   EXPECT_EQ(action(R"({"action": "frame 1", "time": "now"})")->status, 400);
+
+  // The typed form carries the time in the action.
+  ASSERT_EQ(act("panel \"kovaGroup-G:combo\""), 200);
+  ASSERT_EQ(act("close"), 200);
+  auto typedClick = [&](double time) {
+    json body = {
+        {"action",
+         {{"do", "row"}, {"control", "\"Morph Mixer List\""}, {"row", 3}, {"time", time}}}};
+    return json::parse(action(body.dump())->body);
+  };
+  typedClick(30'000);
+  EXPECT_EQ(typedClick(30'120)["panels"].size(), 2u) << "a typed double click left the group shut";
 }
 
 // "show envelope" gives the page the curve with its keys by frame; the

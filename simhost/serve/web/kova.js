@@ -1,6 +1,7 @@
 // Kova's page: the live panels of kova-host, drawn from its dump, and a 3D
-// view of the deformed mesh. Every user action is one line of the UI script
-// language, sent to /api/action; the server answers with the panels after it.
+// view of the deformed mesh. Every user action is a typed action, the JSON
+// form of a UI script line, sent to /api/action; the server answers with the
+// panels after it.
 // A modal dialog the plug-in opens while an action runs is fetched from
 // /api/dialog and answered there; the action's answer comes after it.
 import * as THREE from 'three';
@@ -22,10 +23,6 @@ function enqueue(task) {
 function showStatus(text, isError = true) {
   $('status').textContent = text;
   $('status').classList.toggle('error', isError && text !== '');
-}
-
-function quote(text) {
-  return '"' + String(text).replace(/\\/g, '\\\\').replace(/"/g, '\\"') + '"';
 }
 
 // What the server says went wrong, in words for the artist.
@@ -90,19 +87,17 @@ function keepDrawings(dump) {
 
 // One action; the panels and the mesh are redrawn from the answer. While it
 // runs the plug-in may wait on a modal dialog: it is shown and answered.
-async function act(line, time) {
+async function act(action) {
   showStatus('');
-  const body = { action: line };
-  if (time !== undefined) body.time = Math.round(time);
-  const answer = await whileWaiting(post(`/api/action?${held()}`, body));
+  const answer = await whileWaiting(post(`/api/action?${held()}`, { action }));
   showAnswer(answer);
   await refreshPoints();
   return answer;
 }
 
-function perform(lines, time) {
+function perform(actions) {
   return enqueue(async () => {
-    for (const line of lines) await act(line, time);
+    for (const action of actions) await act(action);
   });
 }
 
@@ -187,31 +182,36 @@ function showErrorBox(text) {
 
 // --- Panels -----------------------------------------------------------------
 
-// How the script names a control: by label among the visible controls of
-// its panel ("label#2"), or by kind when it has no label.
-function reference(panel, control) {
-  const byKind = control.label === '';
-  let ordinal = 0;
-  for (const other of panel.controls) {
-    if (other.state === 'hidden') continue;
-    if (byKind ? other.kind === control.kind : other.label === control.label) ordinal += 1;
-    if (other === control) break;
-  }
-  return byKind ? `kind:${control.kind}#${ordinal}` : quote(`${control.label}#${ordinal}`);
+function focusOn(panel) {
+  return { do: 'panel', panel: panel.title };
 }
 
 // Actions on a panel other than the focused one first focus it.
-function actOn(panel, lines, time) {
-  return perform(panel.focused ? lines : [`panel ${quote(panel.title)}`, ...lines], time);
+function actOn(panel, actions) {
+  return perform(panel.focused ? actions : [focusOn(panel), ...actions]);
 }
 
-function qualifiers(event) {
-  return (event.ctrlKey || event.metaKey ? ' +ctrl' : '') + (event.shiftKey ? ' +shift' : '');
+// The qualifier keys held during the event, added to the action.
+function holding(event, action) {
+  const keys = [];
+  if (event.ctrlKey || event.metaKey) keys.push('ctrl');
+  if (event.shiftKey) keys.push('shift');
+  if (keys.length) action.held = keys;
+  return action;
 }
 
-// The moment of a click on the page's clock, in milliseconds.
-function eventTime(event) {
-  return performance.timeOrigin + event.timeStamp;
+// A click carries its moment on the page's clock, in milliseconds.
+function clicked(event, action) {
+  action.time = Math.round(performance.timeOrigin + event.timeStamp);
+  return holding(event, action);
+}
+
+// A number typed in a field; nothing is sent for a field left empty.
+function setNumber(panel, ref, text) {
+  const value = Number(text);
+  if (String(text).trim() === '' || !Number.isFinite(value))
+    return showStatus(`"${text}" is not a number`);
+  return actOn(panel, [{ do: 'set', control: ref, value }]);
 }
 
 function place(element, control, x, width) {
@@ -249,15 +249,15 @@ function numberInput(value, onChange) {
 // Values sent while a control is dragged: one at a time, the newest wins,
 // as a host sends value events during a drag.
 const dragValues = new Map();
-function sendWhileDragging(panel, key, line) {
+function sendWhileDragging(panel, key, action) {
   const waiting = dragValues.has(key);
-  dragValues.set(key, line);
+  dragValues.set(key, action);
   if (waiting) return queue;
   return enqueue(async () => {
     const latest = dragValues.get(key);
     dragValues.delete(key);
-    const lines = panel.focused ? [latest] : [`panel ${quote(panel.title)}`, latest];
-    for (const line of lines) await act(line);
+    const actions = panel.focused ? [latest] : [focusOn(panel), latest];
+    for (const action of actions) await act(action);
   });
 }
 
@@ -272,13 +272,13 @@ function slider(panel, control, ref) {
   range.step = 1;
   range.value = control.value;
   range.title = `${control.label}: ${control.value}`;
-  let held = '';
-  range.addEventListener('pointerdown', (event) => { held = qualifiers(event); });
-  range.addEventListener('input', () =>
-    sendWhileDragging(panel, ref, `set ${ref} ${range.value}${held}`));
+  let down = {};
+  range.addEventListener('pointerdown', (event) => { down = event; });
+  range.addEventListener('input', () => sendWhileDragging(panel, ref,
+    holding(down, { do: 'set', control: ref, value: Number(range.value) })));
   row.append(range);
   if (control.kind === 'UnboundSlideControl' || control.w - control.labelWidth > 90) {
-    const typed = numberInput(control.value, (value) => actOn(panel, [`set ${ref} ${value}`]));
+    const typed = numberInput(control.value, (value) => setNumber(panel, ref, value));
     typed.className = '';
     row.append(typed);
   }
@@ -291,8 +291,8 @@ function choiceRow(panel, control, ref) {
     const button = make('button', index === control.value ? 'on' : '', item);
     button.type = 'button';
     button.title = item;
-    button.addEventListener('click', () => actOn(panel, [
-      control.kind === 'TabChoiceControl' ? `tab ${quote(item)}` : `set ${ref} #${index}`]));
+    button.addEventListener('click', () => actOn(panel, [control.kind === 'TabChoiceControl'
+      ? { do: 'tab', tab: item } : { do: 'set', control: ref, value: { index } }]));
     row.append(button);
   });
   return row;
@@ -310,7 +310,8 @@ function choicePopup(panel, control, ref) {
   if (!menu) select.value = String(control.value);
   select.title = menu ? control.label : control.items[control.value] ?? '';
   select.addEventListener('change', () => {
-    if (select.value !== '') actOn(panel, [`set ${ref} #${select.value}`]);
+    if (select.value !== '')
+      actOn(panel, [{ do: 'set', control: ref, value: { index: Number(select.value) } }]);
   });
   return select;
 }
@@ -325,7 +326,7 @@ function itemPicker(panel, control, ref) {
   if (!menu) select.value = control.value ?? '';
   select.title = menu ? control.label : control.value ?? '(none)';
   select.addEventListener('change', () => {
-    if (select.value !== '') actOn(panel, [`set ${ref} ${quote(select.value)}`]);
+    if (select.value !== '') actOn(panel, [{ do: 'set', control: ref, value: select.value }]);
   });
   return select;
 }
@@ -365,7 +366,7 @@ function listTable(panel, control, ref) {
     // do: a double click's second press may land on the list drawn anew.
     row.addEventListener('pointerdown', (event) => {
       if (event.button === 0)
-        actOn(panel, [`row ${ref} ${index}${qualifiers(event)}`], eventTime(event));
+        actOn(panel, [clicked(event, { do: 'row', control: ref, row: index })]);
     });
     table.append(row);
   });
@@ -383,7 +384,7 @@ function dragButton(panel, control, ref, button) {
       const distance = Math.round(event.clientX - down.clientX);
       if (distance === last) return;
       last = distance;
-      sendWhileDragging(panel, ref, `drag ${ref} ${distance}`);
+      sendWhileDragging(panel, ref, { do: 'drag', control: ref, distances: [distance] });
     };
     button.addEventListener('pointermove', move);
     button.addEventListener('pointerup', () => button.removeEventListener('pointermove', move),
@@ -395,21 +396,22 @@ function dragButton(panel, control, ref, button) {
 // with either button, as the panel's mouse callbacks receive it.
 function takeMouse(panel, element, offsetX, offsetY) {
   let pressed = false;
-  const at = (event) => `${Math.round(offsetX + event.offsetX)} ${Math.round(offsetY + event.offsetY)}`;
-  const button = (event) => (event.button === 2 ? ' right' : ' left');
+  const mouse = (what, event) => ({ do: 'mouse', mouse: what,
+    x: Math.round(offsetX + event.offsetX), y: Math.round(offsetY + event.offsetY) });
+  const withButton = (action, event) => ({ ...action, button: event.button === 2 ? 'right' : 'left' });
   element.addEventListener('contextmenu', (event) => event.preventDefault());
   element.addEventListener('pointerdown', (event) => {
     pressed = true;
     element.setPointerCapture(event.pointerId);
-    actOn(panel, [`mouse press ${at(event)}${button(event)}${qualifiers(event)}`]);
+    actOn(panel, [clicked(event, withButton(mouse('press', event), event))]);
   });
   element.addEventListener('pointermove', (event) => {
-    if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, `mouse move ${at(event)}`);
+    if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, mouse('move', event));
   });
   element.addEventListener('pointerup', (event) => {
     if (!pressed) return;
     pressed = false;
-    actOn(panel, [`mouse release ${at(event)}${button(event)}`]);
+    actOn(panel, [withButton(mouse('release', event), event)]);
   });
 }
 
@@ -423,7 +425,8 @@ function textField(panel, control, ref) {
   const input = make('input', 'field');
   input.value = control.value ?? '';
   input.title = input.value;
-  input.addEventListener('change', () => actOn(panel, [`set ${ref} ${quote(input.value)}`]));
+  input.addEventListener('change', () =>
+    actOn(panel, [{ do: 'set', control: ref, value: input.value }]));
   return input;
 }
 
@@ -431,13 +434,17 @@ function field(panel, control, ref) {
   const kind = control.kind;
   if (sliderKinds.has(kind)) return slider(panel, control, ref);
   if (numberKinds.has(kind))
-    return numberInput(control.value, (value) => actOn(panel, [`set ${ref} ${value}`]));
+    return numberInput(control.value, (value) => setNumber(panel, ref, value));
   if (itemKinds.has(kind)) return itemPicker(panel, control, ref);
   if (textKinds.has(kind)) return textField(panel, control, ref);
   if (kind === 'FVecControl' || kind === 'DVecControl' || kind === 'IVecControl') {
     const row = make('div', 'field choice');
-    const inputs = control.value.map((value) => numberInput(value, () =>
-      actOn(panel, [`set ${ref} ${inputs.map((i) => i.value).join(' ')}`])));
+    const inputs = control.value.map((value) => numberInput(value, () => {
+      const xyz = inputs.map((input) => Number(input.value));
+      if (inputs.some((input) => input.value.trim() === '') || !xyz.every(Number.isFinite))
+        return showStatus('x, y and z are numbers');
+      return actOn(panel, [{ do: 'set', control: ref, value: xyz }]);
+    }));
     inputs.forEach((input) => { input.style.width = '33%'; input.style.position = 'static'; });
     row.append(...inputs);
     return row;
@@ -450,7 +457,7 @@ function field(panel, control, ref) {
 }
 
 function controlElement(panel, control) {
-  const ref = reference(panel, control);
+  const ref = control.ref;
   const kind = control.kind;
   if (kind === 'ButtonControl' || kind === 'BoolButtonControl' || kind === 'DragButtonControl') {
     const button = place(make('button', 'control' + (kind === 'BoolButtonControl' && control.value ? ' on' : ''),
@@ -458,7 +465,7 @@ function controlElement(panel, control) {
     button.type = 'button';
     button.title = control.label;
     if (kind === 'DragButtonControl') dragButton(panel, control, ref, button);
-    else button.addEventListener('click', () => actOn(panel, [`press ${ref}`]));
+    else button.addEventListener('click', () => actOn(panel, [{ do: 'press', control: ref }]));
     return button;
   }
   if (kind === 'BoolControl') {
@@ -466,7 +473,8 @@ function controlElement(panel, control) {
     const check = make('input');
     check.type = 'checkbox';
     check.checked = Boolean(control.value);
-    check.addEventListener('change', () => actOn(panel, [`set ${ref} ${check.checked ? 1 : 0}`]));
+    check.addEventListener('change', () =>
+      actOn(panel, [{ do: 'set', control: ref, value: check.checked ? 1 : 0 }]));
     box.append(check, control.label);
     box.title = control.label;
     return box;
@@ -521,7 +529,7 @@ function closeBox(panel) {
   button.type = 'button';
   button.title = `Close ${panel.title}`;
   button.setAttribute('aria-label', `Close ${panel.title}`);
-  button.addEventListener('click', () => perform([`panel ${quote(panel.title)}`, 'close']));
+  button.addEventListener('click', () => perform([focusOn(panel), { do: 'close' }]));
   return button;
 }
 
@@ -568,11 +576,11 @@ const keyNames = { Delete: 'delete', Backspace: 'delete', Enter: 'return', Arrow
 // host gives a panel the keys while it has the focus.
 function keyOnPanel(panel, event) {
   if (event.target.closest('input, select, textarea') || isUndoKey(event)) return;
-  const key = keyNames[event.key] || (event.key.length === 1 ? quote(event.key.toLowerCase()) : null);
+  const key = keyNames[event.key] || (event.key.length === 1 ? event.key.toLowerCase() : null);
   if (!key) return;
   event.preventDefault();
   event.stopPropagation();
-  actOn(panel, [`key ${key}${qualifiers(event)}`]);
+  actOn(panel, [holding(event, { do: 'key', key })]);
 }
 
 // While a button is held on the panels (a slider, a drag, the sheet) the
@@ -1006,7 +1014,8 @@ window.kovaView = {
       await new Promise((resolve) => setTimeout(resolve));
     } while (last !== queue);
   },
-  act: (line) => perform([line]),
+  // A typed action, or a script line.
+  act: (action) => perform([action]),
   status: () => $('status').textContent,
   playing: () => player.running,
   items: () => shownItems(),
