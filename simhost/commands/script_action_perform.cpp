@@ -28,6 +28,8 @@ private:
 };
 
 template <typename... Handlers> struct Overloaded : Handlers... { using Handlers::operator()...; };
+// Clang before 17 deduces no template arguments for an aggregate by itself.
+template <typename... Handlers> Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 std::string named(const ControlRef &ref) {
   return echoed(formatControlRef(ref));
