@@ -674,7 +674,13 @@ function setUpView(triangles, points) {
   // a frame needs no normals worked out in JavaScript.
   const material = new THREE.MeshStandardMaterial({ color: 0x9ab0d0, side: THREE.DoubleSide,
     flatShading: true });
-  view.scene.add(new THREE.Mesh(view.geometry, material));
+  // Lambert's lighting costs software rendering a fraction of the standard
+  // material's per pixel, and looks alike on a flat-shaded mesh in motion.
+  view.playingMaterial = new THREE.MeshLambertMaterial({ color: 0x9ab0d0, side: THREE.DoubleSide,
+    flatShading: true });
+  view.mesh = new THREE.Mesh(view.geometry, material);
+  view.stillMaterial = material;
+  view.scene.add(view.mesh);
   // The wireframe shares the geometry, so a frame updates one position
   // buffer; it is hidden while playing, where it would cost most of a frame.
   view.wireframe = new THREE.Mesh(view.geometry, new THREE.MeshBasicMaterial({ color: 0x203040,
@@ -721,7 +727,7 @@ function render() {
 }
 
 // While playing, a second renderer draws over the still view without
-// antialiasing and at half the pixels (stretched to the view): software
+// antialiasing, with a cheaper material and at half the pixels (stretched to the view): software
 // rendering of a large mesh spends most of a frame on those. The still view
 // keeps both, and the wireframe, and is drawn again when playback stops.
 const playingPixelRatio = 0.5;
@@ -738,6 +744,7 @@ function showPlayingView(playing) {
   // three.js gives its canvas an inline display, which `hidden` would not override.
   if (view.playing) view.playing.domElement.style.display = playing ? 'block' : 'none';
   view.wireframe.visible = !playing;
+  view.mesh.material = playing ? view.playingMaterial : view.stillMaterial;
   render();
 }
 
