@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "panels/echoed_word.h"
+#include "panels/panel_dump.h"
 
 namespace simhost {
 

@@ -124,10 +124,9 @@ std::optional<ScriptAction> parseScriptLine(std::string_view line, std::string *
 // the dump's `ref` gives it; on failure `*error` says why.
 std::optional<ControlRef> parseControlWord(std::string_view word, std::string *error);
 
-// The words for a mouse action (press, move, release) and a control's
-// state (shown, hidden, ghosted), one table each for lines and JSON.
+// The words for a mouse action (press, move, release), one table for lines
+// and JSON; a control's state is read by controlStateNamed (panel_dump.h).
 std::optional<MouseAction> mouseActionNamed(std::string_view name);
-std::optional<ControlState> controlStateNamed(std::string_view name);
 
 // A key as a script names it: one character, 0xNN or a key name.
 std::optional<int> parseKeyWord(std::string_view word, std::string *error);

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "panels/echoed_word.h"
+#include "panels/panel_dump.h"
 
 namespace simhost {
 
@@ -329,14 +330,6 @@ std::optional<MouseAction> mouseActionNamed(std::string_view name) {
       {"move", MouseAction::move},
       {"release", MouseAction::release}};
   return named(actions, name);
-}
-
-std::optional<ControlState> controlStateNamed(std::string_view name) {
-  static const std::pair<std::string_view, ControlState> states[] = {
-      {"shown", ControlState::shown},
-      {"hidden", ControlState::hidden},
-      {"ghosted", ControlState::ghosted}};
-  return named(states, name);
 }
 
 bool isClick(const ActionKind &what) {

@@ -50,6 +50,13 @@ const char *stateName(ControlState state) {
   }
 }
 
+std::optional<ControlState> controlStateNamed(std::string_view name) {
+  for (ControlState state : {ControlState::shown, ControlState::hidden, ControlState::ghosted})
+    if (name == stateName(state))
+      return state;
+  return std::nullopt;
+}
+
 json controlValue(Host &host, const ControlRecord &control) {
   const std::string &kind = control.kind;
   if (hasNoValue(kind))

@@ -2,6 +2,9 @@
 // tests and front ends read.
 #pragma once
 
+#include <optional>
+#include <string_view>
+
 #include <nlohmann/json.hpp>
 
 #include "panels/panel_model.h"
@@ -20,5 +23,7 @@ nlohmann::json dumpControl(Host &host, const ControlRecord &control);
 nlohmann::json controlValue(Host &host, const ControlRecord &control);
 
 const char *stateName(ControlState state);
+// The state a word names, as stateName writes it; none for another word.
+std::optional<ControlState> controlStateNamed(std::string_view name);
 
 } // namespace simhost
