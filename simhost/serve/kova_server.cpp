@@ -209,6 +209,23 @@ json KovaServer::panelsAnswer(const HttpRequest &request) {
   return dump;
 }
 
+namespace {
+
+// How an attempt on the panels is answered: 409 when they cannot take it
+// now, 400 when it was refused otherwise, 200 when it ran.
+template <typename Attempt> std::pair<int, std::string> attempted(Attempt &&attempt) {
+  try {
+    attempt();
+  } catch (const ActionError &e) {
+    return {409, e.what()};
+  } catch (const std::exception &e) {
+    return {400, e.what()};
+  }
+  return {200, {}};
+}
+
+} // namespace
+
 // The block also holds the values evaluated at the present frame, so a
 // frame move changes it without being an edit: it is no undo step.
 template <typename Change>
@@ -216,15 +233,7 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
                         Change &&what) {
   json before = edit ? session_.savedState() : json();
   session_.forgetPoints();
-  int status = 200;
-  std::string error;
-  try {
-    what();
-  } catch (const ActionError &e) {
-    std::tie(status, error) = std::pair(409, e.what());
-  } catch (const std::exception &e) {
-    std::tie(status, error) = std::pair(400, e.what());
-  }
+  auto [status, error] = attempted(what);
   // An action that failed part way may still have changed the instance.
   if (edit) {
     json after = session_.savedState();
@@ -310,13 +319,9 @@ void KovaServer::moveToFrame(const HttpRequest &request, HttpResponse &response)
   if (frame < std::numeric_limits<int>::min() || frame > std::numeric_limits<int>::max())
     return sendError(response, 400, "the frame " + frame.dump() + " is out of range");
   session_.forgetPoints();
-  try {
-    session_.actions().frame(frame.get<int>());
-  } catch (const ActionError &e) {
-    return sendError(response, 409, e.what());
-  } catch (const std::exception &e) {
-    return sendError(response, 400, e.what());
-  }
+  auto [status, error] = attempted([&] { session_.actions().frame(frame.get<int>()); });
+  if (status != 200)
+    return sendError(response, status, error);
   json head = {{"frame", session_.frame()}};
   if (body.value("panels", false))
     head["panels"] = panelsAnswer(request);
