@@ -157,9 +157,19 @@ void performKind(const ActionKind &what, UserActions &actions, Host &host) {
 
 } // namespace
 
+// What a click lands on, for telling a double click: a row of a list, a
+// button, the drawing area.
+std::string clickTarget(const ActionKind &what) {
+  if (const auto *row = std::get_if<ClickRow>(&what))
+    return formatControlRef(row->control) + " row " + std::to_string(row->row);
+  if (const auto *press = std::get_if<Press>(&what))
+    return formatControlRef(press->control);
+  return "mouse";
+}
+
 void perform(const ScriptAction &action, UserActions &actions, Host &host) {
   HeldKeys held(actions, action.held);
-  ClickTime click(action.time);
+  ClickTime click(action.time, clickTarget(action.what));
   performKind(action.what, actions, host);
 }
 

@@ -21,19 +21,26 @@ ClickSeconds &clicks() {
 
 } // namespace
 
-std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds) {
-  bool sameClick = lastClick_ && milliseconds >= *lastClick_ &&
-                   milliseconds - *lastClick_ <= doubleClickMilliseconds;
-  if (!sameClick)
+std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds,
+                               const std::string &target) {
+  // A click pairs with the one before it on the same target, unless that
+  // one finished a pair itself: a row, a button and the row again, quickly,
+  // are no double click on the row.
+  bool secondOfPair = !paired_ && lastClick_ && target == lastTarget_ &&
+                      milliseconds >= *lastClick_ &&
+                      milliseconds - *lastClick_ <= doubleClickMilliseconds;
+  if (!secondOfPair)
     seconds_ = std::max(wallSeconds, seconds_ + 1);
+  paired_ = secondOfPair;
   lastClick_ = milliseconds;
+  lastTarget_ = target;
   return seconds_;
 }
 
-ClickTime::ClickTime(std::optional<double> milliseconds) {
+ClickTime::ClickTime(std::optional<double> milliseconds, const std::string &target) {
   if (!milliseconds)
     return;
-  clickSecond = clicks().next(*milliseconds, wallClock());
+  clickSecond = clicks().next(*milliseconds, wallClock(), target);
   set_ = true;
 }
 

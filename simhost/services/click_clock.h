@@ -8,25 +8,31 @@
 
 #include <ctime>
 #include <optional>
+#include <string>
 
 namespace simhost {
 
-// The seconds each click reads, from the clicks' times in milliseconds.
+// The seconds each click reads, from the clicks' times in milliseconds: two
+// clicks on one target within the interval share one; any other click
+// starts the next.
 class ClickSeconds {
 public:
   static constexpr double doubleClickMilliseconds = 500;
   // `wallSeconds` is the real clock now: a click never reads less.
-  std::time_t next(double milliseconds, std::time_t wallSeconds);
+  // `target` names what was clicked (a list's row, a button).
+  std::time_t next(double milliseconds, std::time_t wallSeconds, const std::string &target = {});
 
 private:
   std::optional<double> lastClick_;
+  std::string lastTarget_;
+  bool paired_ = false; // the last click finished a double click
   std::time_t seconds_ = 0;
 };
 
 // While it lives, time() on this thread answers the click's second.
 class ClickTime {
 public:
-  explicit ClickTime(std::optional<double> milliseconds);
+  ClickTime(std::optional<double> milliseconds, const std::string &target);
   ~ClickTime();
   ClickTime(const ClickTime &) = delete;
   ClickTime &operator=(const ClickTime &) = delete;

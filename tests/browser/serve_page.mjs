@@ -154,6 +154,13 @@ try {
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(message.text());
   });
+  // The console names a refused request only by its status; this names it.
+  page.on('response', async (response) => {
+    if (response.status() >= 400) {
+      const body = await response.text().catch(() => '');
+      errors.push(`${response.request().method()} ${response.url()}: ${body}`);
+    }
+  });
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the panels and the mesh');
   check((await page.evaluate(() => window.kovaView.positions().length)) === 441 * 3,

@@ -50,6 +50,24 @@ TEST(ClickSeconds, ADoubleClickDependsOnTheClicksTimesAlone) {
   }
 }
 
+// A row clicked, a button pressed and the row clicked twice more, each
+// 150 ms after the last: the last two are the double click, not the first
+// two clicks on the row; a third click on a row starts a new pair.
+TEST(ClickSeconds, OnlyTwoClicksOnOneTargetPair) {
+  simhost::ClickSeconds clock;
+  std::time_t wall = 1'700'000'000;
+  std::time_t row = clock.next(1000, wall, "row 5");
+  std::time_t button = clock.next(1150, wall, "make group");
+  std::time_t rowAgain = clock.next(1300, wall, "row 5");
+  std::time_t doubleClick = clock.next(1450, wall, "row 5");
+  std::time_t third = clock.next(1600, wall, "row 5");
+  EXPECT_NE(button, row);
+  EXPECT_NE(rowAgain, row);
+  EXPECT_NE(rowAgain, button);
+  EXPECT_EQ(doubleClick, rowAgain);
+  EXPECT_NE(third, doubleClick);
+}
+
 TEST(ShownPanelSize, APanelWithoutASizeHoldsItsVisibleControls) {
   simhost::PanelRecord panel;
   addControl(panel, 10, 20, 100, 18);

@@ -465,7 +465,8 @@ function controlElement(panel, control) {
     button.type = 'button';
     button.title = control.label;
     if (kind === 'DragButtonControl') dragButton(panel, control, ref, button);
-    else button.addEventListener('click', () => actOn(panel, [{ do: 'press', control: ref }]));
+    // A press carries its time too: a row clicked before and after it is no double click.
+    else button.addEventListener('click', (event) => actOn(panel, [clicked(event, { do: 'press', control: ref })]));
     return button;
   }
   if (kind === 'BoolControl') {
