@@ -8,10 +8,10 @@
 namespace {
 
 // KV<serial>:<K: or D:><morph name>:<running number>
-TextString envelopeName(const MixerInstance *instance, int kind, const char *morphName) {
+TextString envelopeName(const MixerInstance *instance, SlotSource kind, const char *morphName) {
   TextString name("KV");
   name.append(TextString(instance->serial));
-  name.append(kind == keyframeEnvelope ? ":K:" : ":D:");
+  name.append(kind == SlotSource::Keyframes ? ":K:" : ":D:");
   name.append(morphName ? morphName : "");
   name.append(":");
   name.append(TextString(instance->envelopeSerial));
@@ -26,7 +26,7 @@ LWChanGroupID objectChannelGroup(MixerInstance *instance) {
 
 } // namespace
 
-LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphName) {
+LWEnvelopeID makeEnvelope(MixerInstance *instance, SlotSource kind, const char *morphName) {
   if (!instance || !g_host.envelopeFuncs)
     return nullptr;
   LWChanGroupID group = objectChannelGroup(instance);
@@ -41,7 +41,7 @@ LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphNa
 void renameEnvelopes(MixerInstance *instance, MixerSlot *slot, EnvelopeReplacedHook beforeDestroy) {
   if (!instance || !slot || !g_host.envelopeFuncs)
     return;
-  for (int kind = keyframeEnvelope; kind <= drivenEnvelope; ++kind) {
+  for (SlotSource kind : kSlotSources) {
     LWEnvelopeID old = slot->envelope(kind);
     if (!old)
       continue;

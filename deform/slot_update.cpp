@@ -49,9 +49,9 @@ void MixerSlot::updateValue(double time) {
     drivenValue_ = evaluateEnvelope(drivenEnvelope_, driverInput(this, time));
   if (blend_ != kBlendOff)
     setValue(keyValue_ * blend_ + (1.0 - blend_) * drivenValue_);
-  else if (mode_ == keyframeEnvelope)
+  else if (mode_ == SlotSource::Keyframes)
     setValue(keyValue_);
-  else if (mode_ == drivenEnvelope)
+  else if (mode_ == SlotSource::DrivenKey)
     setValue(drivenValue_);
   else
     setValue(1.0);

@@ -56,10 +56,10 @@ bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     showError(noTarget, nullptr);
     return false;
   }
-  int kind = slot->mode() == drivenEnvelope ? drivenEnvelope : keyframeEnvelope;
+  SlotSource kind = slot->keyedSource();
   // No key can be made: no envelope is made either, so the list's "D" keeps
   // meaning that the slot has a curve.
-  if (kind == drivenEnvelope && !slot->driverChannel()) {
+  if (kind == SlotSource::DrivenKey && !slot->driverChannel()) {
     reportMissingChannel(instance, control);
     return false;
   }
@@ -69,7 +69,7 @@ bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     slot->setEnvelope(envelope, kind);
   }
   double position = instance->currentTime;
-  if (kind == drivenEnvelope)
+  if (kind == SlotSource::DrivenKey)
     position = driverInput(slot, instance->currentTime);
   if (envelope && g_host.envelopeFuncs)
     g_host.envelopeFuncs->createKey(envelope, position, slot->value());

@@ -12,9 +12,9 @@ const SheetColour keyMark = {255, 0, 0};
 
 // Driven-key slots mark the keys of the driver channel's own curve.
 LWEnvelopeID markedEnvelope(const MixerSlot *slot) {
-  if (slot->mode() == keyframeEnvelope)
-    return slot->envelope(keyframeEnvelope);
-  if (slot->mode() == drivenEnvelope && slot->driverChannel() && g_host.channelInfo)
+  if (slot->mode() == SlotSource::Keyframes)
+    return slot->envelope(SlotSource::Keyframes);
+  if (slot->mode() == SlotSource::DrivenKey && slot->driverChannel() && g_host.channelInfo)
     return g_host.channelInfo->channelEnvelope(slot->driverChannel());
   return nullptr;
 }

@@ -7,14 +7,6 @@
 #include "model/mixer_instance.h"
 #include "panel/panel_controls.h"
 
-namespace {
-
-int modeEnvelopeIndex(const MixerSlot *slot) {
-  return slot->mode() == 1 ? 1 : 0;
-}
-
-} // namespace
-
 void showEnvelopeInEditor(MixerInstance *instance, LWEnvelopeID envelope) {
   if (!instance || !envelope || !g_host.envelopeFuncs)
     return;
@@ -36,5 +28,5 @@ void onShowEnvelope(LWControlID id, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
   MixerSlot *slot = targetSlot(instance, static_cast<LWControl *>(id));
   if (slot)
-    showEnvelopeInEditor(instance, slot->envelope(modeEnvelopeIndex(slot)));
+    showEnvelopeInEditor(instance, slot->envelope(slot->keyedSource()));
 }

@@ -8,7 +8,7 @@
 #include "persist/block_writer.h"
 #include "persist/mask_texture.h"
 
-void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot, int kind) {
+void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot, SlotSource kind) {
   if (!in.readInt() || !g_host.envelopeFuncs)
     return;
   LWEnvelopeID envelope = makeEnvelope(instance, kind, slot->morphName());
@@ -23,7 +23,7 @@ void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot,
 
 // Without the host's envelope functions the data cannot be written, so the
 // flag says there is none.
-void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, int kind) {
+void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, SlotSource kind) {
   LWEnvelopeID envelope = slot->envelope(kind);
   if (!envelope || !g_host.envelopeFuncs) {
     out.writeInt(0);

@@ -9,7 +9,8 @@
 
 namespace {
 
-void copyEnvelope(const MixerSlot *source, MixerSlot *copy, MixerInstance *destination, int kind) {
+void copyEnvelope(const MixerSlot *source, MixerSlot *copy, MixerInstance *destination,
+                  SlotSource kind) {
   LWEnvelopeID original = source->envelope(kind);
   if (!original || !g_host.envelopeFuncs)
     return;
@@ -37,8 +38,8 @@ void copySlot(const MixerSlot *source, MixerSlot *copy, MixerInstance *destinati
   copy->setChannelGroupName(source->channelGroupName());
   copy->setChannelName(source->channelName());
   copy->setBlend(source->blendOn() != 0.0 ? source->blendAmount() : MixerSlot::kBlendOff);
-  copyEnvelope(source, copy, destination, keyframeEnvelope);
-  copyEnvelope(source, copy, destination, drivenEnvelope);
+  copyEnvelope(source, copy, destination, SlotSource::Keyframes);
+  copyEnvelope(source, copy, destination, SlotSource::DrivenKey);
   copyMask(source, copy, destination);
   // A channel found by name can have no item; it drives the slot all the same.
   copy->setDriver(source->driverChannel(), source->driverItem());

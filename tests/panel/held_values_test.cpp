@@ -42,7 +42,7 @@ protected:
       int linear = 3;
       env->keySet(curve, env->createKey(curve, at, at / 2.0), LWKEY_SHAPE, &linear);
     }
-    slot->setEnvelope(curve, keyframeEnvelope);
+    slot->setEnvelope(curve, SlotSource::Keyframes);
     return slot;
   }
   static MixerSlot *rampSlot(MixerSlot *head, const char *name) {

@@ -97,8 +97,8 @@ TEST_F(PersistTest, AnEnvelopeFlagWithoutDataGivesNoEnvelope) {
       {"i": 1}, {"i": 1}, {"texture": {"layers": []}}, {"i": 0}, {"i": 0}])"));
   MixerSlot *slot = nth(instance->slots, 0);
   ASSERT_NE(slot, nullptr);
-  EXPECT_EQ(slot->envelope(0), nullptr);
-  EXPECT_EQ(slot->envelope(1), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::DrivenKey), nullptr);
   EXPECT_EQ(slot->maskTexture(), nullptr);
   EXPECT_EQ(face->group->channels.size(), channelsBefore);
 }
