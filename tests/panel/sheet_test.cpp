@@ -225,12 +225,26 @@ TEST_F(SheetTest, PercentShownSaturatesInsteadOfOverflowing) {
   const struct {
     double value;
     int percent;
-  } cases[] = {{1.5, 150},       {-0.2, -20},      {0.29, 28},       {1e12, INT_MAX},
+  } cases[] = {{1.5, 150},       {-0.2, -20},      {0.29, 29},       {1e12, INT_MAX},
                {-1e12, INT_MIN}, {1e300, INT_MAX}, {std::nan(""), 0}};
   for (const auto &c : cases)
     EXPECT_EQ(percentOf(c.value), c.percent) << c.value;
   addSlot("up", 1e12);
   EXPECT_STREQ(slotTableText(instance->slots, 0, 1), "2147483647");
+}
+
+// A whole percentage a rounding error away shows as that number, whether the fraction was kept as
+// a double or saved as a float; a real fraction of a percent is truncated toward zero.
+TEST(PercentShown, WholeNumbersShowAsTypedAndFractionsAreTruncated) {
+  const struct {
+    double value;
+    int percent;
+  } cases[] = {{29 / 100.0, 29},  {57 / 100.0, 57},    {-58 / 100.0, -58},   {float(0.70), 70},
+               {float(0.29), 29}, {float(-0.58), -58}, {float(12.34), 1234}, {0.286, 28},
+               {-0.286, -28},     {0.2899, 28},        {0.2899999, 28},      {float(0.0001), 0},
+               {0.0, 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(percentOf(c.value), c.percent) << c.value;
 }
 
 TEST_F(SheetTest, GridEveryTenFramesAndTheCurrentFrameInWhite) {
