@@ -1,7 +1,7 @@
 // The frame's update: everything of a frame that does not depend on the point.
 #include "deform/frame_update.h"
 
-#include "deform/drivers.h"
+#include "deform/object_space.h"
 #include "deform/instance_deformation.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"

@@ -1,6 +1,6 @@
 // The mixer blocks' rows of the shared value handler: intensity, mode,
 // blend keys, blend and auto key.
-#include "deform/drivers.h"
+#include "model/slot_drivers.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"

@@ -1,9 +1,10 @@
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"
 #include "model/mixer_instance.h"
+#include "model/slot_envelopes.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ double framesPerSecond() {
 double valueAt(const MixerSlot *slot, double frame, double fps) {
   SlotSource kind = slot->keyedSource();
   LWEnvelopeID envelope = slot->envelope(kind);
-  if (!envelope || !g_host.envelopeFuncs || !(fps > 0.0))
+  if (!envelope || !envelopes::available() || !(fps > 0.0))
     return slot->value();
   double time = frame / fps;
   if (kind == SlotSource::DrivenKey && slot->driverChannel() && slot->driverItem())
     time = driverInput(slot, time);
-  return g_host.envelopeFuncs->evaluate(envelope, time);
+  return envelopes::evaluate(envelope, time);
 }
 
 // A frame's zoom columns show the value at its last sub-step, so that is

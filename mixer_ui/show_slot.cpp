@@ -1,5 +1,5 @@
 // Loading a slot into the controls of one block.
-#include "deform/drivers.h"
+#include "model/slot_drivers.h"
 #include "mixer_ui/group_panel.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"

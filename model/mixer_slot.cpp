@@ -1,13 +1,9 @@
 #include "model/mixer_slot.h"
 
+#include "host/envelopes.h"
 #include "host/services.h"
 
 namespace {
-
-void destroyEnvelope(LWEnvelopeID envelope) {
-  if (envelope && g_host.envelopeFuncs && g_host.envelopeFuncs->destroy)
-    g_host.envelopeFuncs->destroy(envelope);
-}
 
 void destroyTexture(LWTextureID texture) {
   if (texture && g_host.textureFuncs && g_host.textureFuncs->destroy)
@@ -23,8 +19,8 @@ MixerSlot::MixerSlot()
 
 MixerSlot::~MixerSlot() {
   destroyTexture(maskTexture_);
-  destroyEnvelope(drivenEnvelope_);
-  destroyEnvelope(keyEnvelope_);
+  envelopes::destroy(drivenEnvelope_);
+  envelopes::destroy(keyEnvelope_);
 }
 
 LWEnvelopeID MixerSlot::envelope(SlotSource source) const {

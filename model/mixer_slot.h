@@ -74,7 +74,6 @@ public:
   void setDrivenValue(double amount);
 
   // Recomputes keyValue, drivenValue and value for the time (seconds).
-  // Defined with the per-frame update.
   void updateValue(double time);
 
   MixerSlot *nextSlot() const;

@@ -1,6 +1,6 @@
-#include "deform/slot_envelopes.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
 #include "persist/block_codes.h"
 #include "persist/block_layout.h"
 #include "persist/block_reader.h"

@@ -1,9 +1,10 @@
 #include "persist/slot_copy.h"
 
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
 #include "persist/list_tail.h"
 #include "persist/mask_texture.h"
 
@@ -12,12 +13,12 @@ namespace {
 void copyEnvelope(const MixerSlot *source, MixerSlot *copy, MixerInstance *destination,
                   SlotSource kind) {
   LWEnvelopeID original = source->envelope(kind);
-  if (!original || !g_host.envelopeFuncs)
+  if (!original)
     return;
   LWEnvelopeID envelope = makeEnvelope(destination, kind, copy->morphName());
   if (!envelope)
     return;
-  g_host.envelopeFuncs->copy(envelope, original);
+  envelopes::copy(envelope, original);
   copy->setEnvelope(envelope, kind);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "deform_fixture.h"
 #include "host/callbacks.h"
 #include "host/services.h"

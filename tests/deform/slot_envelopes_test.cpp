@@ -1,5 +1,5 @@
 // The envelopes behind slot values: their names, their group and their events.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 
 #include "deform_fixture.h"
 #include "host/services.h"

@@ -1,5 +1,5 @@
 // A slot's value each frame: keyframes, driven keys, blends and the held value.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 
 #include <cmath>
 

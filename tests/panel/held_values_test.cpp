@@ -2,7 +2,7 @@
 // tab or selection changes in between, and never longer; and it holds in
 // its own instance only. Slots ramp linearly from 0 at 0 s to 1 at 2 s, so
 // at frame f the envelope gives f / fps / 2.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "sheet_fixture.h"

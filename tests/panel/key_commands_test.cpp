@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/key_commands.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/effector.h"

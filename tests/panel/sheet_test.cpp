@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "panel/panel_controls.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "host/activation.h"
 #include "host/callbacks.h"
 #include "host/services.h"

@@ -2,7 +2,7 @@
 // with its own envelopes, textures and drivers rebuilt.
 #include "persist_fixture.h"
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "host/callbacks.h"
 #include "host/services.h"
 #include "io/state_store.h"
