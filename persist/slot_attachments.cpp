@@ -16,6 +16,7 @@ void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot,
   if (!envelope)
     return;
   if (!envelopes::load(envelope, in.state())) {
+    in.fail(BlockStatus::AttachmentUnreadable);
     envelopes::destroy(envelope);
     return;
   }
