@@ -108,6 +108,13 @@ int main(int argc, char **argv) {
   runCommand->add_option("--obj", run.objDirectory, "write one OBJ file per frame into DIR");
   runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
+  auto *gltfOption =
+      runCommand->add_option("--gltf", run.gltfPath,
+                             "write the mix as glTF 2.0 morph targets and weights (.glb or .gltf)");
+  runCommand
+      ->add_flag("--gltf-bake", run.gltfBake,
+                 "--gltf of a mix that depends on the point: one morph target per frame")
+      ->needs(gltfOption);
   runCommand->add_option("--layer", run.layer, "the object layer to use");
   run.jobs = coreCount();
   runCommand
