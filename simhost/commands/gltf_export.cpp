@@ -3,6 +3,7 @@
 #include "commands/gltf_export.h"
 
 #include <cctype>
+#include <limits>
 #include <ostream>
 #include <stdexcept>
 
@@ -67,8 +68,15 @@ std::string refusal(const GltfRequest &request, const std::vector<std::string> &
   return text + ". Give --gltf-bake to write its frames as morph targets instead";
 }
 
+// A bake's positions, one set per frame, and its weights, one per frame
+// and frame.
 std::uintmax_t bakeBytes(const Mesh &mesh, const FrameRange &range) {
-  return std::uintmax_t(range.count()) * mesh.points.size() * sizeof(Point);
+  std::uintmax_t frames = std::uintmax_t(range.count());
+  // Past this many frames the weights alone pass the limit (and a product
+  // could overflow).
+  if (frames > (std::uintmax_t(1) << 14))
+    return std::numeric_limits<std::uintmax_t>::max();
+  return frames * (mesh.points.size() * sizeof(Point) + frames * sizeof(float));
 }
 
 void addNormals(GltfMorphMesh &out) {
@@ -96,19 +104,23 @@ std::uintmax_t gltfSizeBound(const GltfRequest &request, const Mesh &mesh,
   return wantsBinary(request.path) ? bytes : bytes / 3 * 4 + 4096;
 }
 
+void checkGltfRequest(const GltfRequest &request, const Mesh &mesh, const FrameRange &range) {
+  checkRange(request, range);
+  if (request.bake && bakeBytes(mesh, range) > gltfBakeLimit)
+    throw std::runtime_error("--gltf-bake " + request.path + ": " + std::to_string(range.count()) +
+                             " frames of " + std::to_string(mesh.points.size()) +
+                             " points take more than the " + readableSize(gltfBakeLimit) +
+                             " a bake may take; give fewer --frames");
+}
+
 GltfExport::GltfExport(const GltfRequest &request, Host &host, const AppliedDisplacement &applied,
                        const FrameRange &range, FrameLoop &frames)
     : request_(request) {
-  checkRange(request, range);
   const Mesh &mesh = *applied.object->mesh;
+  checkGltfRequest(request, mesh, range);
   MixOutline outline = outlineOf(host, applied);
   if (!outline.pointDependence.empty() && !request.bake)
     throw std::runtime_error(refusal(request, outline.pointDependence));
-  if (request.bake && bakeBytes(mesh, range) > gltfBakeLimit)
-    throw std::runtime_error("--gltf-bake " + request.path + ": " + std::to_string(range.count()) +
-                             " frames of " + std::to_string(mesh.points.size()) + " points take " +
-                             readableSize(bakeBytes(mesh, range)) + ", more than the " +
-                             readableSize(gltfBakeLimit) + " a bake may take; give fewer --frames");
 
   GltfMorphMesh out;
   out.name = applied.object->name;

@@ -24,8 +24,12 @@ struct GltfRequest {
   bool progress = false; // a bake's frames on a progress bar
 };
 
-// A bake's frames of positions may take this much at most.
-constexpr std::uintmax_t gltfBakeLimit = std::uintmax_t(1) << 30;
+// A bake's frames of positions and its weights may take this much at most.
+constexpr std::uintmax_t gltfBakeLimit = 1'000'000'000;
+
+// Refuses (std::runtime_error naming the output) what no work could write:
+// a range that starts before time 0, a bake past gltfBakeLimit.
+void checkGltfRequest(const GltfRequest &request, const Mesh &mesh, const FrameRange &range);
 
 // The bytes a --gltf output takes at most, for the check of the disk's
 // room before any work: every morph map of the mesh a dense target (or,
@@ -37,7 +41,7 @@ public:
   // Builds the whole file in memory through the plug-in (frames deforms the
   // frames of a bake). Throws std::runtime_error naming the output: for a
   // mix that depends on the point without bake (each feature on its slot
-  // or item), a bake past gltfBakeLimit, a range that starts before time 0.
+  // or item), and as checkGltfRequest does.
   GltfExport(const GltfRequest &request, Host &host, const AppliedDisplacement &applied,
              const FrameRange &range, FrameLoop &frames);
   virtual ~GltfExport();

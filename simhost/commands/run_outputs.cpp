@@ -37,8 +37,11 @@ void checkRunOutputs(const RunOptions &options, const SceneFile &scene, const Me
       output.bytes = MddWriter::fileSize(std::size_t(range.count()), mesh.points.size());
     else if (output.option == "--obj")
       output.bytes = estimateObjFrames(mesh, range, deform);
-    else if (output.option == "--gltf")
-      output.bytes = gltfSizeBound({options.gltfPath, options.gltfBake}, mesh, range);
+    else if (output.option == "--gltf") {
+      GltfRequest request{options.gltfPath, options.gltfBake};
+      checkGltfRequest(request, mesh, range);
+      output.bytes = gltfSizeBound(request, mesh, range);
+    }
   checkOutputsFit(outputs);
 }
 
