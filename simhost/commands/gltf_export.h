@@ -51,6 +51,8 @@ public:
   // Writes the file under a temporary name, renames it into place and
   // says on out what it holds.
   void commit(std::ostream &out);
+  // The file's size in bytes.
+  std::size_t size() const { return bytes_.size(); }
 
 private:
   GltfRequest request_;
