@@ -24,14 +24,24 @@ public:
   std::vector<Point> offsetsFor(const std::vector<Point> &offsets) const;
 
 private:
-  Point normalAt(std::uint32_t point, const std::vector<Point> &offsets) const;
+  using Vector = std::array<double, 3>;
+  // (b − a) × (c − a) of the triangle, its points moved by offsets (none:
+  // the base).
+  Vector faceNormal(std::size_t triangle, const std::vector<Point> &offsets) const;
+  Point vertexNormal(std::uint32_t point) const;
 
   const std::vector<Point> &points_;
   const std::vector<std::uint32_t> &triangles_;
   // The triangles of point p: trianglesOf_[firstOf_[p]] up to firstOf_[p + 1].
   std::vector<std::uint32_t> firstOf_;
   std::vector<std::uint32_t> trianglesOf_;
+  std::vector<Vector> baseFaces_;
   std::vector<Point> base_;
+  // offsetsFor's scratch, made once and left cleared: which triangles move
+  // and their moved cross products, which points turn. One call at a time.
+  mutable std::vector<std::uint8_t> faceMoved_;
+  mutable std::vector<Vector> movedFaces_;
+  mutable std::vector<std::uint8_t> turns_;
 };
 
 } // namespace simhost
