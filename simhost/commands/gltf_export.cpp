@@ -3,6 +3,7 @@
 #include "commands/gltf_export.h"
 
 #include <cctype>
+#include <cmath>
 #include <limits>
 #include <ostream>
 #include <stdexcept>
@@ -51,6 +52,16 @@ std::vector<Point> targetOffsets(const Mesh &mesh, const MorphTarget &target) {
           absolute ? float(double(value[axis]) - double(mesh.points[p][axis])) : value[axis];
   }
   return offsets;
+}
+
+// A position glTF's bounds cannot carry (JSON has no NaN) and no player
+// could show.
+void checkFinite(const GltfRequest &request, const Mesh &mesh) {
+  for (std::size_t p = 0; p < mesh.points.size(); ++p)
+    for (float value : mesh.points[p])
+      if (!std::isfinite(value))
+        throw std::runtime_error("--gltf " + request.path + ": point " + std::to_string(p) +
+                                 " of the object is not at a finite position");
 }
 
 void checkRange(const GltfRequest &request, const FrameRange &range) {
@@ -118,6 +129,7 @@ GltfExport::GltfExport(const GltfRequest &request, Host &host, const AppliedDisp
     : request_(request) {
   const Mesh &mesh = *applied.object->mesh;
   checkGltfRequest(request, mesh, range);
+  checkFinite(request, mesh);
   MixOutline outline = outlineOf(host, applied);
   if (!outline.pointDependence.empty() && !request.bake)
     throw std::runtime_error(refusal(request, outline.pointDependence));
@@ -157,15 +169,22 @@ GltfExport::GltfExport(const GltfRequest &request, Host &host, const AppliedDisp
     probe_ = std::make_unique<MorphWeightProbe>(host, applied, targets);
     for (int frame = range.first; frame <= range.last; ++frame) {
       std::vector<float> weights = probe_->weightsAt(frame);
+      for (std::size_t t = 0; t < weights.size(); ++t)
+        if (!std::isfinite(weights[t]))
+          throw std::runtime_error("--gltf " + request.path + ": at frame " +
+                                   std::to_string(frame) + " the weight of \"" + targets[t].name +
+                                   "\" is not a finite number");
       out.weights.insert(out.weights.end(), weights.begin(), weights.end());
     }
   }
   addNormals(out);
   bytes_ = gltfFileBytes(out, wantsBinary(request.path));
-  summary_ = "wrote " + request.path + ": " + std::to_string(out.targets.size()) +
-             (request.bake ? " baked frames" : " morph targets") + ", " +
-             std::to_string(range.count()) + " animation keys, " + readableSize(bytes_.size()) +
-             "\n";
+  std::string held = out.targets.empty()
+                         ? std::string("the base mesh alone (the mix reads no morph map)")
+                         : std::to_string(out.targets.size()) +
+                               (request.bake ? " baked frames" : " morph targets") + ", " +
+                               std::to_string(range.count()) + " animation keys";
+  summary_ = "wrote " + request.path + ": " + held + ", " + readableSize(bytes_.size()) + "\n";
 }
 
 GltfExport::~GltfExport() = default;
