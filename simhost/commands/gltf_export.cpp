@@ -153,8 +153,13 @@ GltfExport::GltfExport(const GltfRequest &request, Host &host, const AppliedDisp
       GltfMorphTarget target{"frame " + std::to_string(frame), {}, {}};
       target.positions.resize(points.size());
       for (std::size_t p = 0; p < points.size(); ++p)
-        for (std::size_t axis = 0; axis < 3; ++axis)
+        for (std::size_t axis = 0; axis < 3; ++axis) {
           target.positions[p][axis] = points[p][axis] - mesh.points[p][axis];
+          if (!std::isfinite(target.positions[p][axis]))
+            throw std::runtime_error("--gltf-bake " + request.path + ": at frame " +
+                                     std::to_string(frame) + " point " + std::to_string(p) +
+                                     " is not at a finite position");
+        }
       std::size_t key = std::size_t(frame - range.first);
       out.weights[key * frameCount + key] = 1.0f;
       out.targets.push_back(std::move(target));
