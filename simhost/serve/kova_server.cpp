@@ -37,6 +37,13 @@ constexpr const char *jsonType = "application/json; charset=utf-8";
 constexpr WebFile webFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/kova.js", "kova.js", javascript},
+    {"/requests.js", "requests.js", javascript},
+    {"/drawings.js", "drawings.js", javascript},
+    {"/actions.js", "actions.js", javascript},
+    {"/dialogs.js", "dialogs.js", javascript},
+    {"/panels.js", "panels.js", javascript},
+    {"/view.js", "view.js", javascript},
+    {"/frames.js", "frames.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
