@@ -7,6 +7,7 @@ import { mesh, setFrame } from '/frames.js';
 import { markEffectors } from '/scene_items.js';
 import { showKeyTicks } from '/key_ticks.js';
 import { isUndoKey } from '/kova.js';
+import { categoryOf } from '/categories.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -57,14 +58,6 @@ export function make(tag, className, text) {
   if (text !== undefined) element.textContent = text;
   return element;
 }
-
-const numberKinds = new Set(['NumControl', 'FloatControl', 'DistControl', 'PercentControl',
-  'AngleControl']);
-const sliderKinds = new Set(['MiniSliderControl', 'SliderControl', 'UnboundSlideControl',
-  'HSliderControl', 'VSliderControl']);
-const textKinds = new Set(['EditControl', 'StringControl']);
-const itemKinds = new Set(['LWPickListControl', 'LWListControl', 'ItemControl']);
-const listKinds = new Set(['MultiListBoxControl', 'ListBoxControl']);
 
 function numberInput(value, onChange) {
   const input = make('input', 'field');
@@ -261,11 +254,12 @@ function textField(panel, control, ref) {
 
 function field(panel, control, ref) {
   const kind = control.kind;
-  if (sliderKinds.has(kind)) return slider(panel, control, ref);
-  if (numberKinds.has(kind))
+  const category = categoryOf(control);
+  if (category === 'slider') return slider(panel, control, ref);
+  if (category === 'number')
     return numberInput(control.value, (value) => setNumber(panel, ref, value));
-  if (itemKinds.has(kind)) return itemPicker(panel, control, ref);
-  if (textKinds.has(kind)) return textField(panel, control, ref);
+  if (category === 'item') return itemPicker(panel, control, ref);
+  if (category === 'text') return textField(panel, control, ref);
   if (kind === 'FVecControl' || kind === 'DVecControl' || kind === 'IVecControl') {
     const row = make('div', 'field choice');
     const inputs = control.value.map((value) => numberInput(value, () => {
@@ -309,7 +303,7 @@ function controlElement(panel, control) {
     box.title = control.label;
     return box;
   }
-  if (listKinds.has(kind)) return listTable(panel, control, ref);
+  if (categoryOf(control) === 'list') return listTable(panel, control, ref);
   if (kind === 'CanvasControl') return canvasArea(panel, control);
   if (kind === 'BorderControl') return place(make('div', 'control border'), control, control.x, control.w);
   if (kind === 'TextControl')
