@@ -45,6 +45,7 @@ constexpr WebFile webFiles[] = {
     {"/view.js", "view.js", javascript},
     {"/frames.js", "frames.js", javascript},
     {"/categories.js", "categories.js", javascript},
+    {"/panel_keys.js", "panel_keys.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -13,6 +13,7 @@ import { view, setUpView, lookFrom, refreshPoints } from '/view.js';
 import { mesh, takeMesh, player, moveToFrame, togglePlay } from '/frames.js';
 import { takeItemTracks, shownItems } from '/scene_items.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
+import { isTextField, choosePanel } from '/panel_keys.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -25,8 +26,8 @@ export function isUndoKey(event) {
   return (event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'z';
 }
 
-// Space plays while the 3D view or the timeline has the focus; Ctrl+Z and
-// Ctrl+Shift+Z undo and redo anywhere outside a text field.
+// Space plays and stops wherever the focus is, unless a text is being typed;
+// Ctrl+Z and Ctrl+Shift+Z undo and redo anywhere outside a text field.
 function onKey(event) {
   const inField = event.target.closest?.('input:not([type=range]), select, textarea, dialog');
   if (isUndoKey(event) && !inField) {
@@ -34,10 +35,15 @@ function onKey(event) {
     undo(event.shiftKey);
     return;
   }
-  if (event.key === ' ' && event.target.closest?.('#view, #timeline')) {
+  if (event.key === ' ' && !isTextField(event.target)) {
     event.preventDefault();
-    togglePlay();
+    if (!event.repeat) togglePlay();
   }
+}
+
+// A button or a check box would take Space as it comes up, as a click.
+function onKeyUp(event) {
+  if (event.key === ' ' && !isTextField(event.target)) event.preventDefault();
 }
 
 function save(name) {
@@ -82,6 +88,8 @@ async function start() {
   $('viewAll').addEventListener('click', () =>
     lookFrom(view.camera ? view.camera.position.clone().sub(view.controls.target) : new THREE.Vector3(0, 0, 1)));
   document.addEventListener('keydown', onKey);
+  document.addEventListener('keyup', onKeyUp);
+  document.addEventListener('pointerdown', choosePanel, true);
   $('panels').addEventListener('pointerdown', () => holdPanels(true));
   for (const type of ['pointerup', 'pointercancel'])
     window.addEventListener(type, () => setTimeout(() => holdPanels(false)));

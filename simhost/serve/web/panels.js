@@ -6,7 +6,7 @@ import { act, perform } from '/actions.js';
 import { mesh, setFrame } from '/frames.js';
 import { markEffectors } from '/scene_items.js';
 import { showKeyTicks } from '/key_ticks.js';
-import { isUndoKey } from '/kova.js';
+import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { categoryOf } from '/categories.js';
 
 // The dump drawn last.
@@ -393,14 +393,10 @@ function brokenPanel(panel, error) {
   return box;
 }
 
-const keyNames = { Delete: 'delete', Backspace: 'delete', Enter: 'return', ArrowLeft: 'left',
-  ArrowRight: 'right', ArrowUp: 'up', ArrowDown: 'down', Home: 'home', End: 'end', ' ': 'space' };
-
-// Keys pressed on a panel (outside its fields) go to the plug-in, as the
-// host gives a panel the keys while it has the focus.
+// Keys pressed on the panel the artist chose go to the plug-in, as the host
+// gives a panel the keys while it has the focus (panel_keys.js).
 function keyOnPanel(panel, event) {
-  if (event.target.closest('input, select, textarea') || isUndoKey(event)) return;
-  const key = keyNames[event.key] || (event.key.length === 1 ? event.key.toLowerCase() : null);
+  const key = pluginKey(panel, event);
   if (!key) return;
   event.preventDefault();
   event.stopPropagation();
@@ -428,7 +424,9 @@ export function drawPanels(dump) {
     return;
   }
   panels = dump;
+  // The panel the artist chose keeps the focus it had through the redraw.
   const focusedTitle = document.activeElement?.closest?.('.panel')?.dataset.title;
+  const refocus = focusedTitle !== undefined && focusedTitle === chosenPanelTitle();
   const elements = dump.panels.map((panel) => {
     try {
       return panelElement(panel);
@@ -439,7 +437,7 @@ export function drawPanels(dump) {
   });
   $('openPanel').hidden = dump.panels.length > 0;
   $('panels').replaceChildren($('openPanel'), ...elements);
-  if (focusedTitle)
+  if (refocus)
     [...document.querySelectorAll('.panel')].find((p) => p.dataset.title === focusedTitle)?.focus();
   $('log').replaceChildren(...dump.notes.map((note) => make('li', note.kind, note.text)));
   $('undo').disabled = dump.undo === 0;

@@ -1,0 +1,98 @@
+// kova-host serve on a real face: the 53-morph head of the shared test data
+// in a LightWave scene with two nulls, driven in headless Chromium by clicks,
+// drags and typing only, as an artist works on it. Exits 77 (skipped)
+// without Chromium, node_modules or the shared test data.
+// Usage: node face_page.mjs KOVA_HOST SOURCE_DIR TESTDATA_DIR SCREENSHOT_DIR
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { skip, check, launchBrowser, startServer, collectErrors, idle, control, click, pick,
+  mixerRows, clickRow, dragSlider } from './page_driver.mjs';
+
+const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
+const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
+if (!fs.existsSync(face)) skip(`${face} is missing (the shared test data is not beside the project)`);
+
+// The face with Kova newly applied, and two nulls beside it.
+const faceScene = `LWSC
+3
+
+FirstFrame 0
+LastFrame 90
+FramesPerSecond 30
+
+LoadObjectLayer 1 face.lwo
+Plugin DisplacementHandler 1 Kova
+EndPlugin
+ShadowOptions 7
+
+AddNullObject Jaw
+ShadowOptions 7
+
+AddNullObject Brow
+ShadowOptions 7
+`;
+
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-face-page-'));
+fs.symlinkSync(face, path.join(dir, 'face.lwo'));
+fs.writeFileSync(path.join(dir, 'face.lws'), faceScene);
+
+const playing = (page) => page.evaluate(() => window.kovaView.playing());
+const rowNames = async (page) => (await mixerRows(page)).map((row) => row[0]);
+
+async function press(page, key) {
+  await page.keyboard.press(key);
+  await idle(page);
+}
+
+async function typeInto(page, handle, text) {
+  await handle.click({ clickCount: 3 });
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+  await idle(page);
+}
+
+const browser = await launchBrowser(sourceDir);
+const { server, url } = await startServer(kovaHost, path.join(dir, 'face.lws'), path.join(dir, 'saved.lws'));
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1600, height: 1000 });
+  const errors = collectErrors(page);
+  await page.goto(url);
+  check(await page.evaluate(() => window.kovaReady), 'the page loads the face');
+  const tabs = await page.$$('.panel [data-kind="TabChoiceControl"] button');
+  const tabNames = await Promise.all(tabs.map((b) => b.evaluate((e) => e.textContent)));
+  await click(page, tabs[tabNames.indexOf('mixer')]);
+  for (const morph of ['Expression.Anger', 'Expression.Fear'])
+    await pick(page, 'Add Morph', `${morph}`);
+  const slots = await rowNames(page);
+  check(slots.length === 2, `two morphs added (${slots.join(', ')})`);
+
+  // Keys after a drag, after a typed value, and on a list the artist clicked.
+  await clickRow(page, 0);
+  await dragSlider(page, 'intensity', 30);
+  await press(page, 'Space');
+  check(await playing(page), 'Space after a slider drag plays');
+  await press(page, 'Space');
+  check(!(await playing(page)) && (await rowNames(page)).join() === slots.join(),
+    'Space again stops, and no slot is lost');
+  await typeInto(page, await control(page, 'intensity', 'input[type=number]'), '29');
+  await press(page, 'Backspace');
+  check((await rowNames(page)).join() === slots.join(), 'Backspace after a typed value deletes nothing');
+  await press(page, 'Space');
+  check(await playing(page), 'Space after a typed value plays');
+  await press(page, 'Space');
+  await clickRow(page, 1);
+  for (const key of ['Space', 'Space', 'Backspace']) await press(page, key);
+  check((await rowNames(page)).join() === slots.join(),
+    'Space and Backspace on a clicked list delete nothing');
+  await press(page, 'Delete');
+  check((await rowNames(page)).join() === slots[0], 'Delete on a clicked list is the plug-in\'s: it deletes the slot');
+
+  check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(dir, { recursive: true, force: true });
+}
