@@ -46,6 +46,7 @@ constexpr WebFile webFiles[] = {
     {"/frames.js", "frames.js", javascript},
     {"/categories.js", "categories.js", javascript},
     {"/panel_keys.js", "panel_keys.js", javascript},
+    {"/gestures.js", "gestures.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -59,6 +59,13 @@ try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1600, height: 1000 });
   const errors = collectErrors(page);
+  const sent = [];
+  page.on('request', (request) => {
+    if (request.url().includes('/api/action')) sent.push(JSON.parse(request.postData()));
+  });
+  // The gesture ids of the edits sent since `from`, one per action.
+  const gesturesSince = (from) => sent.slice(from).filter((body) => body.action.do !== 'panel')
+    .map((body) => body.gesture);
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the face');
   const tabs = await page.$$('.panel [data-kind="TabChoiceControl"] button');
@@ -71,13 +78,20 @@ try {
 
   // Keys after a drag, after a typed value, and on a list the artist clicked.
   await clickRow(page, 0);
+  let from = sent.length;
   await dragSlider(page, 'intensity', 30);
+  const drag = gesturesSince(from);
+  check(drag.length > 1 && drag.every((id) => id && id === drag[0]),
+    `a slider drag's ${drag.length} values are one gesture`);
   await press(page, 'Space');
   check(await playing(page), 'Space after a slider drag plays');
   await press(page, 'Space');
   check(!(await playing(page)) && (await rowNames(page)).join() === slots.join(),
     'Space again stops, and no slot is lost');
+  from = sent.length;
   await typeInto(page, await control(page, 'intensity', 'input[type=number]'), '29');
+  const typed = gesturesSince(from);
+  check(typed.length === 1 && typed[0] && typed[0] !== drag[0], 'a typed value is a gesture of its own');
   await press(page, 'Backspace');
   check((await rowNames(page)).join() === slots.join(), 'Backspace after a typed value deletes nothing');
   await press(page, 'Space');

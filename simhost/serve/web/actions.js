@@ -8,17 +8,19 @@ import { refreshPoints } from '/view.js';
 
 // One action; the panels and the mesh are redrawn from the answer. While it
 // runs the plug-in may wait on a modal dialog: it is shown and answered.
-export async function act(action) {
+// Actions of one gesture name it (gestures.js).
+export async function act(action, gesture) {
   showStatus('');
-  const answer = await whileWaiting(post(`/api/action?${held()}`, { action }));
+  const body = gesture ? { action, gesture } : { action };
+  const answer = await whileWaiting(post(`/api/action?${held()}`, body));
   showAnswer(answer);
   await refreshPoints();
   return answer;
 }
 
-export function perform(actions) {
+export function perform(actions, gesture) {
   return enqueue(async () => {
-    for (const action of actions) await act(action);
+    for (const action of actions) await act(action, gesture);
   });
 }
 

@@ -8,6 +8,7 @@ import { markEffectors } from '/scene_items.js';
 import { showKeyTicks } from '/key_ticks.js';
 import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { categoryOf } from '/categories.js';
+import { newGesture } from '/gestures.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -17,8 +18,8 @@ function focusOn(panel) {
 }
 
 // Actions on a panel other than the focused one first focus it.
-function actOn(panel, actions) {
-  return perform(panel.focused ? actions : [focusOn(panel), ...actions]);
+function actOn(panel, actions, gesture) {
+  return perform(panel.focused ? actions : [focusOn(panel), ...actions], gesture);
 }
 
 // The qualifier keys held during the event, added to the action.
@@ -41,7 +42,7 @@ function setNumber(panel, ref, text) {
   const value = Number(text);
   if (String(text).trim() === '' || !Number.isFinite(value))
     return showStatus(`"${text}" is not a number`);
-  return actOn(panel, [{ do: 'set', control: ref, value }]);
+  return actOn(panel, [{ do: 'set', control: ref, value }], newGesture());
 }
 
 function place(element, control, x, width) {
@@ -71,15 +72,15 @@ function numberInput(value, onChange) {
 // Values sent while a control is dragged: one at a time, the newest wins,
 // as a host sends value events during a drag.
 const dragValues = new Map();
-function sendWhileDragging(panel, key, action) {
+function sendWhileDragging(panel, key, action, gesture) {
   const waiting = dragValues.has(key);
-  dragValues.set(key, action);
+  dragValues.set(key, { action, gesture });
   if (waiting) return queue;
   return enqueue(async () => {
     const latest = dragValues.get(key);
     dragValues.delete(key);
-    const actions = panel.focused ? [latest] : [focusOn(panel), latest];
-    for (const action of actions) await act(action);
+    const actions = panel.focused ? [latest.action] : [focusOn(panel), latest.action];
+    for (const each of actions) await act(each, latest.gesture);
   });
 }
 
@@ -95,9 +96,13 @@ function slider(panel, control, ref) {
   range.value = control.value;
   range.title = `${control.label}: ${control.value}`;
   let down = {};
-  range.addEventListener('pointerdown', (event) => { down = event; });
+  let gesture = newGesture();
+  range.addEventListener('pointerdown', (event) => {
+    down = event;
+    gesture = newGesture();
+  });
   range.addEventListener('input', () => sendWhileDragging(panel, ref,
-    holding(down, { do: 'set', control: ref, value: Number(range.value) })));
+    holding(down, { do: 'set', control: ref, value: Number(range.value) }), gesture));
   row.append(range);
   if (control.kind === 'UnboundSlideControl' || control.w - control.labelWidth > 90) {
     const typed = numberInput(control.value, (value) => setNumber(panel, ref, value));
@@ -202,11 +207,12 @@ function dragButton(panel, control, ref, button) {
   button.addEventListener('pointerdown', (down) => {
     button.setPointerCapture(down.pointerId);
     let last = 0;
+    const gesture = newGesture();
     const move = (event) => {
       const distance = Math.round(event.clientX - down.clientX);
       if (distance === last) return;
       last = distance;
-      sendWhileDragging(panel, ref, { do: 'drag', control: ref, distances: [distance] });
+      sendWhileDragging(panel, ref, { do: 'drag', control: ref, distances: [distance] }, gesture);
     };
     button.addEventListener('pointermove', move);
     button.addEventListener('pointerup', () => button.removeEventListener('pointermove', move),
@@ -218,6 +224,7 @@ function dragButton(panel, control, ref, button) {
 // with either button, as the panel's mouse callbacks receive it.
 function takeMouse(panel, element, offsetX, offsetY) {
   let pressed = false;
+  let gesture = null;
   const mouse = (what, event) => ({ do: 'mouse', mouse: what,
     x: Math.round(offsetX + event.offsetX), y: Math.round(offsetY + event.offsetY) });
   const withButton = (action, event) => ({ ...action, button: event.button === 2 ? 'right' : 'left' });
@@ -225,15 +232,16 @@ function takeMouse(panel, element, offsetX, offsetY) {
   element.addEventListener('pointerdown', (event) => {
     pressed = true;
     element.setPointerCapture(event.pointerId);
-    actOn(panel, [clicked(event, withButton(mouse('press', event), event))]);
+    gesture = newGesture();
+    actOn(panel, [clicked(event, withButton(mouse('press', event), event))], gesture);
   });
   element.addEventListener('pointermove', (event) => {
-    if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, mouse('move', event));
+    if (pressed && event.buttons) sendWhileDragging(panel, `mouse ${panel.title}`, mouse('move', event), gesture);
   });
   element.addEventListener('pointerup', (event) => {
     if (!pressed) return;
     pressed = false;
-    actOn(panel, [withButton(mouse('release', event), event)]);
+    actOn(panel, [withButton(mouse('release', event), event)], gesture);
   });
 }
 
@@ -248,7 +256,7 @@ function textField(panel, control, ref) {
   input.value = control.value ?? '';
   input.title = input.value;
   input.addEventListener('change', () =>
-    actOn(panel, [{ do: 'set', control: ref, value: input.value }]));
+    actOn(panel, [{ do: 'set', control: ref, value: input.value }], newGesture()));
   return input;
 }
 
@@ -266,7 +274,7 @@ function field(panel, control, ref) {
       const xyz = inputs.map((input) => Number(input.value));
       if (inputs.some((input) => input.value.trim() === '') || !xyz.every(Number.isFinite))
         return showStatus('x, y and z are numbers');
-      return actOn(panel, [{ do: 'set', control: ref, value: xyz }]);
+      return actOn(panel, [{ do: 'set', control: ref, value: xyz }], newGesture());
     }));
     inputs.forEach((input) => { input.style.width = '33%'; input.style.position = 'static'; });
     row.append(...inputs);
