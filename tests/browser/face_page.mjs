@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { skip, check, launchBrowser, startServer, collectErrors, idle, control, click, pick,
-  mixerRows, clickRow, dragSlider } from './page_driver.mjs';
+  mixerRows, clickRow, dragSlider, tab } from './page_driver.mjs';
 
 const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
 const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
@@ -68,9 +68,7 @@ try {
     .map((body) => body.gesture);
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the face');
-  const tabs = await page.$$('.panel [data-kind="TabChoiceControl"] button');
-  const tabNames = await Promise.all(tabs.map((b) => b.evaluate((e) => e.textContent)));
-  await click(page, tabs[tabNames.indexOf('mixer')]);
+  await tab(page, 'mixer');
   for (const morph of ['Expression.Anger', 'Expression.Fear'])
     await pick(page, 'Add Morph', `${morph}`);
   const slots = await rowNames(page);
@@ -103,6 +101,19 @@ try {
     'Space and Backspace on a clicked list delete nothing');
   await press(page, 'Delete');
   check((await rowNames(page)).join() === slots[0], 'Delete on a clicked list is the plug-in\'s: it deletes the slot');
+
+  // The sequence: a key's frame is read and typed in its mini slider's field.
+  await tab(page, 'sequence');
+  await pick(page, 'Add Morph', 'Expression.Fear');
+  const frameField = await control(page, 'frame', 'input[type=number]');
+  await typeInto(page, frameField, '12');
+  const sequence = await page.$$eval('.panel [data-label="Morph List"] tr',
+    (rows) => rows.slice(1).map((row) => [...row.cells].map((cell) => cell.textContent)));
+  check(sequence.length === 1 && sequence[0][1] === '12' &&
+    (await control(page, 'frame', 'input[type=number]').then((f) => f.evaluate((e) => e.value))) === '12',
+    `a sequence key's frame typed as 12 shows in its field and the list (${JSON.stringify(sequence)})`);
+  const frameBox = await (await control(page, 'frame', 'input[type=number]')).boundingBox();
+  check(frameBox.width >= 36, `the frame's field is wide enough to read (${frameBox.width} px)`);
 
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } finally {

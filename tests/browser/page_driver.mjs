@@ -121,3 +121,10 @@ export async function goToFrame(page, frame) {
   await idle(page);
   check((await page.evaluate(() => window.kovaView.panels().frame)) === frame, `the frame field moves to ${frame}`);
 }
+
+export async function tab(page, name) {
+  const buttons = await page.$$('.panel [data-kind="TabChoiceControl"] button');
+  const names = await Promise.all(buttons.map((b) => b.evaluate((e) => e.textContent)));
+  if (!names.includes(name)) throw new Error(`no tab "${name}" (${names.join(', ')})`);
+  await click(page, buttons[names.indexOf(name)]);
+}

@@ -85,9 +85,11 @@ function sendWhileDragging(panel, key, action, gesture) {
 }
 
 // A slider drags through its range and sends each value on the way; a
-// value beyond the range (an unbounded slider) is typed in the number.
+// value beyond the range (an unbounded slider) is typed in the number. A
+// mini slider is a number field with a small slider beside it.
 function slider(panel, control, ref) {
-  const row = make('div', 'field slider');
+  const mini = control.kind === 'MiniSliderControl';
+  const row = make('div', mini ? 'field slider mini' : 'field slider');
   const range = make('input');
   range.type = 'range';
   range.min = control.min ?? 0;
@@ -104,10 +106,12 @@ function slider(panel, control, ref) {
   range.addEventListener('input', () => sendWhileDragging(panel, ref,
     holding(down, { do: 'set', control: ref, value: Number(range.value) }), gesture));
   row.append(range);
-  if (control.kind === 'UnboundSlideControl' || control.w - control.labelWidth > 90) {
+  if (mini || control.kind === 'UnboundSlideControl' || control.w - control.labelWidth > 90) {
     const typed = numberInput(control.value, (value) => setNumber(panel, ref, value));
     typed.className = '';
-    row.append(typed);
+    typed.setAttribute('aria-label', control.label);
+    if (mini) row.prepend(typed);
+    else row.append(typed);
   }
   return row;
 }
