@@ -115,6 +115,26 @@ try {
   const frameBox = await (await control(page, 'frame', 'input[type=number]')).boundingBox();
   check(frameBox.width >= 36, `the frame's field is wide enough to read (${frameBox.width} px)`);
 
+  // The effector's falloff graph: the plug-in's light dots on the host's dark ground.
+  await tab(page, 'effectors');
+  await pick(page, 'Add Effector', 'Jaw');
+  const graph = await page.evaluate(() => {
+    const panel = window.kovaView.panels().panels[0];
+    const area = panel.controls.find((c) => c.kind === 'CanvasControl' && c.state !== 'hidden');
+    const canvas = document.querySelector('.panel canvas.drawing');
+    const pixels = canvas.getContext('2d').getImageData(area.x, area.y, area.w, area.h).data;
+    let dark = 0;
+    let light = 0;
+    for (let i = 0; i < pixels.length; i += 4) {
+      const grey = (pixels[i] + pixels[i + 1] + pixels[i + 2]) / 3;
+      if (pixels[i + 3] === 255 && grey < 80) dark += 1;
+      if (grey > 180) light += 1;
+    }
+    return { dark: dark / (pixels.length / 4), light };
+  });
+  check(graph.dark > 0.5 && graph.light > 0,
+    `the falloff graph is drawn on a dark ground (${Math.round(graph.dark * 100)}% dark, ${graph.light} light pixels)`);
+
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } finally {
   await browser.close();

@@ -334,6 +334,16 @@ function controlElement(panel, control) {
   return box;
 }
 
+// The host clears a canvas control to a dark ground, on which the plug-in
+// draws (as `ui --png` shows it).
+const canvasGround = 'rgb(64, 64, 64)';
+function clearCanvasControls(panel, context) {
+  context.fillStyle = canvasGround;
+  for (const control of panel.controls)
+    if (control.kind === 'CanvasControl' && control.state !== 'hidden')
+      context.fillRect(control.x, control.y, control.w, control.h);
+}
+
 // The plug-in's pixels, painted run by run in the order it plotted them.
 function drawing(panel) {
   const canvas = make('canvas', 'drawing' + (panel.mouse ? ' mouse' : ''));
@@ -342,9 +352,10 @@ function drawing(panel) {
   canvas.width = width;
   canvas.height = height;
   const runs = drawings.get(panel.drawing?.version);
-  if (!runs || runs.length === 0) return canvas;
   const context = canvas.getContext('2d');
-  const image = context.createImageData(width, height);
+  clearCanvasControls(panel, context);
+  if (!runs || runs.length === 0) return canvas;
+  const image = context.getImageData(0, 0, width, height);
   const words = new Uint32Array(image.data.buffer);
   for (let i = 0; i + 3 < runs.length; i += 4) {
     const [x0, y, length, rgb] = [runs[i], runs[i + 1], runs[i + 2], runs[i + 3]];
