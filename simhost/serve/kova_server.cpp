@@ -47,6 +47,7 @@ constexpr WebFile webFiles[] = {
     {"/categories.js", "categories.js", javascript},
     {"/panel_keys.js", "panel_keys.js", javascript},
     {"/gestures.js", "gestures.js", javascript},
+    {"/envelope_box.js", "envelope_box.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { skip, check, launchBrowser, startServer, collectErrors, idle, control, click, pick,
-  mixerRows, clickRow, dragSlider, tab } from './page_driver.mjs';
+  mixerRows, clickRow, dragSlider, tab, goToFrame } from './page_driver.mjs';
 
 const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
 const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
@@ -101,6 +101,52 @@ try {
     'Space and Backspace on a clicked list delete nothing');
   await press(page, 'Delete');
   check((await rowNames(page)).join() === slots[0], 'Delete on a clicked list is the plug-in\'s: it deletes the slot');
+
+  // "show envelope" on a keyframed slot: each key right above its tick on the timeline.
+  await clickRow(page, 0);
+  for (const frame of [0, 90]) {
+    await goToFrame(page, frame);
+    await dragSlider(page, 'intensity', frame === 0 ? -20 : 20);
+    await click(page, await control(page, 'set key'));
+  }
+  await click(page, await control(page, 'show envelope'));
+  const marks = await page.evaluate(() => {
+    // The page x of each run of key-orange pixels in a canvas.
+    const orange = (canvas) => {
+      const box = canvas.getBoundingClientRect();
+      const context = canvas.getContext('2d');
+      const xs = new Set();
+      for (let y = 0; y < canvas.height; y++) {
+        const row = context.getImageData(0, y, canvas.width, 1).data;
+        for (let x = 0; x < canvas.width; x++)
+          if (row[4 * x] === 0xe0 && row[4 * x + 1] === 0xa0 && row[4 * x + 2] === 0x30) xs.add(x);
+      }
+      const runs = [];
+      for (const x of [...xs].sort((a, b) => a - b)) {
+        const last = runs[runs.length - 1];
+        if (last && x <= last.end + 2) last.end = x;
+        else runs.push({ start: x, end: x });
+      }
+      return runs.map((run) => box.left + ((run.start + run.end) / 2) * (box.width / canvas.width));
+    };
+    return { envelope: orange(document.getElementById('envelope')), ticks: orange(document.getElementById('ticks')) };
+  });
+  check(marks.envelope.length >= 2 && marks.ticks.length === marks.envelope.length &&
+    marks.envelope.every((x, i) => Math.abs(x - marks.ticks[i]) <= 1.5),
+    `the envelope's keys lie over their ticks on the timeline (${marks.envelope.map(Math.round)} / ${marks.ticks.map(Math.round)})`);
+
+  // On a driven key the curve is the driver's: no frames, no ticks.
+  await pick(page, 'Add Morph', 'Expression.Fear');
+  await clickRow(page, 1);
+  await pick(page, '', 'driven key');
+  await pick(page, 'driver', 'Jaw');
+  await click(page, await control(page, 'set key'));
+  await click(page, await control(page, 'show envelope'));
+  const drivenName = await page.$eval('#envelopeName', (e) => e.textContent);
+  const drivenTicks = await page.evaluate(() => window.kovaView.ticks().envelope);
+  check(/\(driven\): keys at driver values/.test(drivenName) && !/frame/.test(drivenName) &&
+    drivenTicks.length === 0, `a driven key's envelope is drawn against its driver ("${drivenName}", no ticks)`);
+  await tab(page, 'mixer');
 
   // The sequence: a key's frame is read and typed in its mini slider's field.
   await tab(page, 'sequence');

@@ -14,6 +14,7 @@ import { mesh, takeMesh, player, moveToFrame, togglePlay } from '/frames.js';
 import { takeItemTracks, shownItems } from '/scene_items.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
+import { drawEnvelope } from '/envelope_box.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -94,7 +95,10 @@ async function start() {
   for (const type of ['pointerup', 'pointercancel'])
     window.addEventListener(type, () => setTimeout(() => holdPanels(false)));
   drawPanels(await getJson('/api/panels'));
-  new ResizeObserver(() => drawKeyTicks($('ticks'))).observe($('track'));
+  new ResizeObserver(() => {
+    drawKeyTicks($('ticks'));
+    drawEnvelope();
+  }).observe($('track'));
   const [triangles, points, tracks] = await Promise.all([getBinary('/api/triangles', Uint32Array),
     getBinary('/api/points', Float32Array), getJson('/api/items').catch((error) => {
       showStatus(`The scene's items are not shown: ${error.message}`);

@@ -6,6 +6,7 @@ import { act, perform } from '/actions.js';
 import { mesh, setFrame } from '/frames.js';
 import { markEffectors } from '/scene_items.js';
 import { showKeyTicks } from '/key_ticks.js';
+import { showEnvelope, envelopeKeyFrames } from '/envelope_box.js';
 import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { categoryOf } from '/categories.js';
 import { newGesture } from '/gestures.js';
@@ -426,6 +427,15 @@ function keyOnPanel(panel, event) {
   actOn(panel, [holding(event, { do: 'key', key })]);
 }
 
+// The mixer's keyframes / driven key pop-up names how the current slot is animated.
+function currentSlotDriven(dump) {
+  for (const panel of dump.panels)
+    for (const control of panel.controls)
+      if (control.kind === 'PopupControl' && control.state === 'shown' && control.items?.includes('driven key'))
+        return control.items[control.value] === 'driven key';
+  return false;
+}
+
 // While a button is held on the panels (a slider, a drag, the sheet) the
 // panels are not rebuilt under the pointer: the newest answer is drawn when
 // it is let go.
@@ -468,33 +478,7 @@ export function drawPanels(dump) {
   $('unsaved').hidden = !dump.unsaved;
   document.title = `${dump.unsaved ? '\u25cf ' : ''}Kova`;
   setFrame(dump.frame);
-  showEnvelope(dump.envelope);
+  showEnvelope(dump.envelope, mesh, currentSlotDriven(dump));
   markEffectors(dump.effectors);
-  showKeyTicks($('ticks'), mesh, dump.slotKeys, dump.envelope?.keys.map((key) => key.frame));
-}
-
-// "show envelope": the curve the host's editor would show, its keys ticked
-// on the timeline (key_ticks.js).
-function showEnvelope(envelope) {
-  $('envelopeBox').hidden = !envelope;
-  if (!envelope || !mesh) return;
-  const span = Math.max(1, mesh.last - mesh.first);
-  const across = (frame, width) => ((frame - mesh.first) / span) * (width - 1);
-  const keyFrames = envelope.keys.map((key) => Math.round(key.frame * 100) / 100);
-  $('envelopeName').textContent = `Envelope "${envelope.name}": keys at frames ${keyFrames.join(', ') || 'none'}`;
-  const canvas = $('envelope');
-  canvas.width = canvas.clientWidth || 800;
-  const graph = canvas.getContext('2d');
-  const values = envelope.values;
-  const low = Math.min(0, ...values);
-  const high = Math.max(1, ...values);
-  const y = (value) => canvas.height - 4 - ((value - low) / (high - low || 1)) * (canvas.height - 8);
-  graph.clearRect(0, 0, canvas.width, canvas.height);
-  graph.strokeStyle = '#9ab0d0';
-  graph.beginPath();
-  const step = envelope.step || 1;
-  values.forEach((value, i) => graph[i ? 'lineTo' : 'moveTo'](across(mesh.first + i * step, canvas.width), y(value)));
-  graph.stroke();
-  graph.fillStyle = '#e0a030';
-  for (const key of envelope.keys) graph.fillRect(across(key.frame, canvas.width) - 2, y(key.value) - 2, 5, 5);
+  showKeyTicks($('ticks'), mesh, dump.slotKeys, envelopeKeyFrames());
 }
