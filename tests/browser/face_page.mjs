@@ -53,6 +53,23 @@ async function typeInto(page, handle, text) {
   await idle(page);
 }
 
+// Nothing cut: every list cell and every label shows its whole text.
+async function nothingCut(page, where) {
+  const cut = await page.evaluate(() => {
+    const out = [];
+    for (const cell of document.querySelectorAll('.panel .list td, .panel .list th'))
+      if (cell.scrollWidth > cell.clientWidth) out.push(cell.textContent);
+    for (const label of document.querySelectorAll('.panel .label')) {
+      const panel = label.closest('.panel').getBoundingClientRect();
+      const range = document.createRange();
+      range.selectNodeContents(label);
+      if (range.getBoundingClientRect().left < panel.left) out.push(label.textContent);
+    }
+    return out;
+  });
+  check(cut.length === 0, `no list cell or label is cut ${where} (${cut.join(', ')})`);
+}
+
 const browser = await launchBrowser(sourceDir);
 const { server, url } = await startServer(kovaHost, path.join(dir, 'face.lws'), path.join(dir, 'saved.lws'));
 try {
@@ -148,6 +165,31 @@ try {
     drivenTicks.length === 0, `a driven key's envelope is drawn against its driver ("${drivenName}", no ticks)`);
   await tab(page, 'mixer');
 
+  await nothingCut(page, 'on the mixer tab');
+
+  fs.mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: path.join(shots, 'face-main-panel.png') });
+
+  // The sheet opens beside the main panel, whole in the window; a right-drag on it is one gesture.
+  await click(page, await control(page, 'kovaSheet'));
+  const boxes = await page.$$eval('.panel', (all) => all.map((p) => p.getBoundingClientRect().toJSON()));
+  const [main, sheet] = boxes;
+  check(boxes.length === 2 && sheet.left >= main.right && sheet.right <= 1600 && sheet.bottom <= 1000,
+    `the sheet lies beside the main panel and inside the window (${JSON.stringify(sheet)})`);
+  const sheetCanvas = await (await page.$$('.panel'))[1].$('canvas.drawing');
+  const at = await sheetCanvas.boundingBox();
+  from = sent.length;
+  await page.mouse.move(at.x + at.width * 0.3, at.y + 30);
+  await page.mouse.down({ button: 'right' });
+  for (let step = 1; step <= 4; step++) await page.mouse.move(at.x + at.width * 0.3 + 10 * step, at.y + 30);
+  await page.mouse.up({ button: 'right' });
+  await idle(page);
+  const sheetDrag = gesturesSince(from);
+  check(sheetDrag.length >= 3 && sheetDrag.every((id) => id && id === sheetDrag[0]),
+    `a right-drag on the sheet, press to release, is one gesture (${sheetDrag.length} actions)`);
+  await page.screenshot({ path: path.join(shots, 'face-sheet.png') });
+  await click(page, (await page.$$('.panel .close'))[1]);
+
   // The sequence: a key's frame is read and typed in its mini slider's field.
   await tab(page, 'sequence');
   await pick(page, 'Add Morph', 'Expression.Fear');
@@ -158,6 +200,7 @@ try {
   check(sequence.length === 1 && sequence[0][1] === '12' &&
     (await control(page, 'frame', 'input[type=number]').then((f) => f.evaluate((e) => e.value))) === '12',
     `a sequence key's frame typed as 12 shows in its field and the list (${JSON.stringify(sequence)})`);
+  await nothingCut(page, 'on the sequence tab');
   const frameBox = await (await control(page, 'frame', 'input[type=number]')).boundingBox();
   check(frameBox.width >= 36, `the frame's field is wide enough to read (${frameBox.width} px)`);
 

@@ -10,6 +10,8 @@ import { showEnvelope, envelopeKeyFrames } from '/envelope_box.js';
 import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { categoryOf } from '/categories.js';
 import { newGesture } from '/gestures.js';
+import { textWidth, columnWidth } from '/text_width.js';
+import { placeWindow } from '/panel_windows.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -166,15 +168,14 @@ function itemPicker(panel, control, ref) {
 function listTable(panel, control, ref) {
   const box = make('div', 'control list');
   const table = make('table');
-  const widths = control.table.widths || [];
+  const asked = control.table.widths || [];
   const columns = make('colgroup');
   let total = 0;
-  control.table.columns.forEach((_, i) => {
+  control.table.columns.forEach((heading, i) => {
     const column = make('col');
-    if (widths[i] > 0) {
-      column.style.width = `${widths[i]}px`;
-      total += widths[i];
-    }
+    const width = columnWidth(asked[i], heading, control.table.rows.map((cells) => cells[i]));
+    column.style.width = `${width}px`;
+    total += width;
     columns.append(column);
   });
   table.append(columns);
@@ -381,7 +382,17 @@ function closeBox(panel) {
   return button;
 }
 
-function panelElement(panel) {
+// How far the widest label reaches left of the panel's edge: the area is
+// moved right by that much, so that no label is cut.
+function labelsOverhang(panel) {
+  let overhang = 0;
+  for (const control of panel.controls)
+    if (control.state !== 'hidden' && control.labelWidth > 0)
+      overhang = Math.max(overhang, textWidth(control.label) + 4 - (control.x + control.labelWidth));
+  return overhang;
+}
+
+function panelElement(panel, index) {
   const box = make('div', 'panel' + (panel.focused ? ' focused' : ''));
   box.tabIndex = 0;
   box.dataset.title = panel.title;
@@ -390,6 +401,7 @@ function panelElement(panel) {
   const area = make('div', 'area');
   area.style.width = `${Math.max(1, panel.width)}px`;
   area.style.height = `${Math.max(1, panel.height)}px`;
+  area.style.marginLeft = `${labelsOverhang(panel)}px`;
   // The drawing lies under the controls: a panel that takes the mouse gets
   // it wherever no control is.
   const drawn = drawing(panel);
@@ -405,6 +417,7 @@ function panelElement(panel) {
   }
   box.append(title, closeBox(panel), area);
   box.addEventListener('keydown', (event) => keyOnPanel(panel, event));
+  placeWindow(box, title, index);
   return box;
 }
 
@@ -460,9 +473,9 @@ export function drawPanels(dump) {
   // The panel the artist chose keeps the focus it had through the redraw.
   const focusedTitle = document.activeElement?.closest?.('.panel')?.dataset.title;
   const refocus = focusedTitle !== undefined && focusedTitle === chosenPanelTitle();
-  const elements = dump.panels.map((panel) => {
+  const elements = dump.panels.map((panel, index) => {
     try {
-      return panelElement(panel);
+      return panelElement(panel, index);
     } catch (error) {
       showStatus(`The panel "${panel.title}" could not be drawn: ${error.message}`);
       return brokenPanel(panel, error);
