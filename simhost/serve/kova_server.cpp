@@ -50,6 +50,7 @@ constexpr WebFile webFiles[] = {
     {"/envelope_box.js", "envelope_box.js", javascript},
     {"/text_width.js", "text_width.js", javascript},
     {"/panel_windows.js", "panel_windows.js", javascript},
+    {"/menu_picker.js", "menu_picker.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

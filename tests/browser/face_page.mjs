@@ -190,6 +190,36 @@ try {
   await page.screenshot({ path: path.join(shots, 'face-sheet.png') });
   await click(page, (await page.$$('.panel .close'))[1]);
 
+  // The picker: a filter, then three morphs ticked and added at once.
+  const rowsBefore = await rowNames(page);
+  await (await control(page, 'Add Morph', 'button.picker')).click();
+  await page.keyboard.type('jaw');
+  const shown = await page.$$eval('.menuPicker .item:not([hidden])', (all) => all.map((e) => e.title));
+  const total = await page.$$eval('.menuPicker .item', (all) => all.length);
+  check(total === 54 && shown.length >= 3 && shown.every((name) => /jaw/i.test(name)),
+    `the filter "jaw" leaves ${shown.length} of ${total} items, all with "jaw" (${shown.join(', ')})`);
+  const three = ['Expression.Jaw Down', 'Expression.Jaw Forward', 'Expression.Jaw Left'];
+  for (const name of three) await page.click(`.menuPicker .item[title="${name}"]`);
+  check((await page.$eval('.menuPicker button.add', (e) => e.textContent)) === 'Add 3', 'the Add button counts the ticked morphs');
+  await page.screenshot({ path: path.join(shots, 'face-picker.png') });
+  await page.click('.menuPicker button.add');
+  await idle(page);
+  check((await rowNames(page)).join() === [...rowsBefore, ...three].join(), 'the three morphs are added in one go, in order');
+
+  // The mixer list's filter hides the rows without the words typed, through a redraw.
+  await (await control(page, 'Morph Mixer List', 'tr.filter input')).click();
+  await page.keyboard.type('jaw');
+  const visibleRows = () => page.$$eval('.panel [data-label="Morph Mixer List"] tr.row',
+    (rows) => rows.filter((row) => !row.hidden).map((row) => row.cells[0].textContent));
+  check((await visibleRows()).join() === three.join(), 'the mixer list\'s filter "jaw" shows the three jaw morphs');
+  await clickRow(page, 3);
+  check((await visibleRows()).join() === three.join() &&
+    (await control(page, 'Morph Mixer List', 'tr.filter input').then((f) => f.evaluate((e) => e.value))) === 'jaw',
+    'a click on a filtered row keeps the filter');
+  await (await control(page, 'Morph Mixer List', 'tr.filter input')).click({ clickCount: 3 });
+  await page.keyboard.press('Backspace');
+  check((await visibleRows()).length === 5, 'an empty filter shows every row');
+
   // The sequence: a key's frame is read and typed in its mini slider's field.
   await tab(page, 'sequence');
   await pick(page, 'Add Morph', 'Expression.Fear');

@@ -81,6 +81,8 @@ export async function click(page, handle, options = {}) {
 }
 
 export async function pick(page, label, text) {
+  const panel = (await page.$$('.panel'))[0];
+  if (await panel.$(`[data-label="${label}"] button.picker`)) return pickSeveral(page, label, [text]);
   const select = await control(page, label, 'select');
   const value = await select.evaluate((s, t) => [...s.options].find((o) => o.text === t)?.value, text);
   if (value === undefined) throw new Error(`"${label}" offers no "${text}"`);
@@ -89,14 +91,14 @@ export async function pick(page, label, text) {
 }
 
 export async function mixerRows(page, panelIndex = 0) {
-  return page.$$eval(`.panel:nth-of-type(${panelIndex + 1}) [data-label$="Mixer List"] tr`,
-    (rows) => rows.slice(1).map((row) => [...row.cells].map((cell) => cell.textContent)));
+  return page.$$eval(`.panel:nth-of-type(${panelIndex + 1}) [data-label$="Mixer List"] tr.row`,
+    (rows) => rows.map((row) => [...row.cells].map((cell) => cell.textContent)));
 }
 
 export async function clickRow(page, index, modifier) {
-  const rows = await page.$$('.panel [data-label="Morph Mixer List"] tr');
+  const rows = await page.$$('.panel [data-label="Morph Mixer List"] tr.row');
   if (modifier) await page.keyboard.down(modifier);
-  await rows[index + 1].click();
+  await rows[index].click();
   if (modifier) await page.keyboard.up(modifier);
   await idle(page);
 }
@@ -127,4 +129,23 @@ export async function tab(page, name) {
   const names = await Promise.all(buttons.map((b) => b.evaluate((e) => e.textContent)));
   if (!names.includes(name)) throw new Error(`no tab "${name}" (${names.join(', ')})`);
   await click(page, buttons[names.indexOf(name)]);
+}
+
+// A long menu's picker: each name typed in its filter and ticked (or, in a
+// menu that picks one, clicked), then added at once.
+export async function pickSeveral(page, label, names, filters = names) {
+  await (await control(page, label, 'button.picker')).click();
+  const picker = await page.waitForSelector(`.menuPicker[data-label="${label}"]`);
+  const several = Boolean(await picker.$('button.add'));
+  for (const [i, name] of names.entries()) {
+    const filter = await picker.$('input[type=search]');
+    await filter.click({ clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(filters[i]);
+    const row = await picker.$(`.item[title="${name}"]:not([hidden])`);
+    if (!row) throw new Error(`"${label}" shows no "${name}" for the filter "${filters[i]}"`);
+    await row.click();
+  }
+  if (several) await (await picker.$('button.add')).click();
+  await idle(page);
 }

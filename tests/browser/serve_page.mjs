@@ -107,7 +107,7 @@ try {
   const grouped = await mixerRows(page);
   check(grouped[grouped.length - 1][0] === 'G:pair', 'the name dialog makes the group "G:pair"');
 
-  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr'))[grouped.length];
+  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr.row'))[grouped.length - 1];
   const rowBox = await groupRow.boundingBox();
   await page.mouse.click(rowBox.x + 20, rowBox.y + rowBox.height / 2, { count: 2, delay: 30 });
   await idle(page);

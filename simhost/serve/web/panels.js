@@ -12,6 +12,7 @@ import { categoryOf } from '/categories.js';
 import { newGesture } from '/gestures.js';
 import { textWidth, columnWidth } from '/text_width.js';
 import { placeWindow } from '/panel_windows.js';
+import { menuPicker, longMenu } from '/menu_picker.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -137,8 +138,11 @@ function choiceRow(panel, control, ref) {
 const menuButtons = ['PopDownControl', 'CustomPopupControl'];
 
 function choicePopup(panel, control, ref) {
-  const select = make('select', 'field');
   const menu = menuButtons.includes(control.kind);
+  if (menu && control.items.length > longMenu)
+    return menuPicker(control.label, control.items, (indices) =>
+      actOn(panel, indices.map((index) => ({ do: 'set', control: ref, value: { index } }))));
+  const select = make('select', 'field');
   if (menu) select.append(new Option(`${control.label} \u25be`, ''));
   control.items.forEach((item, index) => select.append(new Option(item, String(index))));
   if (!menu) select.value = String(control.value);
@@ -165,6 +169,31 @@ function itemPicker(panel, control, ref) {
   return select;
 }
 
+// The mixer list's filter: rows whose name lacks a word typed are hidden
+// (they keep their places for the plug-in). The words stay through redraws.
+const listFilters = new Map();
+function listFilter(ref, table, span) {
+  const row = make('tr', 'filter');
+  const cell = make('td');
+  cell.colSpan = span;
+  const input = make('input');
+  input.type = 'search';
+  input.placeholder = 'Filter';
+  input.setAttribute('aria-label', 'Filter the list');
+  input.value = listFilters.get(ref) ?? '';
+  cell.append(input);
+  row.append(cell);
+  table.append(row);
+  const apply = () => {
+    listFilters.set(ref, input.value);
+    const words = input.value.trim().toLowerCase().split(/\s+/).filter(Boolean);
+    for (const each of table.querySelectorAll('tr.row'))
+      each.hidden = !words.every((word) => each.cells[0].textContent.toLowerCase().includes(word));
+  };
+  input.addEventListener('input', apply);
+  return apply;
+}
+
 function listTable(panel, control, ref) {
   const box = make('div', 'control list');
   const table = make('table');
@@ -187,9 +216,10 @@ function listTable(panel, control, ref) {
     heading.append(cell);
   }
   table.append(heading);
+  const filter = control.label.endsWith('Mixer List') ? listFilter(ref, table, control.table.columns.length) : null;
   const marked = control.table.selected || [control.value];
   control.table.rows.forEach((cells, index) => {
-    const row = make('tr', marked.includes(index) ? 'marked' : '');
+    const row = make('tr', marked.includes(index) ? 'row marked' : 'row');
     for (const text of cells) {
       const cell = make('td', '', text);
       cell.title = text;
@@ -204,6 +234,7 @@ function listTable(panel, control, ref) {
     table.append(row);
   });
   box.append(table);
+  filter?.();
   return place(box, control, control.x, control.w);
 }
 
