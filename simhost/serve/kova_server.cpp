@@ -51,6 +51,7 @@ constexpr WebFile webFiles[] = {
     {"/text_width.js", "text_width.js", javascript},
     {"/panel_windows.js", "panel_windows.js", javascript},
     {"/menu_picker.js", "menu_picker.js", javascript},
+    {"/row_slider.js", "row_slider.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -220,6 +220,24 @@ try {
   await page.keyboard.press('Backspace');
   check((await visibleRows()).length === 5, 'an empty filter shows every row');
 
+  // A row's own slider: it selects its row and drags its intensity, as one gesture.
+  const rowSliders = await page.$$('.panel [data-label="Morph Mixer List"] tr.row input.rowSlider');
+  check(rowSliders.length === 5, 'every mixer row has a slider');
+  const track = await rowSliders[4].boundingBox();
+  from = sent.length;
+  await page.mouse.move(track.x + track.width / 2, track.y + track.height / 2);
+  await page.mouse.down();
+  for (let step = 1; step <= 5; step++) await page.mouse.move(track.x + track.width / 2 + 6 * step, track.y + track.height / 2);
+  await page.mouse.up();
+  await idle(page);
+  const rowDrag = gesturesSince(from);
+  const afterRowDrag = await mixerRows(page);
+  const mainIntensity = await control(page, 'intensity', 'input[type=number]').then((f) => f.evaluate((e) => e.value));
+  check(rowDrag.length > 1 && rowDrag.every((id) => id === rowDrag[0]) &&
+    afterRowDrag[4][1] !== '100' && mainIntensity === afterRowDrag[4][1] &&
+    (await page.$$eval('.panel [data-label="Morph Mixer List"] tr.row', (rows) => rows[4].classList.contains('marked'))),
+    `dragging "Jaw Left"'s own slider selects it and sets ${afterRowDrag[4][1]}%, as the panel's intensity shows`);
+
   // The sequence: a key's frame is read and typed in its mini slider's field.
   await tab(page, 'sequence');
   await pick(page, 'Add Morph', 'Expression.Fear');

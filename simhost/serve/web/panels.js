@@ -13,6 +13,7 @@ import { newGesture } from '/gestures.js';
 import { textWidth, columnWidth } from '/text_width.js';
 import { placeWindow } from '/panel_windows.js';
 import { menuPicker, longMenu } from '/menu_picker.js';
+import { rowSlider, rowSliderWidth, mixerIntensity } from '/row_slider.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -169,6 +170,8 @@ function itemPicker(panel, control, ref) {
   return select;
 }
 
+const listScrollbar = 16;
+
 // The mixer list's filter: rows whose name lacks a word typed are hidden
 // (they keep their places for the plug-in). The words stay through redraws.
 const listFilters = new Map();
@@ -216,13 +219,34 @@ function listTable(panel, control, ref) {
     heading.append(cell);
   }
   table.append(heading);
-  const filter = control.label.endsWith('Mixer List') ? listFilter(ref, table, control.table.columns.length) : null;
+  const mixer = control.label.endsWith('Mixer List');
+  const intensity = mixer ? mixerIntensity(panel) : null;
+  const percent = control.table.columns.indexOf('%');
+  const sliders = intensity && percent >= 0;
+  if (sliders) {
+    const column = make('col');
+    column.style.width = `${rowSliderWidth}px`;
+    columns.append(column);
+    total += rowSliderWidth;
+    table.style.width = `${total}px`;
+    heading.append(make('th', '', ''));
+  }
+  const filter = mixer ? listFilter(ref, table, control.table.columns.length + (sliders ? 1 : 0)) : null;
   const marked = control.table.selected || [control.value];
   control.table.rows.forEach((cells, index) => {
     const row = make('tr', marked.includes(index) ? 'row marked' : 'row');
     for (const text of cells) {
       const cell = make('td', '', text);
       cell.title = text;
+      row.append(cell);
+    }
+    if (sliders) {
+      const cell = make('td', 'slider');
+      let gesture = null;
+      cell.append(rowSlider(intensity, Number(cells[percent]), (event) => {
+        gesture = newGesture();
+        actOn(panel, [clicked(event, { do: 'row', control: ref, row: index })], gesture);
+      }, (value) => sendWhileDragging(panel, intensity.ref, { do: 'set', control: intensity.ref, value }, gesture)));
       row.append(cell);
     }
     // A list takes the click as the button goes down, as the host's lists
@@ -235,7 +259,9 @@ function listTable(panel, control, ref) {
   });
   box.append(table);
   filter?.();
-  return place(box, control, control.x, control.w);
+  // A list wider than the plug-in made it (its columns' values, the row
+  // sliders) widens its box; the panel grows to hold it.
+  return place(box, control, control.x, Math.max(control.w, total + listScrollbar));
 }
 
 // A drag button reports whole-number distances from where the drag began,
@@ -446,6 +472,9 @@ function panelElement(panel, index) {
     if (control.state === 'ghosted') element.classList.add('ghosted');
     area.append(element);
   }
+  const reach = Math.max(...[...area.children].map((child) => (parseFloat(child.style.left) || 0) +
+    (parseFloat(child.style.width) || 0)));
+  if (reach + 4 > panel.width) area.style.width = `${reach + 4}px`;
   box.append(title, closeBox(panel), area);
   box.addEventListener('keydown', (event) => keyOnPanel(panel, event));
   placeWindow(box, title, index);
