@@ -52,6 +52,7 @@ constexpr WebFile webFiles[] = {
     {"/panel_windows.js", "panel_windows.js", javascript},
     {"/menu_picker.js", "menu_picker.js", javascript},
     {"/row_slider.js", "row_slider.js", javascript},
+    {"/hints.js", "hints.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -152,6 +152,31 @@ try {
     marks.envelope.every((x, i) => Math.abs(x - marks.ticks[i]) <= 1.5),
     `the envelope's keys lie over their ticks on the timeline (${marks.envelope.map(Math.round)} / ${marks.ticks.map(Math.round)})`);
 
+  // Keys on the timeline, with the 3D view focused: Home, the next key, a frame on.
+  const keyFrames = (await page.evaluate(() => window.kovaView.panels().slotKeys)).slice().sort((x, y) => x - y);
+  const keyedMark = async () => (await (await control(page, 'intensity')).evaluate((e) => e.dataset.keyed)) ?? 'none';
+  await page.click('#view');
+  await press(page, 'End');
+  check((await page.evaluate(() => window.kovaView.frame())) === 90, 'End goes to the last frame');
+  await press(page, 'Home');
+  await press(page, 'ArrowUp');
+  const next = await page.evaluate(() => window.kovaView.frame());
+  check(next === keyFrames.find((frame) => frame > 0) && (await keyedMark()) === 'here',
+    `Up steps to the next key, at frame ${next} of ${keyFrames}, and the intensity field shows a key here`);
+  await press(page, 'ArrowLeft');
+  const back = await page.evaluate(() => window.kovaView.frame());
+  check(back === next - 1 && (await keyedMark()) === (keyFrames.includes(back) ? 'here' : 'elsewhere'),
+    `Left steps back one frame, to ${back}, and the field tells a key there from keys elsewhere`);
+  await click(page, await page.$('#nextKey'));
+  check((await page.evaluate(() => window.kovaView.frame())) === next, 'the next-key button steps to the key again');
+  const hints = await page.evaluate(() => ({
+    autoKey: document.querySelector('.panel [data-kind="BoolControl"][data-label=""]')?.title,
+    mode: document.querySelector('.panel [data-kind="PopupControl"][data-label=""]')?.title,
+    column: [...document.querySelectorAll('.panel [data-label="Morph Mixer List"] th')].find((th) => th.textContent === 'E')?.title,
+  }));
+  check(/auto key/.test(hints.autoKey) && /driven key/.test(hints.mode) && /keyframes/.test(hints.column),
+    `the unlabelled controls and the column letters say what they are on hover (${Object.values(hints).join(' | ')})`);
+
   // On a driven key the curve is the driver's: no frames, no ticks.
   await pick(page, 'Add Morph', 'Expression.Fear');
   await clickRow(page, 1);

@@ -8,7 +8,7 @@ import * as THREE from 'three';
 import { $, enqueue, queue, getJson, getBinary, post, showStatus } from '/requests.js';
 import { held } from '/drawings.js';
 import { perform, showAnswer } from '/actions.js';
-import { panels, drawPanels, holdPanels } from '/panels.js';
+import { panels, drawPanels, holdPanels, currentSlotKeys } from '/panels.js';
 import { view, setUpView, lookFrom, refreshPoints } from '/view.js';
 import { mesh, takeMesh, player, moveToFrame, togglePlay } from '/frames.js';
 import { takeItemTracks, shownItems } from '/scene_items.js';
@@ -39,8 +39,37 @@ function onKey(event) {
   if (event.key === ' ' && !isTextField(event.target)) {
     event.preventDefault();
     if (!event.repeat) togglePlay();
+    return;
   }
+  frameKey(event);
 }
+
+// The timeline's keys outside the fields and the panel the artist chose:
+// ←/→ a frame, Home/End the first and last frame, ↑/↓ the current slot's
+// next and previous key (as Blender steps them).
+function frameKey(event) {
+  if (event.ctrlKey || event.metaKey || event.altKey || !mesh) return false;
+  if (event.target.closest?.('input, select, textarea, dialog')) return false;
+  const frame = shownFrameNow();
+  const steps = {
+    ArrowLeft: () => frame - 1,
+    ArrowRight: () => frame + 1,
+    Home: () => mesh.first,
+    End: () => mesh.last,
+    ArrowUp: () => keyAfter(frame),
+    ArrowDown: () => keyBefore(frame),
+  };
+  const step = steps[event.key];
+  if (!step) return false;
+  event.preventDefault();
+  const target = step();
+  if (target !== null) moveToFrame(Math.min(mesh.last, Math.max(mesh.first, Math.round(target))));
+  return true;
+}
+
+const shownFrameNow = () => Number($('frame').value);
+const keyAfter = (frame) => currentSlotKeys().filter((key) => key > frame + 1e-6).sort((a, b) => a - b)[0] ?? null;
+const keyBefore = (frame) => currentSlotKeys().filter((key) => key < frame - 1e-6).sort((a, b) => b - a)[0] ?? null;
 
 // A button or a check box would take Space as it comes up, as a click.
 function onKeyUp(event) {
@@ -77,6 +106,14 @@ async function start() {
     moveToFrame(frame);
   });
   $('play').addEventListener('click', togglePlay);
+  $('previousKey').addEventListener('click', () => {
+    const frame = keyBefore(shownFrameNow());
+    if (frame !== null) moveToFrame(Math.round(frame));
+  });
+  $('nextKey').addEventListener('click', () => {
+    const frame = keyAfter(shownFrameNow());
+    if (frame !== null) moveToFrame(Math.round(frame));
+  });
   $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
   $('saveAs').addEventListener('click', saveAs);
   $('undo').addEventListener('click', () => undo(false));

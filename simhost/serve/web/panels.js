@@ -14,6 +14,7 @@ import { textWidth, columnWidth } from '/text_width.js';
 import { placeWindow } from '/panel_windows.js';
 import { menuPicker, longMenu } from '/menu_picker.js';
 import { rowSlider, rowSliderWidth, mixerIntensity } from '/row_slider.js';
+import { columnHint, controlHint } from '/hints.js';
 
 // The dump drawn last.
 export let panels = null;
@@ -215,7 +216,7 @@ function listTable(panel, control, ref) {
   const heading = make('tr');
   for (const column of control.table.columns) {
     const cell = make('th', '', column);
-    cell.title = column;
+    cell.title = columnHint(column);
     heading.append(cell);
   }
   table.append(heading);
@@ -439,6 +440,17 @@ function closeBox(panel) {
   return button;
 }
 
+// The mixer's intensity field is coloured as keyed at this frame (yellow)
+// or keyed elsewhere (green), from the current slot's keys.
+const keying = { keys: [], frame: null };
+export const currentSlotKeys = () => keying.keys;
+function markKeyed(panel, control, element) {
+  if (control !== mixerIntensity(panel) || !keying.keys.length) return;
+  const here = keying.keys.some((frame) => Math.abs(frame - keying.frame) < 1e-6);
+  element.classList.add(here ? 'keyedHere' : 'animated');
+  element.dataset.keyed = here ? 'here' : 'elsewhere';
+}
+
 // How far the widest label reaches left of the panel's edge: the area is
 // moved right by that much, so that no label is cut.
 function labelsOverhang(panel) {
@@ -467,6 +479,9 @@ function panelElement(panel, index) {
   for (const control of panel.controls) {
     if (control.state === 'hidden') continue;
     const element = controlElement(panel, control);
+    const hint = controlHint(control);
+    if (hint) element.title = hint;
+    markKeyed(panel, control, element);
     element.dataset.label = control.label;
     element.dataset.kind = control.kind;
     if (control.state === 'ghosted') element.classList.add('ghosted');
@@ -531,6 +546,8 @@ export function drawPanels(dump) {
   }
   panels = dump;
   // The panel the artist chose keeps the focus it had through the redraw.
+  if (Array.isArray(dump.slotKeys)) keying.keys = dump.slotKeys;
+  keying.frame = dump.frame;
   const focusedTitle = document.activeElement?.closest?.('.panel')?.dataset.title;
   const refocus = focusedTitle !== undefined && focusedTitle === chosenPanelTitle();
   const elements = dump.panels.map((panel, index) => {
