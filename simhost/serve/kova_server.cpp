@@ -53,6 +53,7 @@ constexpr WebFile webFiles[] = {
     {"/menu_picker.js", "menu_picker.js", javascript},
     {"/row_slider.js", "row_slider.js", javascript},
     {"/hints.js", "hints.js", javascript},
+    {"/script_log.js", "script_log.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},

@@ -3,6 +3,7 @@
 // drags and typing only, as an artist works on it. Exits 77 (skipped)
 // without Chromium, node_modules or the shared test data.
 // Usage: node face_page.mjs KOVA_HOST SOURCE_DIR TESTDATA_DIR SCREENSHOT_DIR
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -296,6 +297,32 @@ try {
   });
   check(graph.dark > 0.5 && graph.light > 0,
     `the falloff graph is drawn on a dark ground (${Math.round(graph.dark * 100)}% dark, ${graph.light} light pixels)`);
+
+  // A typed value undone with Ctrl+Z leaves the script too.
+  await tab(page, 'mixer');
+  const intensityField = () => control(page, 'intensity', 'input[type=number]');
+  const kept = (await mixerRows(page))[4][1];
+  await typeInto(page, await intensityField(), '57');
+  await page.click('#view');
+  await page.keyboard.down('Control');
+  await press(page, 'z');
+  await page.keyboard.up('Control');
+  const undoneRows = (await mixerRows(page))[4][1];
+  check(undoneRows === kept, `Ctrl+Z takes the typed 57 back (${kept} / ${undoneRows})`);
+
+  // Save, then the script downloaded: kova-host ui replays it to the same saved scene.
+  await click(page, await page.$('#save'));
+  const session = await page.createCDPSession();
+  await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+  await page.click('#downloadScript');
+  const script = path.join(dir, 'kova.ui');
+  for (let wait = 0; wait < 50 && !fs.existsSync(script); wait++) await new Promise((r) => setTimeout(r, 100));
+  check(fs.existsSync(script), 'Download script writes kova.ui');
+  const replayed = path.join(dir, 'replayed.lws');
+  execFileSync(kovaHost, ['ui', path.join(dir, 'face.lws'), '--script', script, '--save', replayed]);
+  const saved = fs.readFileSync(path.join(dir, 'saved.lws'), 'utf8');
+  check(saved.includes('Expression.Jaw Left') && saved === fs.readFileSync(replayed, 'utf8'),
+    `kova-host ui replays the downloaded script (${fs.readFileSync(script, 'utf8').split('\n').length - 2} lines) to the scene the page saved`);
 
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } finally {

@@ -5,6 +5,7 @@ import { held } from '/drawings.js';
 import { whileWaiting, showErrorBox } from '/dialogs.js';
 import { panels, drawPanels } from '/panels.js';
 import { refreshPoints } from '/view.js';
+import { recordAction } from '/script_log.js';
 
 // One action; the panels and the mesh are redrawn from the answer. While it
 // runs the plug-in may wait on a modal dialog: it is shown and answered.
@@ -12,7 +13,10 @@ import { refreshPoints } from '/view.js';
 export async function act(action, gesture) {
   showStatus('');
   const body = gesture ? { action, gesture } : { action };
-  const answer = await whileWaiting(post(`/api/action?${held()}`, body));
+  const answers = [];
+  const before = panels;
+  const answer = await whileWaiting(post(`/api/action?${held()}`, body), answers);
+  recordAction(action, gesture, before, answer, answers);
   showAnswer(answer);
   await refreshPoints();
   return answer;

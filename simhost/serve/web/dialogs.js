@@ -4,7 +4,8 @@ import { make } from '/panels.js';
 
 // Looks for a dialog while the request is out; each look also tells the
 // server the page is still there (a page gone cancels the dialog).
-export async function whileWaiting(request) {
+// The answers given are added to `answers`, in order.
+export async function whileWaiting(request, answers = []) {
   let done = false;
   let answering = false;
   const look = async () => {
@@ -15,6 +16,7 @@ export async function whileWaiting(request) {
       if (!dialog || done) continue;
       answering = true;
       const answer = await askDialog(dialog);
+      answers.push(answer);
       await post('/api/dialog', answer).catch((error) => showStatus(error.message));
       answering = false;
     }

@@ -15,10 +15,13 @@ import { takeItemTracks, shownItems } from '/scene_items.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
 import { drawEnvelope } from '/envelope_box.js';
+import { recordUndo, downloadScript, scriptText } from '/script_log.js';
 
 function undo(forward) {
   return enqueue(async () => {
-    showAnswer(await post(`/api/${forward ? 'redo' : 'undo'}?${held()}`, {}));
+    const answer = await post(`/api/${forward ? 'redo' : 'undo'}?${held()}`, {});
+    recordUndo(forward);
+    showAnswer(answer);
     await refreshPoints();
   });
 }
@@ -116,6 +119,7 @@ async function start() {
   });
   $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
   $('saveAs').addEventListener('click', saveAs);
+  $('downloadScript').addEventListener('click', downloadScript);
   $('undo').addEventListener('click', () => undo(false));
   $('redo').addEventListener('click', () => undo(true));
   $('openPanel').addEventListener('click', () => enqueue(async () => {
@@ -166,6 +170,7 @@ window.kovaView = {
   // A typed action, or a script line.
   act: (action) => perform([action]),
   status: () => $('status').textContent,
+  script: () => scriptText(),
   playing: () => player.running,
   items: () => shownItems(),
   ticks: () => shownTicks($('ticks')),
