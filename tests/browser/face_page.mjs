@@ -210,6 +210,12 @@ try {
   for (let step = 1; step <= 4; step++) await page.mouse.move(at.x + at.width * 0.3 + 10 * step, at.y + 30);
   await page.mouse.up({ button: 'right' });
   await idle(page);
+  const sheetScale = await (await page.$$('.panel'))[1].evaluate((e) => Number(e.dataset.scale));
+  const pressed = sent.slice(from).map((body) => body.action).find((action) => action.do === 'mouse');
+  const areaBox = await page.$$eval('.panel', (all) => all[1].querySelector('.area').getBoundingClientRect().toJSON());
+  check(sheetScale >= 2 && Math.abs(pressed.x - (at.width * 0.3) / sheetScale) <= 1 &&
+    Math.abs(pressed.y - 30 / sheetScale) <= 1 && areaBox.width >= 2 * (at.width / sheetScale) - 1,
+    `the sheet is drawn ${sheetScale} times as large, and the mouse is read in its own pixels (${pressed.x}, ${pressed.y})`);
   const sheetDrag = gesturesSince(from);
   check(sheetDrag.length >= 3 && sheetDrag.every((id) => id && id === sheetDrag[0]),
     `a right-drag on the sheet, press to release, is one gesture (${sheetDrag.length} actions)`);

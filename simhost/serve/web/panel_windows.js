@@ -31,3 +31,22 @@ export function placeWindow(box, title, index) {
     title.addEventListener('pointerup', () => title.removeEventListener('pointermove', move), { once: true });
   });
 }
+
+// A window that takes the mouse (the sheet) is scaled to the room the page
+// has beside the main panel, up to three times, in half steps; the plug-in's
+// drawing stays as it draws it, and the mouse is read back in its pixels.
+const largest = 3;
+export function scaleToRoom(box, area, width, height) {
+  const place = places.get(box.dataset.title);
+  if (!place) return;
+  const roomWidth = window.innerWidth - place.left - 24;
+  const roomHeight = window.innerHeight * 0.75 - place.top;
+  const fits = Math.min(roomWidth / Math.max(1, width), roomHeight / Math.max(1, height), largest);
+  const scale = Math.max(1, Math.floor(fits * 2) / 2);
+  box.dataset.scale = String(scale);
+  if (scale === 1) return;
+  area.style.transform = `scale(${scale})`;
+  area.style.transformOrigin = '0 0';
+  area.style.marginRight = `${(scale - 1) * width}px`;
+  area.style.marginBottom = `${(scale - 1) * height}px`;
+}

@@ -11,7 +11,7 @@ import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { categoryOf } from '/categories.js';
 import { newGesture } from '/gestures.js';
 import { textWidth, columnWidth } from '/text_width.js';
-import { placeWindow } from '/panel_windows.js';
+import { placeWindow, scaleToRoom } from '/panel_windows.js';
 import { menuPicker, longMenu } from '/menu_picker.js';
 import { rowSlider, rowSliderWidth, mixerIntensity } from '/row_slider.js';
 import { columnHint, controlHint } from '/hints.js';
@@ -493,6 +493,7 @@ function panelElement(panel, index) {
   box.append(title, closeBox(panel), area);
   box.addEventListener('keydown', (event) => keyOnPanel(panel, event));
   placeWindow(box, title, index);
+  if (panel.mouse && index > 0) scaleToRoom(box, area, parseFloat(area.style.width), panel.height);
   return box;
 }
 
