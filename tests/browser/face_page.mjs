@@ -307,6 +307,7 @@ try {
   // A typed value undone with Ctrl+Z leaves the script too.
   await tab(page, 'mixer');
   const intensityField = () => control(page, 'intensity', 'input[type=number]');
+  await typeInto(page, await intensityField(), '50');
   const kept = (await mixerRows(page))[4][1];
   await typeInto(page, await intensityField(), '57');
   await page.click('#view');
@@ -315,6 +316,16 @@ try {
   await page.keyboard.up('Control');
   const undoneRows = (await mixerRows(page))[4][1];
   check(undoneRows === kept, `Ctrl+Z takes the typed 57 back (${kept} / ${undoneRows})`);
+
+  // The items' names: shown beside two nulls; the toggle hides them, and the pointer names one.
+  check((await page.evaluate(() => window.kovaView.items())).every((item) => item.named), 'two nulls are named');
+  await click(page, await page.$('#names'));
+  check((await page.evaluate(() => window.kovaView.items())).every((item) => !item.named), 'Names hides the names');
+  const brow = await page.evaluate(() => window.kovaView.itemOnPage('Brow'));
+  await page.mouse.move(brow.x + 3, brow.y + 2);
+  const tip = await page.$eval('#itemName', (e) => !e.hidden && e.textContent);
+  check(/\bBrow\b/.test(tip), `the pointer on a null names it (${tip})`);
+  await click(page, await page.$('#names'));
 
   // Save, then the script downloaded: kova-host ui replays it to the same saved scene.
   await click(page, await page.$('#save'));

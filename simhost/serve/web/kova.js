@@ -9,9 +9,9 @@ import { $, enqueue, queue, getJson, getBinary, post, showStatus } from '/reques
 import { held } from '/drawings.js';
 import { perform, showAnswer } from '/actions.js';
 import { panels, drawPanels, holdPanels, currentSlotKeys } from '/panels.js';
-import { view, setUpView, lookFrom, refreshPoints } from '/view.js';
+import { view, setUpView, lookFrom, refreshPoints, render } from '/view.js';
 import { mesh, takeMesh, player, moveToFrame, togglePlay } from '/frames.js';
-import { takeItemTracks, shownItems } from '/scene_items.js';
+import { takeItemTracks, shownItems, showNames, namesAreShown } from '/scene_items.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
 import { drawEnvelope } from '/envelope_box.js';
@@ -120,6 +120,11 @@ async function start() {
   $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
   $('saveAs').addEventListener('click', saveAs);
   $('downloadScript').addEventListener('click', downloadScript);
+  $('names').addEventListener('click', () => {
+    showNames(!namesAreShown());
+    $('names').classList.toggle('on', namesAreShown());
+    render();
+  });
   $('undo').addEventListener('click', () => undo(false));
   $('redo').addEventListener('click', () => undo(true));
   $('openPanel').addEventListener('click', () => enqueue(async () => {
@@ -148,6 +153,7 @@ async function start() {
   takeItemTracks(tracks);
   try {
     setUpView(triangles, points);
+    $('names').classList.toggle('on', namesAreShown());
   } catch (error) {
     showStatus(`No 3D view: ${error.message}`);
   }
@@ -173,6 +179,14 @@ window.kovaView = {
   script: () => scriptText(),
   playing: () => player.running,
   items: () => shownItems(),
+  // Where an item's marker is on the page, in CSS pixels.
+  itemOnPage: (name) => {
+    const marker = view.scene?.getObjectByName(name);
+    if (!marker) return null;
+    const at = marker.getWorldPosition(new THREE.Vector3()).project(view.camera);
+    const box = view.renderer.domElement.getBoundingClientRect();
+    return { x: box.left + ((at.x + 1) / 2) * box.width, y: box.top + ((1 - at.y) / 2) * box.height };
+  },
   ticks: () => shownTicks($('ticks')),
 };
 

@@ -1,7 +1,7 @@
 // The 3D view of the deformed mesh and the scene's items.
 import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
-import { addItemsTo, placeItems, expandByItems } from '/scene_items.js';
+import { addItemsTo, placeItems, expandByItems, namesAreShown, itemsAt } from '/scene_items.js';
 import { $, getBinary } from '/requests.js';
 import { player } from '/frames.js';
 
@@ -41,6 +41,7 @@ export function setUpView(triangles, points) {
   view.scene.add(light);
   view.controls = new OrbitControls(view.camera, view.renderer.domElement);
   view.controls.addEventListener('change', render);
+  nameOnHover(view.renderer.domElement);
   view.geometry.computeBoundingSphere();
   addItemsTo(view.scene, (view.geometry.boundingSphere.radius || 1) * 0.06);
   placeItems(Number($('frame').value));
@@ -109,4 +110,23 @@ export function showPoints(points) {
   view.position.array.set(points);
   view.position.needsUpdate = true;
   render();
+}
+
+// On a view whose names are hidden, the items under the pointer are named.
+function nameOnHover(canvas) {
+  const tip = $('itemName');
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.buttons || namesAreShown()) {
+      tip.hidden = true;
+      return;
+    }
+    const box = canvas.getBoundingClientRect();
+    const items = itemsAt(view.camera, box.width, box.height, event.clientX - box.left, event.clientY - box.top);
+    tip.hidden = items.length === 0;
+    if (tip.hidden) return;
+    tip.textContent = items.map((item) => item.name).join(', ');
+    tip.style.left = `${event.clientX - box.left + 12}px`;
+    tip.style.top = `${event.clientY - box.top + 12}px`;
+  });
+  canvas.addEventListener('pointerleave', () => { tip.hidden = true; });
 }
