@@ -1,5 +1,7 @@
 #include "serve/kova_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -90,10 +92,22 @@ std::set<std::string> heldDrawings(const HttpRequest &request) {
 // "Save as" names a scene file inside the scene's folder, by a plain name.
 std::filesystem::path saveAsPath(const std::string &input, const std::string &name) {
   bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-  if (!plain || std::filesystem::path(name).extension() != ".json")
-    throw std::invalid_argument("a scene is saved as a plain file name ending in .json, not \"" +
-                                name + "\"");
+  std::string extension = std::filesystem::path(name).extension().string();
+  if (!plain || (extension != ".json" && extension != ".lws"))
+    throw std::invalid_argument(
+        "a scene is saved as a plain file name ending in .json or .lws, not \"" + name + "\"");
   return std::filesystem::absolute(input).parent_path() / name;
+}
+
+// What the scene was read from: "lws" for a LightWave scene, "json" for a
+// JSON one, "object" for an object file.
+std::string sceneFormat(const std::string &input) {
+  std::string extension = std::filesystem::path(input).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".lws")
+    return "lws";
+  return extension == ".json" ? "json" : "object";
 }
 
 ModalAnswer answerFrom(const json &body) {
@@ -407,7 +421,8 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"frame", session_.frame()},
                  {"canSave", !options_.savePath.empty()},
                  {"canSaveAs", saveAs_},
-                 {"savePath", options_.savePath}};
+                 {"savePath", options_.savePath},
+                 {"sceneFormat", sceneFormat(options_.session.input)}};
   response.set_content(answer.dump(), jsonType);
 }
 

@@ -341,6 +341,35 @@ try {
   check(saved.includes('Expression.Jaw Left') && saved === fs.readFileSync(replayed, 'utf8'),
     `kova-host ui replays the downloaded script (${fs.readFileSync(script, 'utf8').split('\n').length - 2} lines) to the scene the page saved`);
 
+  // Save as, on a server without --save: an .lws scene is offered as .lws and
+  // keeps every line but Kova's block; a .json asks first, as it drops them.
+  const second = await startServer(kovaHost, path.join(dir, 'face.lws'), '', []);
+  try {
+    const other = await browser.newPage();
+    const otherErrors = collectErrors(other);
+    const prompts = [];
+    other.on('dialog', async (dialog) => {
+      prompts.push({ type: dialog.type(), offered: dialog.defaultValue() });
+      if (dialog.type() === 'prompt') await dialog.accept(prompts.length === 1 ? 'copy.json' : 'copy.lws');
+      else await dialog.dismiss();
+    });
+    await other.goto(second.url);
+    check(await other.evaluate(() => window.kovaReady), 'a second page loads the face without --save');
+    await tab(other, 'mixer');
+    await pick(other, 'Add Morph', 'Expression.Anger');
+    await click(other, await other.$('#saveAs'));
+    check(prompts.map((p) => p.type).join() === 'prompt,confirm' && prompts[0].offered === 'scene.lws' &&
+      !fs.existsSync(path.join(dir, 'copy.json')), 'Save as offers scene.lws, and a .json is written only once confirmed');
+    await click(other, await other.$('#saveAs'));
+    const outside = (text) => text.replace(/Plugin DisplacementHandler 1 Kova\n[\s\S]*?EndPlugin\n/, '');
+    const copy = fs.readFileSync(path.join(dir, 'copy.lws'), 'utf8');
+    check(copy.includes('Expression.Anger') && outside(copy) === outside(faceScene),
+      'the scene saved as copy.lws keeps every line but Kova\'s block');
+    check(otherErrors.length === 0, `the second page logged no error${otherErrors.length ? ': ' + otherErrors.join('; ') : ''}`);
+  } finally {
+    second.server.kill();
+  }
+
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
 } finally {
   await browser.close();

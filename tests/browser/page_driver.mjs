@@ -34,8 +34,10 @@ export async function launchBrowser(sourceDir) {
   });
 }
 
+// Without a savePath, the page saves as a name in the scene's folder.
 export function startServer(kovaHost, scene, savePath, options = []) {
-  const server = spawn(kovaHost, ['serve', scene, '--port', '0', '--save', savePath, ...options],
+  const saving = savePath ? ['--save', savePath] : [];
+  const server = spawn(kovaHost, ['serve', scene, '--port', '0', ...saving, ...options],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((resolve, reject) => {
     let out = '';

@@ -532,7 +532,8 @@ TEST_F(ServeRequests, SaveAsWritesAPlainNameBesideTheScene) {
   };
   EXPECT_EQ(other.Post("/api/save", "{}", "application/json")->status, 409);
   for (const char *bad :
-       {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt", "/tmp/a.json"})
+       {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt", "/tmp/a.json",
+        "../escape.lws", "scene.lwo"})
     EXPECT_EQ(saveAs(bad), 400) << bad;
   EXPECT_EQ(saveAs("scene.json"), 409) << "the input itself";
   EXPECT_EQ(saveAs("copy.json"), 200);

@@ -88,9 +88,18 @@ function save(name) {
   });
 }
 
+// A scene read from an .lws is offered as an .lws: a .json keeps its items,
+// their motion and Kova's states, but not the scene's other lines.
+const dropsSceneLines = 'A .json scene keeps the items, their motion and Kova\'s states, but not the ' +
+  'scene\'s other lines (lights\' and cameras\' settings, render settings, other plug-ins). ' +
+  'Save as .lws to keep them. Save as .json anyway?';
 function saveAs() {
-  const name = window.prompt('Save the scene as (a .json file in the scene\'s folder):', 'scene.json');
-  if (name) save(name);
+  const fromLws = mesh.sceneFormat === 'lws';
+  const name = window.prompt('Save the scene as (a .json or .lws file in the scene\'s folder):',
+    fromLws ? 'scene.lws' : 'scene.json');
+  if (!name) return;
+  if (fromLws && /\.json$/i.test(name) && !window.confirm(dropsSceneLines)) return;
+  save(name);
 }
 
 async function start() {
