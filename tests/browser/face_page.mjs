@@ -270,6 +270,28 @@ try {
     (await page.$$eval('.panel [data-label="Morph Mixer List"] tr.row', (rows) => rows[4].classList.contains('marked'))),
     `dragging "Jaw Left"'s own slider selects it and sets ${afterRowDrag[4][1]}%, as the panel's intensity shows`);
 
+  // A group of the jaw morphs, named in the plug-in's dialog, opened by a double click.
+  await clickRow(page, 2);
+  await clickRow(page, 3, 'Control');
+  await clickRow(page, 4, 'Control');
+  await (await control(page, 'make group')).click();
+  await page.waitForSelector('#dialog[open]');
+  await page.type('#dialogFields input', 'jaw');
+  await page.click('#dialogOk');
+  await idle(page);
+  const grouped = await rowNames(page);
+  check(grouped[grouped.length - 1] === 'G:jaw', `the name dialog makes the group "G:jaw" (${grouped.join(', ')})`);
+  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr.row'))[grouped.length - 1];
+  const groupBox = await groupRow.boundingBox();
+  await page.mouse.click(groupBox.x + 20, groupBox.y + groupBox.height / 2, { count: 2, delay: 30 });
+  await idle(page);
+  await idle(page);
+  const windows = await page.$$eval('.panel', (all) => all.map((p) => p.getBoundingClientRect().toJSON()));
+  check(windows.length === 2 && windows[1].left >= windows[0].right && windows[1].bottom <= 1000,
+    'the group panel opens beside the main panel, whole in the window');
+  await page.screenshot({ path: path.join(shots, 'face-group-panel.png') });
+  await click(page, (await page.$$('.panel .close'))[1]);
+
   // The sequence: a key's frame is read and typed in its mini slider's field.
   await tab(page, 'sequence');
   await pick(page, 'Add Morph', 'Expression.Fear');
@@ -307,14 +329,15 @@ try {
   // A typed value undone with Ctrl+Z leaves the script too.
   await tab(page, 'mixer');
   const intensityField = () => control(page, 'intensity', 'input[type=number]');
+  await clickRow(page, 0);
   await typeInto(page, await intensityField(), '50');
-  const kept = (await mixerRows(page))[4][1];
+  const kept = (await mixerRows(page))[0][1];
   await typeInto(page, await intensityField(), '57');
   await page.click('#view');
   await page.keyboard.down('Control');
   await press(page, 'z');
   await page.keyboard.up('Control');
-  const undoneRows = (await mixerRows(page))[4][1];
+  const undoneRows = (await mixerRows(page))[0][1];
   check(undoneRows === kept, `Ctrl+Z takes the typed 57 back (${kept} / ${undoneRows})`);
 
   // The items' names: shown beside two nulls; the toggle hides them, and the pointer names one.
