@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { skip, check, launchBrowser, startServer, collectErrors, idle, control, click, pick,
-  mixerRows, clickRow, dragSlider, tab, goToFrame } from './page_driver.mjs';
+  mixerRows, clickRow, dragSlider, tab, goToFrame, makeGroup } from './page_driver.mjs';
 
 const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
 const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
@@ -274,11 +274,7 @@ try {
   await clickRow(page, 2);
   await clickRow(page, 3, 'Control');
   await clickRow(page, 4, 'Control');
-  await (await control(page, 'make group')).click();
-  await page.waitForSelector('#dialog[open]');
-  await page.type('#dialogFields input', 'jaw');
-  await page.click('#dialogOk');
-  await idle(page);
+  await makeGroup(page, 'jaw');
   const grouped = await rowNames(page);
   check(grouped[grouped.length - 1] === 'G:jaw', `the name dialog makes the group "G:jaw" (${grouped.join(', ')})`);
   const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr.row'))[grouped.length - 1];

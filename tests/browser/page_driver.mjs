@@ -151,3 +151,12 @@ export async function pickSeveral(page, label, names, filters = names) {
   if (several) await (await picker.$('button.add')).click();
   await idle(page);
 }
+
+// "make group" on the rows marked, named in the plug-in's name dialog.
+export async function makeGroup(page, name) {
+  await (await control(page, 'make group')).click();
+  await page.waitForSelector('#dialog[open]');
+  await page.type('#dialogFields input', name);
+  await page.click('#dialogOk');
+  await idle(page);
+}

@@ -15,7 +15,7 @@ import os from 'node:os';
 import path from 'node:path';
 
 import { check, launchBrowser, startServer, collectErrors, idle, shownPanels, control, click, pick,
-  mixerRows, clickRow, dragSlider, goToFrame } from './page_driver.mjs';
+  mixerRows, clickRow, dragSlider, goToFrame, makeGroup } from './page_driver.mjs';
 
 const [kovaHost, sourceDir, screenshot] = process.argv.slice(2);
 
@@ -99,11 +99,7 @@ try {
   await clickRow(page, before + 1);
   await ticksAt(page, [0], 'another slot shows its own keys');
   await clickRow(page, before + 2, 'Control');
-  await (await control(page, 'make group')).click();
-  await page.waitForSelector('#dialog[open]');
-  await page.type('#dialogFields input', 'pair');
-  await page.click('#dialogOk');
-  await idle(page);
+  await makeGroup(page, 'pair');
   const grouped = await mixerRows(page);
   check(grouped[grouped.length - 1][0] === 'G:pair', 'the name dialog makes the group "G:pair"');
 
