@@ -531,9 +531,8 @@ TEST_F(ServeRequests, SaveAsWritesAPlainNameBesideTheScene) {
     return other.Post("/api/save", json{{"name", name}}.dump(), "application/json")->status;
   };
   EXPECT_EQ(other.Post("/api/save", "{}", "application/json")->status, 409);
-  for (const char *bad :
-       {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt", "/tmp/a.json",
-        "../escape.lws", "scene.lwo"})
+  for (const char *bad : {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt",
+                          "/tmp/a.json", "../escape.lws", "scene.lwo"})
     EXPECT_EQ(saveAs(bad), 400) << bad;
   EXPECT_EQ(saveAs("scene.json"), 409) << "the input itself";
   EXPECT_EQ(saveAs("copy.json"), 200);
