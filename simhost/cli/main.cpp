@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "cli/farm_cli.h"
 #include "cli/large_heap.h"
 #include "commands/interruption.h"
 #include "commands/map_listing.h"
@@ -152,6 +153,8 @@ int main(int argc, char **argv) {
                            "the address to listen on (default: 127.0.0.1, this machine only)");
   serveCommand->add_option("--save", serve.savePath, "where the page's Save writes the scene");
 
+  simhost::FarmCommandLine farm(app);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -181,6 +184,8 @@ int main(int argc, char **argv) {
       ui.contentDir = contentDir;
       simhost::runUi(ui);
     }
+    if (farm.chosen())
+      farm.run(plugin, contentDir, thisProgram(argv[0]).string());
     if (*serveCommand) {
       serve.session.plugin = plugin;
       serve.session.contentDir = contentDir;
