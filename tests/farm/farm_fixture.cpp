@@ -1,11 +1,8 @@
 // The farm tests' folder in the build tree and their shell helpers.
 #include "farm_fixture.h"
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -33,21 +30,6 @@ std::string BuildTreeFolder::exampleAt(double fps, const std::string &name) {
   fs::create_directories(path.parent_path());
   std::ofstream(path) << scene.dump();
   return path.string();
-}
-
-HostRun shell(const std::string &command) {
-  std::string full = command + " 2>&1";
-  FILE *pipe = ::popen(full.c_str(), "r");
-  HostRun run{-1, ""};
-  if (!pipe)
-    return run;
-  std::array<char, 4096> buffer{};
-  std::size_t got;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-    run.out.append(buffer.data(), got);
-  int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
 }
 
 std::string shellArg(const std::string &text) {

@@ -29,9 +29,6 @@ protected:
   fs::path dir;
 };
 
-// Runs a command line through /bin/sh; standard error joins the output.
-HostRun shell(const std::string &command);
-
 // The word for a shell, in single quotes.
 std::string shellArg(const std::string &text);
 

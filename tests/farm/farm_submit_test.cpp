@@ -42,9 +42,9 @@ protected:
   // with the task's id, as slurmd would.
   void renderChunks(int submission, const fs::path &folder, std::vector<int> chunks) {
     for (int chunk : chunks) {
-      HostRun task = shell("cd " + shellArg(folder.string()) +
-                           " && SLURM_ARRAY_TASK_ID=" + std::to_string(chunk) + " bash " +
-                           shellArg(slurm->script(submission).string()));
+      HostRun task = shellCommand("cd " + shellArg(folder.string()) +
+                                  " && SLURM_ARRAY_TASK_ID=" + std::to_string(chunk) + " bash " +
+                                  shellArg(slurm->script(submission).string()));
       ASSERT_EQ(task.status, 0) << task.out;
     }
   }
@@ -85,8 +85,8 @@ TEST_F(FarmSubmit, ScriptsBakeWhatOneRunBakesAtEveryRate) {
     EXPECT_TRUE(contains(join, "--dependency=afterok:" + std::to_string(101 + before)));
 
     renderChunks(before + 1, pieces, {0, 1, 2, 3, 4, 5});
-    HostRun joined = shell("cd " + shellArg(pieces.string()) + " && bash " +
-                           shellArg(slurm->script(before + 2).string()));
+    HostRun joined = shellCommand("cd " + shellArg(pieces.string()) + " && bash " +
+                                  shellArg(slurm->script(before + 2).string()));
     ASSERT_EQ(joined.status, 0) << joined.out;
     EXPECT_EQ(readBytes(out), wholeRun(scene, "-25-524"));
 
@@ -263,7 +263,7 @@ TEST(ShellWords, QuotedTextReadsBackThroughAShell) {
   for (std::string text : {"plain", "it's", "$(touch pwned)", "`id`", "a\nb", "'", "''\\'",
                            "\"$HOME\"", "*", "-n", " lead and trail "}) {
     SCOPED_TRACE(text);
-    HostRun echoed = shell("printf %s " + simhost::shellQuoted(text));
+    HostRun echoed = shellCommand("printf %s " + simhost::shellQuoted(text));
     EXPECT_EQ(echoed.status, 0);
     EXPECT_EQ(echoed.out, text);
   }

@@ -185,7 +185,7 @@ std::string OneNodeCluster::start() {
   spawn({node, "-D", "-N", "kova-node", "-f", conf}, "slurmd.log");
   bool idle = waitFor(
       [&] {
-        HostRun state = shell("sinfo --noheader --nodes=kova-node --format=%T");
+        HostRun state = shellCommand("sinfo --noheader --nodes=kova-node --format=%T");
         return state.status == 0 && state.out.rfind("idle", 0) == 0;
       },
       30s);
