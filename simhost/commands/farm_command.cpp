@@ -62,6 +62,21 @@ SceneFacts readScene(const FarmOptions &options) {
   return facts;
 }
 
+// When the newest of the files was written; the pieces of an earlier farm
+// from before an edit of the scene are then rendered again.
+fs::file_time_type newestWrite(const std::vector<std::string> &inputs, const std::string &plugin) {
+  fs::file_time_type newest = fs::file_time_type::min();
+  std::vector<std::string> files = inputs;
+  files.push_back(plugin);
+  for (const std::string &file : files) {
+    std::error_code error;
+    fs::file_time_type written = fs::last_write_time(file, error);
+    if (!error)
+      newest = std::max(newest, written);
+  }
+  return newest;
+}
+
 std::uintmax_t mddBytes(std::size_t frames, std::size_t points) {
   return 8 + 4 * std::uintmax_t(frames) + 12 * std::uintmax_t(points) * frames;
 }
@@ -234,8 +249,9 @@ void runFarm(const FarmOptions &options, std::ostream &out, std::ostream &err) {
   checkPlan(options, scene);
   FarmJob job = jobForNodes(options, scene);
   std::vector<FarmChunk> chunks = cutIntoChunks(scene.frames, options.chunkFrames);
+  PieceCheck check{scene.fps, scene.points, newestWrite(scene.inputs, options.plugin)};
   auto pieceWhole = [&](const FarmChunk &chunk) {
-    return pieceIsWhole(job.folder + "/" + pieceName(chunk.index), chunk, scene.fps, scene.points);
+    return pieceIsWhole(job.folder + "/" + pieceName(chunk.index), chunk, check);
   };
   std::vector<FarmChunk> toRender;
   for (const FarmChunk &chunk : chunks)

@@ -45,14 +45,18 @@ std::string farmFolderFor(const std::string &output) {
   return output + ".farm";
 }
 
-bool pieceIsWhole(const std::string &path, const FarmChunk &chunk, double fps, std::size_t points) {
+bool pieceIsWhole(const std::string &path, const FarmChunk &chunk, const PieceCheck &check) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error))
     return false;
+  auto written = std::filesystem::last_write_time(path, error);
+  if (error || written < check.inputsWritten)
+    return false;
+  double fps = check.fps;
   try {
     MddReader piece(path);
     const std::vector<float> &times = piece.times();
-    return piece.pointCount() == points &&
+    return piece.pointCount() == check.points &&
            piece.frameCount() == std::size_t(chunk.frames.count()) &&
            times.front() == float(double(chunk.frames.first) / fps) &&
            times.back() == float(double(chunk.frames.last) / fps);

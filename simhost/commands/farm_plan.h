@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ long long chunkCount(const FrameRange &range, int chunkFrames);
 std::vector<FarmChunk> cutIntoChunks(const FrameRange &range, int chunkFrames);
 
 // "chunk-0003.mdd" and "chunk-0003.log": the index given at least four
-// digits, as Slurm's %4a names the log.
+// digits, as the task script names them.
 std::string pieceName(int index);
 std::string logName(int index);
 
@@ -31,10 +32,19 @@ std::string logName(int index);
 // logs: "face.mdd.farm" for "face.mdd".
 std::string farmFolderFor(const std::string &output);
 
+// What a piece must agree with to be taken as rendered.
+struct PieceCheck {
+  double fps = 0;
+  std::size_t points = 0;
+  // The time the newest input of the bake (the scene, its objects, the
+  // plug-in) was written: a piece written before it is out of date.
+  std::filesystem::file_time_type inputsWritten;
+};
+
 // Whether the piece at path is a whole MDD of the chunk's frames, as its
 // run writes it: its header and size agree (as mdd-join checks them), it
-// holds the chunk's frame count and points, and its first and last times are
-// those of the chunk's ends at fps.
-bool pieceIsWhole(const std::string &path, const FarmChunk &chunk, double fps, std::size_t points);
+// holds the chunk's frame count and the object's points, its first and last
+// times are those of the chunk's ends, and it is not older than the inputs.
+bool pieceIsWhole(const std::string &path, const FarmChunk &chunk, const PieceCheck &check);
 
 } // namespace simhost

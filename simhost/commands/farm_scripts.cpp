@@ -25,12 +25,14 @@ std::string globalOptions(const FarmJob &job) {
                                 : "--plugin=\"$plugin\" --content=\"$content\"";
 }
 
-// The shell and the strictness both scripts share; the names Slurm gives
-// the job and its log follow as #SBATCH lines, which hold no outside text.
-void open(std::ostream &script, const char *purpose, const char *jobName, const char *log) {
+// The shell and the strictness both scripts share, and the job's name as
+// an #SBATCH line, which holds no outside text. The script sends its output
+// to its log itself: Slurm reads % and \ in an --output path, the folder's
+// included, as its own patterns.
+void open(std::ostream &script, const char *purpose, const char *jobName) {
   script << "#!/bin/bash\n"
          << purpose << "#SBATCH --job-name=" << jobName << "\n"
-         << "#SBATCH --output=" << log << "\n"
+         << "#SBATCH --output=/dev/null\n"
          << "set -eu\n";
 }
 
@@ -42,7 +44,7 @@ std::string chunkTaskScript(const FarmJob &job) {
        "# A Kova farm bake: task N of this job array renders chunk N of the frames\n"
        "# into its own piece, chunk-NNNN.mdd in the bake's folder (written whole or\n"
        "# not at all), with its log beside it.\n",
-       "kova-farm", "chunk-%4a.log");
+       "kova-farm");
   assignCommon(script, job);
   script << "scene=" << shellQuoted(job.scene) << "\n";
   if (!job.objectName.empty())
@@ -59,6 +61,8 @@ std::string chunkTaskScript(const FarmJob &job) {
          << "last=$((first + chunk_frames - 1))\n"
          << "if ((last > range_last)); then last=$range_last; fi\n"
          << "printf -v piece '%s/chunk-%04d.mdd' \"$folder\" \"$chunk\"\n"
+         << "printf -v log '%s/chunk-%04d.log' \"$folder\" \"$chunk\"\n"
+         << "exec >\"$log\" 2>&1\n"
          << "echo \"chunk $chunk: frames $first-$last on $(hostname)\"\n"
          << "exec \"$kova_host\" " << globalOptions(job) << " run \"$scene\""
          << (job.objectName.empty() ? "" : " --object=\"$object\"")
@@ -71,9 +75,10 @@ std::string joinScript(const FarmJob &job) {
   open(script,
        "# A Kova farm bake: joins the pieces of every chunk, in frame order, into\n"
        "# the output, once the job array has rendered them all.\n",
-       "kova-farm-join", "join.log");
+       "kova-farm-join");
   assignCommon(script, job);
   script << "output=" << shellQuoted(job.output) << "\n"
+         << "exec >\"$folder/join.log\" 2>&1\n"
          << "pieces=()\n"
          << "for ((chunk = 0; chunk < " << chunkCount(job.frames, job.chunkFrames)
          << "; chunk++)); do\n"

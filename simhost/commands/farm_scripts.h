@@ -21,10 +21,9 @@ struct FarmJob {
   int chunkFrames = 1;
 };
 
-// The task script reads its chunk from SLURM_ARRAY_TASK_ID; its log is the
-// chunk's log in the folder, which the job must be started in (sbatch
-// --chdir). Every outside word is quoted, so a path or name cannot run a
-// command.
+// The task script reads its chunk from SLURM_ARRAY_TASK_ID and writes its
+// output into the chunk's log in the folder, the join into join.log. Every
+// outside word is quoted, so a path or name cannot run a command.
 std::string chunkTaskScript(const FarmJob &job);
 std::string joinScript(const FarmJob &job);
 

@@ -36,7 +36,9 @@ TEST_F(FarmOnCluster, BakesInChunksAndRendersAgainOnlyTheChunkThatFailed) {
   OneNodeCluster cluster;
   if (!cluster.failure().empty())
     GTEST_SKIP() << "Slurm cannot start on this machine: " << cluster.failure();
-  std::string scene = exampleAt(30.0);
+  // Slurm reads % and \ in its paths as patterns, a shell $(...) and quotes.
+  fs::path shot = dir / "shot 100%j it's $(touch pwned) back\\slash\nline";
+  std::string scene = exampleAt(30.0, (shot / "scene.json").string());
   HostRun whole = kovaHost("run " + shellArg(scene) + " --frames 0-599 --jobs 1 --mdd " +
                            shellArg((dir / "whole.mdd").string()));
   ASSERT_EQ(whole.status, 0) << whole.out;
@@ -48,8 +50,8 @@ TEST_F(FarmOnCluster, BakesInChunksAndRendersAgainOnlyTheChunkThatFailed) {
 
   // A folder where chunk 3's piece goes: its task renders, then cannot
   // put its piece in place.
-  fs::path out = dir / "face.mdd";
-  fs::path pieces = dir / "face.mdd.farm";
+  fs::path out = shot / "face.mdd";
+  fs::path pieces = shot / "face.mdd.farm";
   fs::create_directories(pieces / "chunk-0003.mdd");
   HostRun failed = farm(scene, out);
   EXPECT_EQ(failed.status, 1) << failed.out;
@@ -70,6 +72,8 @@ TEST_F(FarmOnCluster, BakesInChunksAndRendersAgainOnlyTheChunkThatFailed) {
   for (const auto &[name, written] : kept)
     EXPECT_EQ(after[name], written) << name << " was rendered again";
   EXPECT_EQ(readBytes(out), readBytes(dir / "whole.mdd"));
+  for (const auto &entry : fs::recursive_directory_iterator(dir))
+    EXPECT_NE(entry.path().filename(), "pwned") << entry.path();
 }
 
 } // namespace

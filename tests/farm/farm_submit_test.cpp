@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 
@@ -60,7 +61,9 @@ protected:
 };
 
 // A folder whose name a shell would run if it were not quoted.
-const std::string hostileName = "it's $(touch pwned) `touch pwned` \"q\" ;touch pwned\nline";
+// Slurm reads % and \ in its own paths as patterns.
+const std::string hostileName =
+    "it's $(touch pwned) `touch pwned` \"q\" ;touch pwned\nline 100%j back\\slash";
 
 // At every rate artists use, the chunks rendered by the submitted task
 // script and joined by the join script give the bytes of one run, from a
@@ -102,7 +105,7 @@ TEST_F(FarmSubmit, ScriptsBakeWhatOneRunBakesAtEveryRate) {
 }
 
 // A rerun submits exactly the chunks whose pieces are missing, cut short,
-// or hold other frames than the chunk's.
+// hold other frames than the chunk's or are older than the scene.
 TEST_F(FarmSubmit, ResubmitsOnlyChunksWhosePiecesAreNotWhole) {
   std::string scene = exampleAt(24.0);
   fs::path out = dir / "out.mdd";
@@ -128,6 +131,9 @@ TEST_F(FarmSubmit, ResubmitsOnlyChunksWhosePiecesAreNotWhole) {
       {"another chunk's frames",
        [&] { fs::copy_file(piece(4), piece(5), fs::copy_options::overwrite_existing); },
        "--array=5", 1},
+      {"written before the scene's last edit",
+       [&] { fs::last_write_time(piece(2), fs::last_write_time(scene) - std::chrono::hours(1)); },
+       "--array=2", 1},
       {"not a file",
        [&] {
          fs::remove(piece(3));
