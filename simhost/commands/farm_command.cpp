@@ -1,8 +1,10 @@
 // kova-host farm: plans the chunks, writes the job scripts, submits and watches.
 #include "commands/farm_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <vector>
 
@@ -134,7 +136,7 @@ std::string arraySpec(const std::vector<FarmChunk> &chunks) {
 
 struct Submission {
   std::vector<std::string> tasks; // sbatch's options for the array; empty: no array
-  std::vector<std::string> join;  // for the join, the array's id to follow
+  std::vector<std::string> join;  // for the join, before its dependency on the array
 };
 
 const char *const tasksScriptName = "tasks.sh";
@@ -242,6 +244,46 @@ Submitted submit(const FarmJob &job, const Submission &plan, bool withArray) {
   return ids;
 }
 
+void checkRoomFor(const FarmJob &job, const SceneFacts &scene,
+                  const std::vector<FarmChunk> &toRender) {
+  std::uintmax_t whole = mddBytes(std::size_t(scene.frames.count()), scene.points);
+  std::uintmax_t pieces = 0;
+  for (const FarmChunk &chunk : toRender)
+    pieces += mddBytes(std::size_t(chunk.frames.count()), scene.points);
+  checkOutputsFit(
+      {{"--mdd", job.output, false, whole}, {"the pieces in", job.folder, false, pieces}});
+}
+
+void writeScripts(const FarmJob &job) {
+  if (fs::exists(job.folder) && !fs::is_directory(job.folder))
+    throw std::runtime_error(job.folder + ": not a folder, but farm keeps the bake's pieces there");
+  fs::create_directories(job.folder);
+  refuseRunningJobs(job.folder);
+  writeScript(job.folder + "/" + tasksScriptName, chunkTaskScript(job));
+  writeScript(job.folder + "/" + joinScriptName, joinScript(job));
+}
+
+void printSubmitted(std::ostream &out, const FarmJob &job, const Submitted &ids,
+                    const std::vector<FarmChunk> &toRender, std::size_t chunks) {
+  out << "farm: " << toRender.size() << " of " << chunks << " chunks to render, " << job.chunkFrames
+      << " frames each, in " << job.folder << "\n";
+  if (!ids.arrayId.empty())
+    out << "Submitted job " << ids.arrayId << ": the chunks " << arraySpec(toRender) << "\n";
+  out << "Submitted job " << ids.joinId << ": the join into " << job.output
+      << (ids.arrayId.empty() ? "" : ", once job " + ids.arrayId + " has succeeded") << "\n";
+  out.flush();
+}
+
+void watch(const FarmWatch &watch, std::ostream &err) {
+  try {
+    watchFarm(watch, err);
+  } catch (const Interrupted &) {
+    err << "farm: stopped watching; the jobs go on (squeue -j " << watch.arrayId
+        << (watch.arrayId.empty() ? "" : ",") << watch.joinId << ")\n";
+    throw;
+  }
+}
+
 } // namespace
 
 void runFarm(const FarmOptions &options, std::ostream &out, std::ostream &err) {
@@ -254,54 +296,21 @@ void runFarm(const FarmOptions &options, std::ostream &out, std::ostream &err) {
     return pieceIsWhole(job.folder + "/" + pieceName(chunk.index), chunk, check);
   };
   std::vector<FarmChunk> toRender;
-  for (const FarmChunk &chunk : chunks)
-    if (!pieceWhole(chunk))
-      toRender.push_back(chunk);
+  std::copy_if(chunks.begin(), chunks.end(), std::back_inserter(toRender),
+               [&](const FarmChunk &chunk) { return !pieceWhole(chunk); });
   Submission plan = submission(options, job, toRender);
   if (options.dryRun)
     return printDryRun(out, job, plan, toRender, chunks.size());
 
-  std::uintmax_t whole = mddBytes(std::size_t(scene.frames.count()), scene.points);
-  std::uintmax_t pieces = 0;
-  for (const FarmChunk &chunk : toRender)
-    pieces += mddBytes(std::size_t(chunk.frames.count()), scene.points);
-  checkOutputsFit(
-      {{"--mdd", job.output, false, whole}, {"the pieces in", job.folder, false, pieces}});
-  if (fs::exists(job.folder) && !fs::is_directory(job.folder))
-    throw std::runtime_error(job.folder + ": not a folder, but farm keeps the bake's pieces there");
-  fs::create_directories(job.folder);
-  refuseRunningJobs(job.folder);
-  writeScript(job.folder + "/" + tasksScriptName, chunkTaskScript(job));
-  writeScript(job.folder + "/" + joinScriptName, joinScript(job));
-
+  checkRoomFor(job, scene, toRender);
+  writeScripts(job);
   Submitted ids = submit(job, plan, !toRender.empty());
-  out << "farm: " << toRender.size() << " of " << chunks.size() << " chunks to render, "
-      << options.chunkFrames << " frames each, in " << job.folder << "\n";
-  if (!ids.arrayId.empty())
-    out << "Submitted job " << ids.arrayId << ": the chunks " << arraySpec(toRender) << "\n";
-  out << "Submitted job " << ids.joinId << ": the join into " << job.output
-      << (ids.arrayId.empty() ? "" : ", once job " + ids.arrayId + " has succeeded") << "\n";
-  out.flush();
+  printSubmitted(out, job, ids, toRender, chunks.size());
   if (!options.wait)
     return;
-
-  FarmWatch watch{ids.arrayId,
-                  ids.joinId,
-                  toRender,
-                  int(chunks.size()),
-                  job.folder,
-                  job.output,
-                  std::size_t(scene.frames.count()),
-                  scene.points,
-                  pieceWhole,
-                  options.progress};
-  try {
-    watchFarm(watch, err);
-  } catch (const Interrupted &) {
-    err << "farm: stopped watching; the jobs go on (squeue -j " << ids.arrayId
-        << (ids.arrayId.empty() ? "" : ",") << ids.joinId << ")\n";
-    throw;
-  }
+  watch({ids.arrayId, ids.joinId, toRender, int(chunks.size()), job.folder, job.output,
+         std::size_t(scene.frames.count()), scene.points, pieceWhole, options.progress},
+        err);
   out << job.output << ": " << scene.frames.count() << " frames joined from " << chunks.size()
       << " chunks\n";
 }
