@@ -23,7 +23,7 @@ class PollDelay {
 public:
   std::chrono::milliseconds next() {
     auto now = delay_;
-    delay_ = std::min(delay_ * 3 / 2, std::chrono::milliseconds(5000));
+    delay_ = std::min(delay_ * 5 / 4, std::chrono::milliseconds(5000));
     return now;
   }
 

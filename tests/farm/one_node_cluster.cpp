@@ -176,6 +176,9 @@ std::string OneNodeCluster::start() {
                       << "AccountingStorageType=accounting_storage/none\n"
                       << "SelectType=select/cons_tres\nSelectTypeParameters=CR_CPU\n"
                       << "MpiDefault=none\nReturnToService=2\n"
+                      // Scheduled every second, not every minute: the test
+                      // waits for each wave of tasks and for the join.
+                      << "SchedulerParameters=sched_interval=1,sched_min_interval=100000\n"
                       << "NodeName=kova-node NodeHostname=" << host
                       << " NodeAddr=127.0.0.1 CPUs=" << cpus << " State=UNKNOWN\n"
                       << "PartitionName=kova Nodes=kova-node Default=YES MaxTime=INFINITE "
