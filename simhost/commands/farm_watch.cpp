@@ -95,7 +95,9 @@ private:
                 ? "its task ended but its piece is not whole"
                 : found->second.state;
     } else {
-      if (states.arrayKnown)
+      // A task Slurm no longer lists whose piece is there has succeeded
+      // (a short MinJobAge may drop it between two polls).
+      if (states.arrayKnown && !watch_.pieceWhole(chunk))
         return; // still pending with others of the array
       // Slurm has forgotten the task (no accounting, and past MinJobAge):
       // its piece says how it went.
