@@ -123,12 +123,14 @@ EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::siz
   if (start >= lines.size() || !opensBlock(lines[start], "Envelope"))
     return fail(start, "an envelope block (\"{ Envelope\") expected");
   Envelope envelope;
+  std::vector<EnvelopeKey> keys;
   bool countSeen = false;
   for (std::size_t i = start + 1; i < lines.size();) {
     std::string_view trimmed = trimmedLine(lines[i]);
     std::vector<std::string_view> words = lineWords(trimmed);
     if (trimmed == "}") {
       index = i + 1;
+      envelope.addKeys(keys);
       result.envelope = std::move(envelope);
       return result;
     }
@@ -144,7 +146,7 @@ EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::siz
       std::optional<EnvelopeKey> key = parseKey(words, problem);
       if (!key)
         return fail(i, problem);
-      envelope.addKey(*key);
+      keys.push_back(*key);
     } else if (!words.empty() && words[0] == "Behaviors") {
       std::optional<Behavior> pre = words.size() == 3 ? parseBehavior(words[1]) : std::nullopt;
       std::optional<Behavior> post = words.size() == 3 ? parseBehavior(words[2]) : std::nullopt;

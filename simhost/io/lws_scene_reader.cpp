@@ -287,7 +287,7 @@ private:
     long long channels = countAt(at++, 64);
     for (long long c = 0; c < channels; ++c) {
       long long keys = countAt(at++, lines_.size());
-      Envelope envelope;
+      std::vector<EnvelopeKey> read;
       for (long long k = 0; k < keys; ++k, ++at) {
         if (at >= lines_.size())
           text_.fail(i, "the motion ends before its keys");
@@ -306,8 +306,10 @@ private:
         key.tension = n[3];
         key.continuity = n[4];
         key.bias = n[5];
-        envelope.addKey(key);
+        read.push_back(key);
       }
+      Envelope envelope;
+      envelope.addKeys(read);
       if (c < 9)
         items_[*current_].channels[std::size_t(c)] = std::move(envelope);
     }

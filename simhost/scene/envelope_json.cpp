@@ -2,8 +2,10 @@
 #include "scene/json_values.h"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace simhost {
 
@@ -82,14 +84,18 @@ Behavior behaviorFromJson(const json &object, const char *member, const std::str
 void addKeysFromJson(Envelope &envelope, const json &keys, const std::string &where) {
   if (!keys.is_array())
     failAt(where, "expected an array of keys");
+  std::vector<EnvelopeKey> read;
+  read.reserve(keys.size());
+  std::set<double> times;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string place = where + "/" + std::to_string(i);
     EnvelopeKey key = keyFromJson(keys[i], place);
     // Two keys at one time would silently drop one of them.
-    if (envelope.findKey(key.time))
+    if (!times.insert(key.time).second || envelope.findKey(key.time))
       failAt(place + "/time", "a key at time " + json(key.time).dump() + " already exists");
-    envelope.addKey(key);
+    read.push_back(key);
   }
+  envelope.addKeys(read);
 }
 
 json keyToJson(const EnvelopeKey &key) {
