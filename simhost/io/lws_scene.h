@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "io/text_lines.h"
+
 namespace simhost {
 
 // A "Plugin DisplacementHandler N SERVER" ... "EndPlugin" block that names one
@@ -32,8 +34,7 @@ struct LwsDisplacementBlock {
 struct LwsScene {
   std::string path;
   int version = 0;
-  std::vector<std::string> lines;   // without their endings
-  std::vector<std::string> endings; // "\n", "\r\n", or "" for a last line without one
+  TextLines lines; // spans into the file's bytes, with their endings
   std::vector<LwsDisplacementBlock> blocks;
   // Per object: the index of the line before which a new displacement block
   // goes, and the number of displacement blocks it holds.

@@ -187,7 +187,7 @@ std::string lwsTextWithBlocks(const LwsScene &scene, const LwsBlockBodies &bodie
   }
   std::string out;
   for (std::size_t i = 0; i <= scene.lines.size(); ++i) {
-    std::string ending = i > 0 ? scene.endings[i - 1] : "\n";
+    std::string ending(i > 0 ? scene.lines.ending(i - 1) : "\n");
     if (ending.empty())
       ending = "\n";
     for (const std::string &object : insertAt[i]) {
@@ -199,10 +199,11 @@ std::string lwsTextWithBlocks(const LwsScene &scene, const LwsBlockBodies &bodie
     }
     if (i == scene.lines.size())
       break;
-    out += scene.lines[i] + scene.endings[i];
+    out += scene.lines[i];
+    out += scene.lines.ending(i);
     auto block = blockAt.find(i);
     if (block != blockAt.end()) {
-      out += withEnding(bodies.at(block->second->object), scene.endings[i]);
+      out += withEnding(bodies.at(block->second->object), std::string(scene.lines.ending(i)));
       i = block->second->endLine - 1;
     }
   }
