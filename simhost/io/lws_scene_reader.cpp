@@ -67,7 +67,11 @@ public:
   TextLines split(std::vector<unsigned char> bytes) const {
     if (bytes.size() > kLargestFile)
       throw SceneError(path_ + ": a scene file larger than 4 GiB");
+    // Counted first: a vector grown by doubling would hold up to twice the
+    // offsets, and copy them, on the way.
     std::vector<std::uint32_t> starts;
+    starts.reserve(std::min<std::size_t>(
+        std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1, kMostLines + 1));
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       unsigned char byte = bytes[i];

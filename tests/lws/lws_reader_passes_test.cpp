@@ -118,4 +118,28 @@ TEST(LwsReaderPasses, AnAbsoluteContentFolderServesASceneNamedRelatively) {
   }
 }
 
+// Lines are spans into the file's bytes: a file of blank lines reads as the
+// lines it holds, endings kept, up to the bound, and past it is refused
+// naming the line instead of filling memory.
+TEST(LwsReaderPasses, BlankLinesAreSpansAndTheirNumberIsBounded) {
+  output_test::ScratchDir dir;
+  writeText(dir.path() / "blank.lws", kHead + std::string(100000, '\n') + "\r\nAddNullObject A");
+  simhost::LwsScene scene = simhost::readLwsScene((dir.path() / "blank.lws").string(), {});
+  ASSERT_EQ(scene.lines.size(), 7u + 100000 + 2);
+  EXPECT_EQ(scene.lines[3], "FirstFrame 0");
+  EXPECT_EQ(scene.lines.ending(3), "\n");
+  EXPECT_EQ(scene.lines[7 + 99999], "");
+  EXPECT_EQ(scene.lines.ending(7 + 100000), "\r\n");
+  EXPECT_EQ(scene.lines[7 + 100001], "AddNullObject A");
+  EXPECT_EQ(scene.lines.ending(7 + 100001), "");
+
+  constexpr std::size_t mostLines = std::size_t(1) << 24;
+  writeText(dir.path() / "huge.lws", kHead + std::string(mostLines, '\n'));
+  std::string error = errorOf(dir.path() / "huge.lws");
+  EXPECT_NE(error.find("huge.lws: line " + std::to_string(mostLines + 1) + ": more than " +
+                       std::to_string(mostLines) + " lines"),
+            std::string::npos)
+      << error;
+}
+
 } // namespace
