@@ -45,8 +45,13 @@ struct LwsScene {
   // The scene as a JSON scene document (object files relative to the scene's
   // folder), which the JSON reader builds the host's scene from.
   nlohmann::json document;
-  // Every object file read.
-  std::vector<std::string> objectFiles;
+  // Every object file read: its path as the scene writes it, and the file
+  // found for it (looked for from contentDir, then the scene's folder).
+  struct ObjectFile {
+    std::string written, found;
+  };
+  std::vector<ObjectFile> objectFiles;
+  std::string contentDir;
 
   // The body of a displacement block: the lines between Plugin and EndPlugin.
   std::vector<std::string> body(const LwsDisplacementBlock &block) const;

@@ -178,7 +178,7 @@ private:
         problems += (problems.empty() ? "" : "\n") + scene_.path + ": line " +
                     std::to_string(record.declaredOn + 1) + ": " + problem;
       else
-        scene_.objectFiles.push_back(record.meshPath);
+        scene_.objectFiles.push_back({record.objectPath, record.meshPath});
     }
     if (!problems.empty())
       throw SceneError(problems);
@@ -553,6 +553,7 @@ LwsScene readLwsScene(const std::string &path, const LwsReadOptions &options) {
   }
   LwsScene scene;
   scene.path = path;
+  scene.contentDir = options.contentDir;
   SceneLines text(path);
   scene.lines = text.split(std::move(bytes));
   LwsReader(scene, text, options).read();
