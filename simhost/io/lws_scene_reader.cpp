@@ -4,7 +4,6 @@
 // JSON scene document.
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <optional>
