@@ -86,12 +86,20 @@ void addKeysFromJson(Envelope &envelope, const json &keys, const std::string &wh
     failAt(where, "expected an array of keys");
   std::vector<EnvelopeKey> read;
   read.reserve(keys.size());
+  // Keys in rising time order, as files mostly have them, cannot meet one
+  // read before; the first key out of order starts a set of every time.
   std::set<double> times;
+  bool rising = true;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string place = where + "/" + std::to_string(i);
     EnvelopeKey key = keyFromJson(keys[i], place);
+    if (rising && !read.empty() && !(key.time > read.back().time)) {
+      rising = false;
+      for (const EnvelopeKey &earlier : read)
+        times.insert(earlier.time);
+    }
     // Two keys at one time would silently drop one of them.
-    if (!times.insert(key.time).second || envelope.findKey(key.time))
+    if ((!rising && !times.insert(key.time).second) || envelope.findKey(key.time))
       failAt(place + "/time", "a key at time " + json(key.time).dump() + " already exists");
     read.push_back(key);
   }
