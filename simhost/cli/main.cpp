@@ -16,6 +16,7 @@
 #include "commands/interruption.h"
 #include "commands/map_listing.h"
 #include "commands/mdd_join.h"
+#include "commands/performance_command.h"
 #include "commands/run_command.h"
 #include "commands/ui_command.h"
 #include "host.h"
@@ -152,6 +153,11 @@ int main(int argc, char **argv) {
                            "the address to listen on (default: 127.0.0.1, this machine only)");
   serveCommand->add_option("--save", serve.savePath, "where the page's Save writes the scene");
 
+  simhost::LipsyncCommand lipsync;
+  simhost::addLipsyncCommand(app, lipsync);
+  simhost::CaptureCommand capture;
+  simhost::addCaptureCommand(app, capture);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &e) {
@@ -181,6 +187,12 @@ int main(int argc, char **argv) {
       ui.contentDir = contentDir;
       simhost::runUi(ui);
     }
+    for (simhost::PerformanceCommandOptions *common : {&lipsync.common, &capture.common})
+      *common = {common->scene, common->objectName, common->savePath, plugin, contentDir};
+    if (*lipsync.command)
+      simhost::runLipsyncCommand(lipsync, std::cout, std::cerr);
+    if (*capture.command)
+      simhost::runCaptureCommand(capture, std::cout, std::cerr);
     if (*serveCommand) {
       serve.session.plugin = plugin;
       serve.session.contentDir = contentDir;
