@@ -25,7 +25,17 @@ std::vector<std::string_view> fields(std::string_view line) {
   }
 }
 
-std::optional<double> timecodeSeconds(std::string_view text, double fps) {
+// Whole seconds and the frame part apart, so that times an hour into the
+// day keep their precision once the take's start is taken off.
+struct Timecode {
+  double seconds; // whole seconds of the day
+  double frames;  // the frame field, fractional
+  double since(const Timecode &start, double fps) const {
+    return (seconds - start.seconds) + (frames - start.frames) / fps;
+  }
+};
+
+std::optional<Timecode> timecodeOf(std::string_view text, double fps) {
   double parts[4];
   for (int i = 0; i < 4; ++i) {
     std::size_t colon = i < 3 ? text.find(':') : text.size();
@@ -42,7 +52,7 @@ std::optional<double> timecodeSeconds(std::string_view text, double fps) {
   }
   if (parts[1] >= 60.0 || parts[2] >= 60.0 || parts[3] >= fps)
     return std::nullopt;
-  return (parts[0] * 60.0 + parts[1]) * 60.0 + parts[2] + parts[3] / fps;
+  return Timecode{(parts[0] * 60.0 + parts[1]) * 60.0 + parts[2], parts[3]};
 }
 
 } // namespace
@@ -61,8 +71,8 @@ CaptureTake parseLiveLinkCsv(std::string_view text, const std::string &name, dou
       throw PerformanceError(name + ":1: column " + std::to_string(c + 1) + " has no name");
     take.channels.push_back({std::string(header[c]), {}, {}});
   }
-  double first = 0.0;
-  std::optional<double> previous;
+  std::optional<Timecode> first;
+  double previous = 0.0;
   for (std::size_t l = 1; l < lines.size(); ++l) {
     if (trimmed(lines[l].text).empty())
       continue;
@@ -71,14 +81,15 @@ CaptureTake parseLiveLinkCsv(std::string_view text, const std::string &name, dou
     if (row.size() != header.size())
       throw PerformanceError(where + ": " + std::to_string(row.size()) + " columns where the " +
                              "header names " + std::to_string(header.size()));
-    std::optional<double> time = timecodeSeconds(row[0], takeFps);
-    if (!time)
+    std::optional<Timecode> timecode = timecodeOf(row[0], takeFps);
+    if (!timecode)
       throw PerformanceError(where + ": " + shownText(row[0]) + " is not a timecode " +
                              "(hh:mm:ss:ff.fff at " + std::to_string(int(takeFps)) +
                              " frames per second)");
-    if (!previous)
-      first = *time;
-    else if (*time <= *previous)
+    if (!first)
+      first = timecode;
+    double time = timecode->since(*first, takeFps);
+    if (time <= previous && take.channels[0].times.size() > 0)
       throw PerformanceError(where + ": the timecode " + std::string(row[0]) +
                              " does not come after the row before");
     previous = time;
@@ -87,13 +98,13 @@ CaptureTake parseLiveLinkCsv(std::string_view text, const std::string &name, dou
       if (!value || std::fabs(*value) > kLargestChannelValue)
         throw PerformanceError(where + ": " + take.channels[c - 2].name + ": " + shownText(row[c]) +
                                " is not a channel value");
-      take.channels[c - 2].times.push_back(*time - first);
+      take.channels[c - 2].times.push_back(time);
       take.channels[c - 2].values.push_back(*value);
     }
   }
-  if (!previous)
+  if (!first)
     throw PerformanceError(name + ": the take holds no rows");
-  take.duration = *previous - first;
+  take.duration = previous;
   return take;
 }
 
