@@ -8,6 +8,7 @@ import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
 import { takeItemTracks, addItemsTo, markEffectors, placeItems, expandByItems, shownItems } from '/scene_items.js';
 import { showKeyTicks, drawKeyTicks, shownTicks } from '/key_ticks.js';
+import { setUpImport } from '/performance_import.js';
 
 const $ = (id) => document.getElementById(id);
 let panels = null;
@@ -980,6 +981,12 @@ async function start() {
   $('play').addEventListener('click', togglePlay);
   $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
   $('saveAs').addEventListener('click', saveAs);
+  setUpImport({ after: $('saveAs'), listFiles: () => getJson('/api/performances'),
+    showError: (text) => showErrorBox(text),
+    run: (body) => enqueue(async () => {
+      showAnswer(await post(`/api/import?${held()}`, body));
+      await refreshPoints();
+    }) });
   $('undo').addEventListener('click', () => undo(false));
   $('redo').addEventListener('click', () => undo(true));
   $('openPanel').addEventListener('click', () => enqueue(async () => {
