@@ -28,15 +28,9 @@ void addCaptureCommand(CLI::App &app, CaptureCommand &capture) {
 }
 
 void runCaptureCommand(const CaptureCommand &capture, std::ostream &out, std::ostream &log) {
-  const PerformanceCommandOptions &common = capture.common;
-  PanelSession session({common.scene, common.plugin, common.objectName, false, common.contentDir});
-  checkPerformanceOutput(common, session.scene(),
-                         {capture.import.takePath, capture.import.mapPath});
-  ImportSummary summary = importCapture(session, capture.import);
-  saveImportedScene(session, common.savePath);
-  for (const std::string &notice : summary.notices)
-    log << "kova-host: " << notice << "\n";
-  out << summary.done << "\n";
+  runImportCommand(
+      capture.common, {capture.import.takePath, capture.import.mapPath},
+      [&](PanelSession &session) { return importCapture(session, capture.import); }, out, log);
 }
 
 } // namespace simhost

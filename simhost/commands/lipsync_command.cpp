@@ -1,5 +1,4 @@
 // kova-host lipsync: a lip-sync track becomes the sequence of a scene's Kova.
-#include "commands/output_checks.h"
 #include "commands/performance_command.h"
 #include "commands/performance_save.h"
 
@@ -29,15 +28,9 @@ void addLipsyncCommand(CLI::App &app, LipsyncCommand &lipsync) {
 }
 
 void runLipsyncCommand(const LipsyncCommand &lipsync, std::ostream &out, std::ostream &log) {
-  const PerformanceCommandOptions &common = lipsync.common;
-  PanelSession session({common.scene, common.plugin, common.objectName, false, common.contentDir});
-  checkPerformanceOutput(common, session.scene(),
-                         {lipsync.import.trackPath, lipsync.import.mapPath});
-  ImportSummary summary = importLipsync(session, lipsync.import);
-  saveImportedScene(session, common.savePath);
-  for (const std::string &notice : summary.notices)
-    log << "kova-host: " << notice << "\n";
-  out << summary.done << "\n";
+  runImportCommand(
+      lipsync.common, {lipsync.import.trackPath, lipsync.import.mapPath},
+      [&](PanelSession &session) { return importLipsync(session, lipsync.import); }, out, log);
 }
 
 } // namespace simhost

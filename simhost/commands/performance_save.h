@@ -1,7 +1,9 @@
-// What kova-host lipsync and capture share: the check that the saved scene
-// overwrites none of the inputs, and the save itself.
+// What kova-host lipsync and capture share: opening the scene, the check
+// that the saved scene overwrites none of the inputs, and the save.
 #pragma once
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,12 @@
 
 namespace simhost {
 
-// Throws std::runtime_error when --save names an input.
-void checkPerformanceOutput(const PerformanceCommandOptions &common, const SceneFile &scene,
-                            std::vector<std::string> inputs);
-
-// Writes the session's scene with the instances' blocks as they save them now.
-void saveImportedScene(PanelSession &session, const std::string &path);
+// Opens the scene, checks --save against the inputs, runs the import on the
+// session, writes the scene and then tells what was done (`out`) and the
+// notices (`log`).
+void runImportCommand(const PerformanceCommandOptions &common,
+                      const std::vector<std::string> &inputs,
+                      const std::function<ImportSummary(PanelSession &)> &import, std::ostream &out,
+                      std::ostream &log);
 
 } // namespace simhost

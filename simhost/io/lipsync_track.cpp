@@ -39,6 +39,21 @@ void checkCues(const LipsyncTrack &track, const std::string &name) {
 
 } // namespace
 
+void appendSwitch(LipsyncTrack &track, double start, std::string_view shape,
+                  const std::string &where) {
+  if (!track.cues.empty() && start < track.cues.back().start)
+    throw PerformanceError(where + ": the time goes backwards (" + std::to_string(start) +
+                           " s after " + std::to_string(track.cues.back().start) + " s)");
+  if (!track.cues.empty())
+    track.cues.back().end = start;
+  track.cues.push_back({start, start, std::string(shape), where, false});
+}
+
+void closeSwitches(LipsyncTrack &track) {
+  if (!track.cues.empty())
+    track.cues.back().closing = true;
+}
+
 double cueTime(std::string_view text, const std::string &where) {
   std::optional<double> value = parseNumber(trimmed(text));
   if (!value)

@@ -27,15 +27,9 @@ LipsyncTrack parseMohoSwitch(std::string_view text, const std::string &name, dou
       throw PerformanceError(where + ": " + shownText(content.substr(0, gap)) +
                              " is not a frame (counted from 1)");
     double start = (*frame - 1.0) / fps;
-    if (!track.cues.empty() && start < track.cues.back().start)
-      throw PerformanceError(where + ": the time goes backwards (" + std::to_string(start) +
-                             " s after " + std::to_string(track.cues.back().start) + " s)");
-    if (!track.cues.empty())
-      track.cues.back().end = start;
-    track.cues.push_back({start, start, std::string(shape), where, false});
+    appendSwitch(track, start, shape, where);
   }
-  if (!track.cues.empty())
-    track.cues.back().closing = true;
+  closeSwitches(track);
   return track;
 }
 

@@ -20,15 +20,9 @@ LipsyncTrack parseRhubarbTsv(std::string_view text, const std::string &name) {
       throw PerformanceError(where + ": expected one mouth shape after the time, found " +
                              shownText(line.text.substr(tab + 1)));
     double start = cueTime(line.text.substr(0, tab), where);
-    if (!track.cues.empty() && start < track.cues.back().start)
-      throw PerformanceError(where + ": the time goes backwards (" + std::to_string(start) +
-                             " s after " + std::to_string(track.cues.back().start) + " s)");
-    if (!track.cues.empty())
-      track.cues.back().end = start;
-    track.cues.push_back({start, start, std::string(shape), where, false});
+    appendSwitch(track, start, shape, where);
   }
-  if (!track.cues.empty())
-    track.cues.back().closing = true;
+  closeSwitches(track);
   return track;
 }
 
