@@ -28,8 +28,11 @@ function buildDialog() {
   const dialog = element('dialog', { id: 'importDialog' });
   const form = element('form', { method: 'dialog' });
   form.append(element('h3', { textContent: 'Import a performance' }));
-  const row = (label, control) => element('label', { className: 'importRow' },
-    [element('span', { textContent: label }), control]);
+  const row = (label, control) => {
+    const line = element('label', { className: 'importRow' }, [element('span', { textContent: label }), control]);
+    line.style.cssText = 'display: grid; grid-template-columns: 13em 16em; gap: 0.5em; margin: 0.3em 0;';
+    return line;
+  };
   const file = element('select', { id: 'importFile' });
   const kind = element('select', { id: 'importKind' }, [
     element('option', { value: 'lipsync', textContent: 'Lip-sync track → sequence' }),
