@@ -6,8 +6,6 @@
 #include <ostream>
 #include <string>
 
-#include <CLI/CLI.hpp>
-
 #include "performance/performance_import.h"
 
 namespace simhost {
@@ -23,18 +21,12 @@ struct PerformanceCommandOptions {
 struct LipsyncCommand {
   PerformanceCommandOptions common;
   LipsyncImportOptions import;
-  CLI::App *command = nullptr;
 };
 
 struct CaptureCommand {
   PerformanceCommandOptions common;
   CaptureImportOptions import;
-  CLI::App *command = nullptr;
 };
-
-// Register the subcommand and its options on the program's parser.
-void addLipsyncCommand(CLI::App &app, LipsyncCommand &lipsync);
-void addCaptureCommand(CLI::App &app, CaptureCommand &capture);
 
 // Runs the import and writes the scene; notices go to `log`. Throws
 // std::runtime_error with one message, and then writes nothing.

@@ -17,7 +17,7 @@
 #include "serve/frame_answer.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
-#include "serve/mesh_triangles.h"
+#include "scene/mesh_triangles.h"
 #include "serve/page_answer.h"
 #include "serve/performance_import_route.h"
 
