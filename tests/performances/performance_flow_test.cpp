@@ -356,4 +356,33 @@ TEST_F(PerformanceFlow, GltfWeightAnimationsComeInAsSlotsThatFollowTheSampler) {
   }
 }
 
+// A mix exported with run --gltf comes back through the weights import as
+// the same motion: the take keyed on a face, exported, then imported onto
+// the exported mesh.
+TEST_F(PerformanceFlow, AMixExportedAsGltfComesBackAsTheSameMotion) {
+  std::string takePath = testing_paths::testdata("capture/livelinkface_MySlate_3.csv");
+  if (takePath.empty())
+    GTEST_SKIP() << "test data not found";
+  std::vector<std::string> morphs = {"JawOpen", "MouthClose", "EyeBlinkLeft", "MouthSmileLeft"};
+  std::string path = scene(faceScene(makeSeparateFace(morphs), 30.0, 90));
+  std::string original = importAndRun("capture '" + path + "' '" + takePath + "'");
+  std::string exported = (dir / "mix.gltf").string();
+  HostRun exportRun =
+      kovaHost("run '" + (dir / "saved.json").string() + "' --jobs 1 --gltf '" + exported + "'");
+  ASSERT_EQ(exportRun.status, 0) << exportRun.out;
+  std::filesystem::rename(original, dir / "original.mdd");
+  json roundTrip = {{"fps", 30.0},
+                    {"frames", {0, 90}},
+                    {"items",
+                     {{{"name", "face"},
+                       {"mesh", "mix.gltf"},
+                       {"displacement", {{"server", "Kova"}, {"state", nullptr}}}}}}};
+  simhost::MddReader back(
+      importAndRun("capture '" + scene(roundTrip) + "' '" + exported + "' --tolerance 0"));
+  simhost::MddReader first((dir / "original.mdd").string());
+  ASSERT_EQ(back.frameCount(), first.frameCount());
+  for (std::size_t frame = 0; frame < first.frameCount(); ++frame)
+    expectPoints(back.frame(frame), first.frame(frame), 1e-5, "frame " + std::to_string(frame));
+}
+
 } // namespace
