@@ -3,11 +3,21 @@
 // phonemes, each phoneme at a frame. The first voice becomes the track: a
 // phoneme lasts until the next one of its word, the last until the word's
 // last frame is over, and the gaps between words are "rest".
+#include <cmath>
+
 #include "io/lipsync_formats.h"
 
 namespace simhost {
 
 namespace {
+
+// A whole number of things that each take at least one of the lines left:
+// nothing for a fraction, a negative number or more than fit.
+std::optional<std::size_t> countThatFits(std::optional<double> value, std::size_t lines) {
+  if (!value || !(*value >= 0.0 && *value <= double(lines)) || *value != std::floor(*value))
+    return std::nullopt;
+  return std::size_t(*value);
+}
 
 class ProjectLines {
 public:
@@ -29,12 +39,13 @@ public:
   std::size_t count(const char *what, std::size_t linesEach) {
     std::string_view text = next(what);
     std::optional<double> value = parseNumber(text);
-    if (!value || *value < 0 || *value != double(long(*value)))
+    if (!value || *value < 0 || *value != std::floor(*value))
       throw PerformanceError(where() + ": " + shownText(text) + " is not a count of " + what);
-    if (*value * double(linesEach) > double(left()))
+    std::optional<std::size_t> fits = countThatFits(value, left() / linesEach);
+    if (!fits)
       throw PerformanceError(where() + ": " + shownText(text) + " " + what +
                              " do not fit in the lines that follow");
-    return std::size_t(*value);
+    return *fits;
   }
   double frame(std::string_view text, double fps) {
     std::optional<double> value = parseNumber(text);
@@ -103,16 +114,15 @@ LipsyncTrack parsePapagayoProject(std::string_view text, const std::string &name
         if (fields.size() != 4)
           throw PerformanceError(wordWhere + ": expected \"word first last phonemes\"");
         double first = lines.frame(fields[1], *fps), last = lines.frame(fields[2], *fps);
-        std::optional<double> phonemes = parseNumber(fields[3]);
-        if (!phonemes || *phonemes < 0 || *phonemes != double(long(*phonemes)) ||
-            *phonemes > double(lines.left()))
+        std::optional<std::size_t> phonemes = countThatFits(parseNumber(fields[3]), lines.left());
+        if (!phonemes)
           throw PerformanceError(wordWhere + ": " + shownText(fields[3]) +
                                  " phonemes do not fit in the lines that follow");
         if (last < first)
           throw PerformanceError(wordWhere + ": the word ends (frame " + std::string(fields[2]) +
                                  ") before it starts (frame " + std::string(fields[1]) + ")");
         std::vector<std::pair<double, std::string>> marks;
-        for (long p = 0; p < long(*phonemes); ++p) {
+        for (std::size_t p = 0; p < *phonemes; ++p) {
           std::vector<std::string_view> mark = words(lines.next("a phoneme"));
           if (mark.size() != 2)
             throw PerformanceError(lines.where() + ": expected \"frame phoneme\"");

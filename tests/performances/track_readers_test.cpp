@@ -194,6 +194,11 @@ TEST(LipsyncTrackFormats, BadInputGetsOneMessageWithTheFileAndPlace) {
        "\t\t\thi 0 9 900\n\t\t\t\t0 AI\n",
        "bad.txt:13: \"900\" phonemes do not fit",
        {}},
+      // A count too large for any integer (found by the fuzzer).
+      {"pgo huge count",
+       "lipsync version 1\ns.wav\n24\n48\n2222222222222222222222221\n",
+       "bad.txt:5: \"2222222222222222222222221\" voices do not fit",
+       {}},
       {"pgo bad fps", "lipsync version 1\ns.wav\nfast\n48\n0\n",
        "bad.txt:3: \"fast\" is not a rate"},
       {"pgo truncated", "lipsync version 1\ns.wav\n24\n", "the project ends where the sound's"},
