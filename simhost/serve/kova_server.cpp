@@ -21,6 +21,7 @@
 #include "serve/loopback_name.h"
 #include "scene/mesh_triangles.h"
 #include "serve/page_answer.h"
+#include "serve/performance_import_route.h"
 
 namespace simhost {
 
@@ -59,6 +60,7 @@ constexpr WebFile webFiles[] = {
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
+    {"/performance_import.js", "performance_import.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -186,6 +188,14 @@ void KovaServer::addRoutes() {
   routes_.get("/api/evaluations",
               locked([this](const Request &, Response &r) { sendEvaluations(r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
+  routes_.get("/api/performances", locked([this](const Request &, Response &r) {
+                r.set_content(performanceFiles(options_.session.input).dump(), jsonType);
+              }));
+  routes_.post("/api/import", locked([this](const Request &q, Response &r) {
+                 json body = json::parse(q.body, nullptr, false);
+                 change(q, r, true,
+                        [&] { importFromPage(session_, body, options_.session.input); });
+               }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
   routes_.post("/api/redo",
