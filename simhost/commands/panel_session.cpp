@@ -64,6 +64,29 @@ std::string shownTab(const PanelRecord &panel) {
   return "";
 }
 
+void forgetDocumentState(nlohmann::json &document, const std::string &name) {
+  if (!document.is_object() || !document.contains("items") || !document["items"].is_array())
+    return;
+  for (nlohmann::json &item : document["items"]) {
+    bool named = item.is_object() && item.contains("name") && item["name"] == name;
+    if (named && item.contains("displacement") && item["displacement"].is_object() &&
+        item["displacement"].contains("state"))
+      item["displacement"]["state"] = nullptr;
+  }
+}
+
+// Once the instances have loaded their blocks, the scene keeps no copy of
+// them: a save writes each instance's block anew, and a baked scene's
+// block read as JSON takes some twenty times its text.
+void forgetLoadedStates(SceneFile &scene, const Host &host) {
+  for (const auto &applied : host.displacements())
+    for (DisplacedObject &displaced : scene.displaced)
+      if (displaced.object == applied->object && !displaced.state.is_null()) {
+        displaced.state = nullptr;
+        forgetDocumentState(scene.document, applied->object->name);
+      }
+}
+
 } // namespace
 
 PanelSession::PanelSession(const PanelSessionOptions &options) {
@@ -73,6 +96,7 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   if (options.fresh)
     forgetChosenState(scene_, host_.scene(), server_->name(), options);
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
+  forgetLoadedStates(scene_, host_);
   if (!server_->interfaceRecord().options)
     throw std::runtime_error(options.plugin + ": the module offers no panel");
   openPanel();
@@ -101,6 +125,7 @@ bool PanelSession::mainPanelOpen() {
 }
 
 nlohmann::json PanelSession::savedState() const {
+  ++saves_;
   return saveInstanceState(*applied_);
 }
 

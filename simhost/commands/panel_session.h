@@ -53,6 +53,11 @@ public:
   // reverting the scene does: the instance and its windows go, a new
   // instance loads the block, and its panel opens again on the tab it showed.
   nlohmann::json savedState() const;
+  // How many times the instance's block has been saved (savedState calls).
+  long saves() const { return saves_; }
+  // Whether the points of the present state have been deformed (and the
+  // instance evaluated for them) since the last forgetPoints().
+  bool pointsCurrent() const { return pointsCurrent_; }
   void restoreState(const nlohmann::json &state);
 
 private:
@@ -77,6 +82,7 @@ private:
   std::vector<Point> points_;
   bool pointsCurrent_ = false;
   EvaluationLog evaluations_;
+  mutable long saves_ = 0;
 };
 
 } // namespace simhost

@@ -124,19 +124,21 @@ TEST(Base64, EncodesAsTheStandardAlphabetWithPadding) {
 }
 
 TEST(UndoHistory, UndoAndRedoWalkTheStepsAndANewChangeDropsTheRedos) {
-  simhost::UndoHistory history(3);
-  EXPECT_FALSE(history.undo(json(0)));
-  for (int state = 0; state < 5; ++state)
-    history.record(json(state));      // states 0..4 changed into 1..5
-  EXPECT_EQ(history.undoSteps(), 3u); // the two oldest went past the depth
-  EXPECT_EQ(history.undo(json(5)), json(4));
-  EXPECT_EQ(history.undo(json(4)), json(3));
-  EXPECT_EQ(history.redo(json(3)), json(4));
+  simhost::UndoHistory history({.steps = 3});
+  history.settle(json(0));
+  EXPECT_FALSE(history.undo());
+  for (int state = 1; state <= 5; ++state)
+    EXPECT_TRUE(history.edited(json(state))); // states 0..4 changed into 1..5
+  EXPECT_EQ(history.undoSteps(), 3u);         // the two oldest went past the depth
+  EXPECT_EQ(history.undo(), json(4));
+  EXPECT_EQ(history.undo(), json(3));
+  EXPECT_EQ(history.redo(), json(4));
   EXPECT_EQ(history.undoSteps(), 2u);
   EXPECT_EQ(history.redoSteps(), 1u);
-  history.record(json(4));
+  EXPECT_TRUE(history.edited(json(9)));
   EXPECT_EQ(history.redoSteps(), 0u);
-  EXPECT_FALSE(history.redo(json(9)));
+  EXPECT_FALSE(history.redo());
+  EXPECT_EQ(history.undo(), json(4));
 }
 
 TEST(ModalHold, TheWaitingCallGetsThePagesAnswer) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -201,6 +202,64 @@ TEST_F(ServeAttacks, SlowAndIdleClientsStarveNoOne) {
     ::close(fd);
   ::close(trickle);
   expectServedAndIntact();
+}
+
+// JSON nested far deeper than any request needs, in every body that is
+// read as JSON: refused at the depth bound of scene files, before the JSON
+// library's recursion can exhaust the stack.
+TEST_F(ServeAttacks, DeeplyNestedBodiesAreRefusedAtTheDepthBound) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::pair<const char *, std::string> cases[] = {
+      {"/api/dialog", R"({"ok": true, "fields": {"a": )" + nested(60000) + "}}"},
+      {"/api/action", R"({"action": )" + nested(60000) + "}"},
+      {"/api/action", R"({"action": "frame 3", "gesture": )" + nested(60000) + "}"},
+      {"/api/save", R"({"name": )" + nested(300000) + "}"},
+      {"/api/frame", R"({"frame": 1, "panels": )" + nested(60000) + "}"},
+      {"/api/undo", nested(101)},
+  };
+  for (const auto &[path, body] : cases) {
+    std::string answer = roundTrip(*server, request("POST", path, "", body));
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 400 Bad Request") << path;
+    EXPECT_NE(bodyOf(answer).find("nests deeper than 100 levels"), std::string::npos)
+        << path << ": " << bodyOf(answer);
+    ASSERT_TRUE(server->alive()) << path;
+  }
+  // A hundred levels is still a body.
+  std::string answer =
+      roundTrip(*server, request("POST", "/api/action", "",
+                                 R"({"action": "tab \"sequence\"", "pad": )" + nested(99) + "}"));
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << bodyOf(answer);
+  expectServedAndIntact();
+}
+
+// "Save as" takes a plain name: one holding a NUL or another control
+// character would name another file than the one checked.
+TEST_F(ServeAttacks, ASaveAsNameWithAControlCharacterIsRefused) {
+  std::filesystem::copy_file(testing_paths::sourcePath("examples/example.json"),
+                             dir / "scene.json");
+  write("notes.txt", "my notes");
+  LiveServer saving({(dir / "scene.json").string()});
+  ASSERT_TRUE(saving.started()) << saving.startOutput();
+  for (const char *name : {"notes.txt\\u0000.json", "a\\u0001b.json", "line\\nbreak.json",
+                           "tab\\t.json", "del\\u007f.json"}) {
+    std::string body = std::string(R"({"name": ")") + name + "\"}";
+    std::string answer = roundTrip(saving, request("POST", "/api/save", "", body));
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 400 Bad Request") << name;
+    EXPECT_NE(bodyOf(answer).find("the name holds a control character at byte "), std::string::npos)
+        << name << ": " << bodyOf(answer);
+  }
+  std::ifstream notes(dir / "notes.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+  std::vector<std::string> files;
+  for (const auto &entry : std::filesystem::directory_iterator(dir))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"notes.txt", "out", "scene.json"}));
+  // The next save as a plain name is written.
+  std::string answer =
+      roundTrip(saving, request("POST", "/api/save", "", R"({"name": "kept.json"})"));
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << bodyOf(answer);
+  EXPECT_TRUE(std::filesystem::exists(dir / "kept.json"));
 }
 
 } // namespace
