@@ -117,8 +117,10 @@ bool LiveServer::alive() const {
   return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0;
 }
 
-int connectTo(const std::string &address, int port, int seconds) {
+int connectTo(const std::string &address, int port, int seconds, int receiveBytes) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (receiveBytes > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(std::uint16_t(port));

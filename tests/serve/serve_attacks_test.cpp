@@ -262,4 +262,56 @@ TEST_F(ServeAttacks, ASaveAsNameWithAControlCharacterIsRefused) {
   EXPECT_TRUE(std::filesystem::exists(dir / "kept.json"));
 }
 
+// A chunked body's trailer counts against the header bound as it arrives:
+// one field longer than the library takes, and a flood of long fields, are
+// refused at the bound and end nothing.
+TEST_F(ServeAttacks, ATrailerIsHeldToTheHeaderBound) {
+  std::string head = "POST /api/action HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "2\r\n{}\r\n0\r\n";
+  std::string answer = roundTrip(*server, head + "X-a: " + std::string(65536, 'v') + "\r\n\r\n");
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 431 Request Header Fields Too Large");
+  expectServedAndIntact();
+
+  long resident = server->residentBytes();
+  int fd = connectTo(server->address(), server->port());
+  ASSERT_GE(fd, 0);
+  std::size_t sent = sendSome(fd, head);
+  std::string field = "X-b: " + std::string(60000, 'v') + "\r\n";
+  for (int i = 0; i < 15000; ++i) { // 900 MB at most
+    std::size_t put = sendSome(fd, field);
+    sent += put;
+    if (put < field.size())
+      break;
+  }
+  EXPECT_LT(sent, std::size_t(64 * megabyte));
+  EXPECT_EQ(statusLine(receiveAll(fd)), "HTTP/1.1 431 Request Header Fields Too Large");
+  ::close(fd);
+  EXPECT_LT(server->residentBytes() - resident, 32 * megabyte);
+  expectServedAndIntact();
+}
+
+// Clients that ask for large answers and never read them fill the
+// connection table; a new client is still answered at once, the stalled
+// ones making room.
+TEST_F(ServeAttacks, ClientsThatStopReadingLockNoOneOut) {
+  std::string asks;
+  for (int i = 0; i < 32; ++i) // 47 MB: more than the system buffers of a connection
+    asks += "GET /three.core.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  std::vector<int> stalled;
+  for (int i = 0; i < 64; ++i) {
+    int fd = connectTo(server->address(), server->port(), 10, 4096);
+    ASSERT_GE(fd, 0);
+    sendSome(fd, asks);
+    stalled.push_back(fd);
+  }
+  // Long enough for every stalled connection to be writing its answer.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  for (int round = 0; round < 3; ++round)
+    expectServedAndIntact();
+  for (int fd : stalled)
+    ::close(fd);
+  expectServedAndIntact();
+}
+
 } // namespace
