@@ -137,6 +137,7 @@ KovaServer::KovaServer(const ServeOptions &options)
   saveAs_ = options_.savePath.empty();
   readMarks();
   addRoutes();
+  returnFreedMemory(); // the scene as read, now in the plug-in and the host
 }
 
 KovaServer::~KovaServer() {
