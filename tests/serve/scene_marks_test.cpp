@@ -194,6 +194,42 @@ TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
   }
 }
 
+// A chain of 1,000 nulls, each one unit along X from its parent, over 500
+// frames: the k-th link is at x = k at every frame, and the answer takes one
+// step per item and frame, not a walk up the chain for each.
+TEST_F(SceneMarks, ALongChainOfParentsIsFollowedOncePerFrame) {
+  constexpr int links = 1000;
+  constexpr int last = 499;
+  json items = {
+      {{"name", "Face"},
+       {"mesh", {{"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {"polygons", {{0, 1, 2}}}}},
+       {"displacement", {{"server", "Kova"}, {"state", nullptr}}}}};
+  for (int k = 1; k <= links; ++k) {
+    json link = {{"name", "Link" + std::to_string(k)}, {"position", {1, 0, 0}}};
+    if (k > 1)
+      link["parent"] = "Link" + std::to_string(k - 1);
+    items.push_back(link);
+  }
+  json scene = {{"fps", 30}, {"frames", {0, last}}, {"items", items}};
+  SceneServer server(write("chain.json", scene.dump()));
+#if !defined(__SANITIZE_ADDRESS__)
+  server.client->set_read_timeout(10, 0);
+#endif
+  auto answer = server.client->Get("/api/items");
+  ASSERT_TRUE(answer) << "no answer within the timeout";
+  ASSERT_EQ(answer->status, 200) << answer->body.substr(0, 200);
+  json tracks = json::parse(answer->body);
+  ASSERT_EQ(tracks["items"].size(), std::size_t(links));
+  for (int k : {1, 2, 500, links}) {
+    const json &positions = tracks["items"][std::size_t(k - 1)]["positions"];
+    ASSERT_EQ(positions.size(), std::size_t(3 * (last + 1)));
+    for (int frame : {0, 250, last}) {
+      EXPECT_DOUBLE_EQ(positions[std::size_t(3 * frame)].get<double>(), k) << k << " at " << frame;
+      EXPECT_DOUBLE_EQ(positions[std::size_t(3 * frame + 1)].get<double>(), 0.0);
+    }
+  }
+}
+
 TEST_F(SceneMarks, ARangeTooLongToSendIsRefused) {
   SceneServer server(write("scene.json", sceneText(30, 400000)));
   auto answer = server.client->Get("/api/items");
