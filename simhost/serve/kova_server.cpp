@@ -124,7 +124,9 @@ KovaServer::KovaServer(const ServeOptions &options)
     : options_(options), session_(options.session),
       http_(
           options.limits, [this](const HttpRequest &request) { return handle(request); },
-          [this](const HttpRequest &request) { return routes_.answersAtOnce(request); }) {
+          [this](const HttpRequest &request) {
+            return routes_.answersAtOnce(request, dialogs_.waiting());
+          }) {
   if (!options_.savePath.empty()) {
     std::vector<std::string> inputs = session_.scene().inputs;
     inputs.push_back(options_.session.plugin);
@@ -176,14 +178,32 @@ void KovaServer::addRoutes() {
     };
   };
   routes_.get("/api/panels", locked([this](const Request &q, Response &r) { answerPanels(q, r); }));
-  routes_.get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
-  routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
-  routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
+  // Quick reads of the scene and the mesh, which a call waiting for a
+  // dialog's answer leaves as they are: answered beside it. Should the dialog end
+  // just before such a read (its call then holds the plug-in again), the
+  // client is asked to come back.
+  auto besideDialog = [this](auto handler) {
+    return [this, handler](const Request &request, Response &response) {
+      std::unique_lock<std::mutex> lock(plugin_, std::try_to_lock);
+      if (lock.owns_lock())
+        return handler(request, response);
+      if (!dialogs_.whileWaiting([&] { handler(request, response); })) {
+        sendError(response, 503, "the plug-in is busy with another request: ask again");
+        response.headers.emplace_back("Retry-After", "1");
+      }
+    };
+  };
+  auto readBeside = [this, besideDialog](const std::string &path, auto handler) {
+    routes_.get(path, besideDialog(handler), HttpRoutes::besideDialog);
+  };
+  readBeside("/api/mesh", [this](const Request &, Response &r) { sendMesh(r); });
+  readBeside("/api/triangles", [this](const Request &, Response &r) { sendTriangles(r); });
+  // The items' tracks may take long to work out: not on the connections' thread.
   routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
+  readBeside("/api/evaluations", [this](const Request &, Response &r) { sendEvaluations(r); });
+  routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
   routes_.post("/api/frame", locked([this](const Request &q, Response &r) { moveToFrame(q, r); }));
-  routes_.get("/api/evaluations",
-              locked([this](const Request &, Response &r) { sendEvaluations(r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));

@@ -159,7 +159,7 @@ TEST(ModalHold, TheWaitingCallGetsThePagesAnswer) {
 }
 
 TEST(ModalHold, APageThatStopsLookingOrAStoppingServerCancels) {
-  simhost::ModalHold hold(std::chrono::milliseconds(100));
+  simhost::ModalHold hold({.pageGone = std::chrono::milliseconds(100)});
   EXPECT_FALSE(hold.wait({{"title", "nobody looks"}}).ok);
   auto waiting = std::async(std::launch::async, [&] { return hold.wait({{"title", "x"}}); });
   while (hold.pending().is_null())
@@ -167,6 +167,24 @@ TEST(ModalHold, APageThatStopsLookingOrAStoppingServerCancels) {
   hold.stop();
   EXPECT_FALSE(waiting.get().ok);
   EXPECT_FALSE(hold.wait({{"title", "after the stop"}}).ok);
+}
+
+// A dialog no page looks at goes at the first-look bound, long before the
+// page-gone one; one looked at all the time goes at the longest bound.
+TEST(ModalHold, NoLookAndTheLongestWaitCancelToo) {
+  using std::chrono::milliseconds;
+  simhost::ModalHold unseen({.pageGone = std::chrono::hours(1), .firstLook = milliseconds(50)});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(unseen.wait({{"title", "nobody looks"}}).ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1));
+
+  simhost::ModalHold watched({.pageGone = std::chrono::hours(1),
+                              .firstLook = std::chrono::hours(1),
+                              .longest = milliseconds(100)});
+  auto waiting = std::async(std::launch::async, [&] { return watched.wait({{"title", "x"}}); });
+  while (waiting.wait_for(milliseconds(1)) != std::future_status::ready)
+    watched.pending();
+  EXPECT_FALSE(waiting.get().ok);
 }
 
 // The page names the drawings it holds in the query; a parameter is found

@@ -314,4 +314,38 @@ TEST_F(ServeAttacks, ClientsThatStopReadingLockNoOneOut) {
   expectServedAndIntact();
 }
 
+// Six clients press "make group" and never look at the dialog it opens:
+// each dialog goes soon, and meanwhile another client's look at the mesh is
+// answered beside the waiting dialog, not after all six.
+TEST_F(ServeAttacks, ADialogNoOneAnswersHoldsNoOneElse) {
+  for (const char *line :
+       {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "row \"Morph Mixer List\" 1 +ctrl"}) {
+    std::string answer =
+        roundTrip(*server, request("POST", "/api/action", "", json{{"action", line}}.dump()));
+    ASSERT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << line;
+  }
+  before = panels();
+  std::vector<std::thread> pressing;
+  std::vector<std::string> answers(6);
+  for (std::string &answer : answers)
+    pressing.emplace_back([this, &answer] {
+      int fd = connectTo(server->address(), server->port(), 60);
+      sendSome(fd, request("POST", "/api/action", "", R"({"action": "press \"make group\""})"));
+      answer = receiveAll(fd);
+      ::close(fd);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int look = 0; look < 3; ++look) {
+    auto start = std::chrono::steady_clock::now();
+    std::string mesh = roundTrip(*server, request("GET", "/api/mesh"));
+    EXPECT_EQ(statusLine(mesh), "HTTP/1.1 200 OK") << bodyOf(mesh);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << look;
+  }
+  for (std::thread &thread : pressing)
+    thread.join();
+  for (const std::string &answer : answers)
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << answer.substr(0, 300);
+  expectServedAndIntact();
+}
+
 } // namespace
