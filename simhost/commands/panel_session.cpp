@@ -4,6 +4,7 @@
 
 #include "commands/instance_state.h"
 #include "commands/scene_displacements.h"
+#include "commands/shown_windows.h"
 #include "io/scene_source.h"
 #include "plugin/frame_loop.h"
 
@@ -134,6 +135,7 @@ nlohmann::json PanelSession::savedState() const {
 void PanelSession::restoreState(const nlohmann::json &state) {
   bool wasOpen = mainPanelOpen();
   std::string tab = wasOpen ? shownTab(*mainPanel_) : std::string();
+  ShownWindows shown = wasOpen ? readShownWindows(host_, *mainPanel_, *actions_) : ShownWindows{};
   if (wasOpen)
     host_.panels().userClose(mainPanel_);
   Item &object = *applied_->object;
@@ -147,10 +149,13 @@ void PanelSession::restoreState(const nlohmann::json &state) {
   if (!wasOpen)
     return;
   openPanel();
-  if (!tab.empty() && mainPanelOpen()) {
+  if (!mainPanelOpen())
+    return;
+  if (!tab.empty()) {
     actions_->focus(mainPanel_->title);
     actions_->switchTab(tab);
   }
+  showAgain(shown, *mainPanel_, *actions_);
 }
 
 // One mesh info lasts from frame to frame, as in kova-host run: the plug-in

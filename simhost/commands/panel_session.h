@@ -51,7 +51,9 @@ public:
   const PanelRecord *mainPanel() { return mainPanelOpen() ? mainPanel_ : nullptr; }
   // The instance's saved block now, and a block loaded back as a host
   // reverting the scene does: the instance and its windows go, a new
-  // instance loads the block, and its panel opens again on the tab it showed.
+  // instance loads the block, and its panel opens again on the tab it
+  // showed, with the rows it marked, the sheet and the curve it showed
+  // where they still exist.
   nlohmann::json savedState() const;
   // How many times the instance's block has been saved (savedState calls).
   long saves() const { return saves_; }

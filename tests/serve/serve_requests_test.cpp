@@ -425,6 +425,39 @@ TEST_F(ServeRequests, ConsecutiveActionsOfOneGestureAreOneUndoStep) {
   EXPECT_NE(refused->body.find("the gesture of an action is a string"), std::string::npos);
 }
 
+// An undo loads the block into a new instance; the rows the list marked,
+// the envelope shown and the sheet come back with its panel, and so the
+// slot's controls are not ghosted.
+TEST_F(ServeRequests, UndoKeepsTheMarkedRowsAndTheOpenWindows) {
+  for (const char *line : {"tab \"mixer\"", "row \"Morph Mixer List\" 0",
+                           "row \"Morph Mixer List\" 2 +ctrl", "press \"show envelope\""})
+    ASSERT_EQ(act(line), 200) << line;
+  std::string mainTitle = panels()["panels"][0]["title"];
+  ASSERT_EQ(act("press \"kovaSheet\""), 200);
+  ASSERT_EQ(act("panel " + json(mainTitle).dump()), 200);
+  json before = savedState();
+  ASSERT_EQ(act("set \"intensity\" 80"), 200);
+  ASSERT_EQ(postEmpty("/api/undo")->status, 200);
+  EXPECT_EQ(savedState(), before);
+
+  json undone = panels();
+  ASSERT_EQ(undone["panels"].size(), 2u) << "the sheet is open again";
+  const json *list = nullptr;
+  const json *intensity = nullptr;
+  for (const json &control : undone["panels"][0]["controls"]) {
+    if (control["ref"] == "\"Morph Mixer List\"")
+      list = &control;
+    if (control["ref"] == "\"intensity\"")
+      intensity = &control;
+  }
+  ASSERT_TRUE(list && intensity);
+  EXPECT_EQ((*list)["table"]["selected"], json::array({0, 2}));
+  EXPECT_EQ((*list)["value"], 2);
+  EXPECT_EQ((*intensity)["state"], "shown");
+  EXPECT_FALSE(undone["envelope"].is_null());
+  EXPECT_EQ(undone["panels"][0]["focused"], true);
+}
+
 // The plug-in's call waits while the page shows the dialog; the action's
 // answer comes once the page answered it.
 TEST_F(ServeRequests, TheNameDialogWaitsForThePagesAnswer) {
