@@ -96,8 +96,10 @@ beast::error_code feed(RequestParser &parser, std::string_view bytes, std::size_
       return error;
     }
     buffered.erase(0, parser.put(asio::buffer(buffered), error));
-    if (error != http::error::need_more)
+    if (!error)
       continue;
+    if (error != http::error::need_more)
+      return error;
     error = {};
     if (next == bytes.size()) {
       parser.put_eof(error);

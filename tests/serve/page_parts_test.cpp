@@ -214,4 +214,35 @@ TEST(QueryParameters, AreReadFromTheTargetAndDecoded) {
   }
 }
 
+// Requests read as a connection reads them, through a buffer of the header
+// bound: each is refused with its status, or read whole, and none hangs.
+TEST(ReadHttpRequest, RefusesByTheConnectionsBounds) {
+  std::string post = "POST /api/action HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::string chunked = post + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n";
+  struct Case {
+    const char *what;
+    std::string bytes;
+    int status; // 0: read whole
+  };
+  const Case cases[] = {
+      {"a header line without a colon", post + "Conte\r\nnt2\r\n\r\n{}", 400},
+      {"cut short in the header", post + "Content-Length: 2", 400},
+      {"cut short in the body", post + "Content-Length: 9\r\n\r\n{}", 400},
+      {"a header past 16 KB", post + "X-a: " + std::string(17000, 'v') + "\r\n\r\n", 431},
+      {"a trailer field of 64 KiB", chunked + "X-a: " + std::string(65536, 'v') + "\r\n\r\n", 431},
+      {"a trailer within the bound", chunked + "X-a: 1\r\n\r\n", 0},
+      {"a chunked body", chunked + "\r\n", 0},
+  };
+  for (const Case &c : cases) {
+    auto read = simhost::readHttpRequest(c.bytes, {});
+    if (c.status == 0) {
+      ASSERT_TRUE(std::holds_alternative<simhost::HttpRequest>(read)) << c.what;
+      EXPECT_EQ(std::get<simhost::HttpRequest>(read).body, "{}") << c.what;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<simhost::HttpResponse>(read)) << c.what;
+      EXPECT_EQ(std::get<simhost::HttpResponse>(read).status, c.status) << c.what;
+    }
+  }
+}
+
 } // namespace
