@@ -53,11 +53,11 @@ ShownWindows readShownWindows(Host &host, const PanelRecord &main, UserActions &
 
 void showAgain(const ShownWindows &shown, const PanelRecord &main, UserActions &actions) {
   actions.focus(main.title);
-  for (const auto &[list, rows] : shown.marked)
-    for (std::size_t i = 0; i < rows.size(); ++i)
+  for (const auto &marked : shown.marked)
+    for (std::size_t i = 0; i < marked.second.size(); ++i)
       leaveOutWhatIsGone([&] {
         actions.hold(i == 0 ? 0 : IQ_CTRL);
-        actions.clickRow(actions.find(list), rows[i]);
+        actions.clickRow(actions.find(marked.first), marked.second[i]);
       });
   actions.hold(0);
   if (shown.envelope)
