@@ -162,7 +162,8 @@ TEST_F(SceneMarks, AnswersNameTheEffectorsAsActionsChangeThem) {
 }
 
 // Keys set at frames 10 and 40 tick there at every frame rate; a frame
-// move keeps them, another row or none clears them, undo takes one away.
+// move keeps them, another row or none clears them, undo takes one away
+// and keeps the row.
 TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
   for (double fps : {24.0, 29.97, 60.0}) {
     SCOPED_TRACE(fps);
@@ -179,9 +180,12 @@ TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
     EXPECT_NEAR(keyed["slotKeys"][0].get<double>(), 10, 1e-4);
     EXPECT_NEAR(keyed["slotKeys"][1].get<double>(), 40, 1e-4);
     EXPECT_EQ(server.act("frame 25")["slotKeys"], keyed["slotKeys"]);
-    // Undo loads a new instance, with no current row until one is clicked.
+    // Undo loads a new instance and marks the row marked before again: the
+    // slot's keys come at once, less the one undone.
     auto undone = server.client->Post("/api/undo", "{}", "application/json");
-    EXPECT_EQ(json::parse(undone->body)["slotKeys"], json::array());
+    json undoneKeys = json::parse(undone->body)["slotKeys"];
+    ASSERT_EQ(undoneKeys.size(), 1u) << undoneKeys;
+    EXPECT_NEAR(undoneKeys[0].get<double>(), 10, 1e-4);
     json again = server.act("row \"Morph Mixer List\" 0");
     ASSERT_EQ(again["slotKeys"].size(), 1u);
     EXPECT_NEAR(again["slotKeys"][0].get<double>(), 10, 1e-4);
