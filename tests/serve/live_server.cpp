@@ -179,3 +179,16 @@ std::string bodyOf(const std::string &answer) {
   std::size_t end = answer.find("\r\n\r\n");
   return end == std::string::npos ? "" : answer.substr(end + 4);
 }
+
+std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
+                     const std::string &body, int seconds) {
+  int fd = connectTo(server.address(), server.port(), seconds);
+  std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  if (method == "POST")
+    text +=
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  sendSome(fd, text + "\r\n" + body);
+  std::string answer = receiveAll(fd, std::size_t(256) << 20);
+  ::close(fd);
+  return answer;
+}

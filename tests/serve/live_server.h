@@ -48,3 +48,7 @@ bool closedByPeer(int socket, int seconds);
 std::string statusLine(const std::string &answer);
 // An answer's body: what follows the blank line after its header lines.
 std::string bodyOf(const std::string &answer);
+// One request (a POST's body sent as JSON) on its own connection, which
+// gives up after `seconds`; the whole answer.
+std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
+                     const std::string &body = "", int seconds = 60);

@@ -40,32 +40,19 @@ protected:
   }
 };
 
-// One request on its own connection, which gives up after 10 seconds.
-std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
-                     const std::string &body = "") {
-  int fd = connectTo(server.address(), server.port(), 10);
-  std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-  if (method == "POST")
-    text +=
-        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-  sendSome(fd, text + "\r\n" + body);
-  std::string answer = receiveAll(fd, 64 << 20);
-  ::close(fd);
-  return answer;
-}
-
 TEST_F(LongList, TheMixerListOfFiftyThousandSlotsIsReadInOnePass) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers slow every step past the timeout this test sets";
 #endif
   LiveServer server({manySlots()});
   ASSERT_TRUE(server.started()) << server.startOutput();
-  std::string answer = exchange(server, "POST", "/api/action", R"({"action": "tab \"mixer\""})");
+  std::string answer =
+      exchange(server, "POST", "/api/action", R"({"action": "tab \"mixer\""})", 10);
   ASSERT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
-  answer =
-      exchange(server, "POST", "/api/action", R"({"action": "row \"Morph Mixer List\" 49998"})");
+  answer = exchange(server, "POST", "/api/action",
+                    R"({"action": "row \"Morph Mixer List\" 49998"})", 10);
   ASSERT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
-  json panels = json::parse(bodyOf(exchange(server, "GET", "/api/panels")));
+  json panels = json::parse(bodyOf(exchange(server, "GET", "/api/panels", "", 10)));
   const json *list = nullptr;
   for (const json &control : panels["panels"][0]["controls"])
     if (control["label"] == "Morph Mixer List")

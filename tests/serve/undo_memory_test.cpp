@@ -48,19 +48,6 @@ protected:
   }
 };
 
-std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
-                     const std::string &body = "") {
-  int fd = connectTo(server.address(), server.port(), 60);
-  std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
-  if (method == "POST")
-    text +=
-        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-  sendSome(fd, text + "\r\n" + body);
-  std::string answer = receiveAll(fd, 256 << 20);
-  ::close(fd);
-  return answer;
-}
-
 // One edit as the page makes it: the action, then a look at the mesh.
 void edit(const LiveServer &server, int n) {
   std::string line = "set \"name\" \"take " + std::to_string(n) + "\"";
