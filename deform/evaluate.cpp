@@ -2,7 +2,7 @@
 // by the effectors. Most points take the frame's plan; the rest walk the lists.
 #include "host/callbacks.h" // kovaEvaluate
 
-#include "deform/drivers.h"
+#include "model/slot_drivers.h"
 #include "deform/instance_deformation.h"
 #include "deform/list_walk.h"
 #include "deform/morph_order.h"

@@ -3,7 +3,8 @@
 #include "model/clamp_unit.h"
 
 MorphKey::MorphKey()
-    : value_(1.0), offsetCount_(1), frame_(kHeadFrame), interpolation_(3), offsets_(new Vec3[1]) {}
+    : value_(1.0), offsetCount_(1), frame_(kHeadFrame), interpolation_(Interpolation::CatmullRom),
+      offsets_(new Vec3[1]) {}
 
 MorphKey::~MorphKey() {
   delete[] offsets_;
@@ -41,11 +42,11 @@ void MorphKey::setFrame(double keyFrame) {
   frame_ = keyFrame;
 }
 
-int MorphKey::interpolation() const {
+Interpolation MorphKey::interpolation() const {
   return interpolation_;
 }
 
-void MorphKey::setInterpolation(int code) {
+void MorphKey::setInterpolation(Interpolation code) {
   interpolation_ = code;
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/list_node.h"
+#include "model/mixer_codes.h"
 #include "model/text_string.h"
 #include "model/vec3.h"
 
@@ -27,8 +28,8 @@ public:
   void setMorphName(const char *text);
   double frame() const;
   void setFrame(double keyFrame);
-  int interpolation() const;
-  void setInterpolation(int code);
+  Interpolation interpolation() const;
+  void setInterpolation(Interpolation code);
 
   // Offsets of the point being displaced; element 0 is written by the deformation.
   int offsetCount() const;
@@ -61,6 +62,6 @@ private:
   TextString morphName_;
   int offsetCount_;
   double frame_;
-  int interpolation_;
+  Interpolation interpolation_;
   Vec3 *offsets_;
 };

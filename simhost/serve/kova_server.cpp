@@ -1,6 +1,7 @@
 #include "serve/kova_server.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -20,10 +21,10 @@
 #include "panels/echoed_word.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
+#include "scene/mesh_triangles.h"
 #include "serve/frame_answer.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
-#include "serve/mesh_triangles.h"
 #include "serve/page_answer.h"
 
 namespace simhost {
@@ -43,6 +44,23 @@ constexpr const char *jsonType = "application/json; charset=utf-8";
 constexpr WebFile webFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/kova.js", "kova.js", javascript},
+    {"/requests.js", "requests.js", javascript},
+    {"/drawings.js", "drawings.js", javascript},
+    {"/actions.js", "actions.js", javascript},
+    {"/dialogs.js", "dialogs.js", javascript},
+    {"/panels.js", "panels.js", javascript},
+    {"/view.js", "view.js", javascript},
+    {"/frames.js", "frames.js", javascript},
+    {"/categories.js", "categories.js", javascript},
+    {"/panel_keys.js", "panel_keys.js", javascript},
+    {"/gestures.js", "gestures.js", javascript},
+    {"/envelope_box.js", "envelope_box.js", javascript},
+    {"/text_width.js", "text_width.js", javascript},
+    {"/panel_windows.js", "panel_windows.js", javascript},
+    {"/menu_picker.js", "menu_picker.js", javascript},
+    {"/row_slider.js", "row_slider.js", javascript},
+    {"/hints.js", "hints.js", javascript},
+    {"/script_log.js", "script_log.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
@@ -102,10 +120,23 @@ std::filesystem::path saveAsPath(const std::string &input, const std::string &na
                                 "control character at byte " +
                                 std::to_string(at));
   bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-  if (!plain || std::filesystem::path(name).extension() != ".json")
-    throw std::invalid_argument("a scene is saved as a plain file name ending in .json, not \"" +
-                                echoed(name) + "\"");
+  std::string extension = std::filesystem::path(name).extension().string();
+  if (!plain || (extension != ".json" && extension != ".lws"))
+    throw std::invalid_argument(
+        "a scene is saved as a plain file name ending in .json or .lws, not \"" + echoed(name) +
+        "\"");
   return std::filesystem::absolute(input).parent_path() / name;
+}
+
+// What the scene was read from: "lws" for a LightWave scene, "json" for a
+// JSON one, "object" for an object file.
+std::string sceneFormat(const std::string &input) {
+  std::string extension = std::filesystem::path(input).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".lws")
+    return "lws";
+  return extension == ".json" ? "json" : "object";
 }
 
 ModalAnswer answerFrom(const json &body) {
@@ -302,6 +333,9 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
     settleHistory();
   session_.forgetPoints();
   auto [status, error] = attempted(what);
+  // The panels as the action left them, before the block is evaluated
+  // again for the history (as the page's next look at the mesh would).
+  json answer = status == 200 ? panelsAnswer(request) : json();
   // An action that failed part way may still have changed the instance.
   if (edit && history_.edited(changedState(evaluated), gesture))
     unsaved_ = true;
@@ -310,7 +344,15 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
   returnFreedMemory();
   if (status != 200)
     return sendError(response, status, error);
-  answerPanels(request, response);
+  sendPanels(std::move(answer), response);
+}
+
+void KovaServer::sendPanels(json answer, HttpResponse &response) {
+  answer["undo"] = history_.undoSteps();
+  answer["redo"] = history_.redoSteps();
+  answer["unsaved"] = unsaved_;
+  answer.update(pageMarks(marks_, session_.mainPanel(), session_.host().scene().framesPerSecond));
+  response.set_content(answer.dump(), jsonType);
 }
 
 void KovaServer::settleHistory() {
@@ -439,10 +481,11 @@ void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response,
     return sendError(response, 500, e.what());
   }
   block.reset();
+  unsaved_ = true;
+  json answer = panelsAnswer(request);
   history_.settle(changedState(evaluated));
   returnFreedMemory();
-  unsaved_ = true;
-  answerPanels(request, response);
+  sendPanels(std::move(answer), response);
 }
 
 void KovaServer::sendDialog(HttpResponse &response) {
@@ -484,7 +527,8 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"frame", session_.frame()},
                  {"canSave", !options_.savePath.empty()},
                  {"canSaveAs", saveAs_},
-                 {"savePath", options_.savePath}};
+                 {"savePath", options_.savePath},
+                 {"sceneFormat", sceneFormat(options_.session.input)}};
   response.set_content(answer.dump(), jsonType);
 }
 

@@ -69,6 +69,9 @@ private:
   // this one, as the page's next look would evaluate it.
   nlohmann::json changedState(bool evaluated);
   void stepHistory(const HttpRequest &request, HttpResponse &response, bool forward);
+  // Sends the panels dumped before the history took the change in, with
+  // what the history and the block's marks say after it.
+  void sendPanels(nlohmann::json answer, HttpResponse &response);
   void sendDialog(HttpResponse &response);
   void answerDialog(const HttpRequest &request, HttpResponse &response);
   void sendPoints(HttpResponse &response);

@@ -30,7 +30,7 @@ TEST(MorphKey, Defaults) {
   EXPECT_STREQ(key.morphName(), "");
   EXPECT_EQ(key.offsetCount(), 1);
   EXPECT_EQ(key.frame(), -100000.0);
-  EXPECT_EQ(key.interpolation(), 3);
+  EXPECT_EQ(key.interpolation(), Interpolation::CatmullRom);
   EXPECT_EQ(key.scaledOffset(0).x, 0.0);
 }
 
@@ -123,7 +123,7 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFieldsButNotTheOffsets) {
   MorphKey *head = new MorphKey;
   MorphKey source;
   source.setFrame(12.5);
-  source.setInterpolation(5);
+  source.setInterpolation(Interpolation::Tcb);
   source.setMorphName("smile");
   source.setValue(0.75);
   source.setTcb(0.5, -0.25, 1.0);
@@ -133,7 +133,7 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFieldsButNotTheOffsets) {
   MorphKey *copy = head->cloneKey(&source);
   EXPECT_EQ(head->lastNode(), copy);
   EXPECT_EQ(copy->frame(), 12.5);
-  EXPECT_EQ(copy->interpolation(), 5);
+  EXPECT_EQ(copy->interpolation(), Interpolation::Tcb);
   EXPECT_STREQ(copy->morphName(), "smile");
   EXPECT_NE(copy->morphName(), source.morphName());
   EXPECT_EQ(copy->value(), 0.75);

@@ -1,5 +1,8 @@
-#include "deform/slot_envelopes.h"
+// A slot's envelopes: named after the instance and the morph, made in the object's channel group
+// and watched, so that an edit in the host's curve editor re-evaluates the instance.
+#include "model/slot_envelopes.h"
 
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
@@ -8,10 +11,10 @@
 namespace {
 
 // KV<serial>:<K: or D:><morph name>:<running number>
-TextString envelopeName(const MixerInstance *instance, int kind, const char *morphName) {
+TextString envelopeName(const MixerInstance *instance, SlotSource kind, const char *morphName) {
   TextString name("KV");
   name.append(TextString(instance->serial));
-  name.append(kind == keyframeEnvelope ? ":K:" : ":D:");
+  name.append(kind == SlotSource::Keyframes ? ":K:" : ":D:");
   name.append(morphName ? morphName : "");
   name.append(":");
   name.append(TextString(instance->envelopeSerial));
@@ -26,32 +29,31 @@ LWChanGroupID objectChannelGroup(MixerInstance *instance) {
 
 } // namespace
 
-LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphName) {
-  if (!instance || !g_host.envelopeFuncs)
+LWEnvelopeID makeEnvelope(MixerInstance *instance, SlotSource kind, const char *morphName) {
+  if (!instance || !envelopes::available())
     return nullptr;
   LWChanGroupID group = objectChannelGroup(instance);
   TextString name = envelopeName(instance, kind, morphName);
   ++instance->envelopeSerial;
-  LWEnvelopeID envelope = g_host.envelopeFuncs->create(group, name.c_str(), LWET_KOVA_VALUE);
-  if (envelope)
-    g_host.envelopeFuncs->setEnvEvent(envelope, onEnvelopeEvent, instance);
+  LWEnvelopeID envelope = envelopes::create(group, name.c_str(), LWET_KOVA_VALUE);
+  envelopes::watch(envelope, onEnvelopeEvent, instance);
   return envelope;
 }
 
 void renameEnvelopes(MixerInstance *instance, MixerSlot *slot, EnvelopeReplacedHook beforeDestroy) {
-  if (!instance || !slot || !g_host.envelopeFuncs)
+  if (!instance || !slot)
     return;
-  for (int kind = keyframeEnvelope; kind <= drivenEnvelope; ++kind) {
+  for (SlotSource kind : kSlotSources) {
     LWEnvelopeID old = slot->envelope(kind);
     if (!old)
       continue;
     LWEnvelopeID renamed = makeEnvelope(instance, kind, slot->morphName());
     if (!renamed)
       continue; // keeping the old name is better than losing the curve
-    g_host.envelopeFuncs->copy(renamed, old);
+    envelopes::copy(renamed, old);
     if (beforeDestroy)
       beforeDestroy(instance, old, renamed);
-    g_host.envelopeFuncs->destroy(old);
+    envelopes::destroy(old);
     slot->setEnvelope(renamed, kind);
   }
 }

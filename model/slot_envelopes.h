@@ -2,17 +2,14 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "model/mixer_codes.h"
 
 class MixerInstance;
 class MixerSlot;
 
-// Slot envelope kinds, also the slot's modes.
-const int keyframeEnvelope = 0;
-const int drivenEnvelope = 1;
-
 // A new envelope in the object's channel group named
 // KV<serial>:<K: or D:><morph name>:<envelopeSerial>, watched by onEnvelopeEvent.
-LWEnvelopeID makeEnvelope(MixerInstance *instance, int kind, const char *morphName);
+LWEnvelopeID makeEnvelope(MixerInstance *instance, SlotSource kind, const char *morphName);
 
 // Called with each old envelope and its copy before the old one is destroyed.
 typedef void (*EnvelopeReplacedHook)(MixerInstance *instance, LWEnvelopeID old,

@@ -1,4 +1,5 @@
-#include "serve/mesh_triangles.h"
+// Polygons split into triangles, for a 3D view and for glTF output.
+#include "scene/mesh_triangles.h"
 
 namespace simhost {
 

@@ -1,9 +1,12 @@
-// The per-frame recomputation of a slot's value.
+// The per-frame recomputation of a slot's value, and where its driven-key envelope is read.
+#include "model/mixer_slot.h"
+
 #include <cstring>
 
-#include "deform/slot_envelopes.h"
+#include "host/channels.h"
+#include "host/envelopes.h"
 #include "host/services.h"
-#include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
 
 namespace {
 
@@ -25,33 +28,28 @@ char controlledAxis(const char *channelName, LWItemID item) {
   return 0;
 }
 
-double evaluateEnvelope(LWEnvelopeID envelope, double x) {
-  return g_host.envelopeFuncs ? g_host.envelopeFuncs->evaluate(envelope, x) : 0.0;
-}
-
 } // namespace
 
 double driverInput(const MixerSlot *slot, double time) {
-  if (!slot || !slot->driverChannel() || !g_host.channelInfo)
+  if (!slot || !slot->driverChannel() || !channels::available())
     return 0.0;
   // The host's own rotation counts when a controller (targeting, path
   // alignment, IK) overrides the channel's curve.
-  char axis =
-      controlledAxis(g_host.channelInfo->channelName(slot->driverChannel()), slot->driverItem());
-  return axis ? slot->rotationOf(axis)
-              : g_host.channelInfo->channelEvaluate(slot->driverChannel(), time);
+  char axis = controlledAxis(channels::name(slot->driverChannel()), slot->driverItem());
+  return axis ? slot->rotationOf(axis) : channels::evaluate(slot->driverChannel(), time);
 }
 
 void MixerSlot::updateValue(double time) {
-  if (keyEnvelope_ && g_host.envelopeFuncs)
-    keyValue_ = evaluateEnvelope(keyEnvelope_, time);
-  if (drivenEnvelope_ && driverChannel_ && g_host.envelopeFuncs && g_host.channelInfo)
-    drivenValue_ = evaluateEnvelope(drivenEnvelope_, driverInput(this, time));
+  // Without the host's tables the values stay as they are.
+  if (keyEnvelope_ && envelopes::available())
+    keyValue_ = envelopes::evaluate(keyEnvelope_, time);
+  if (drivenEnvelope_ && driverChannel_ && envelopes::available() && channels::available())
+    drivenValue_ = envelopes::evaluate(drivenEnvelope_, driverInput(this, time));
   if (blend_ != kBlendOff)
     setValue(keyValue_ * blend_ + (1.0 - blend_) * drivenValue_);
-  else if (mode_ == keyframeEnvelope)
+  else if (mode_ == SlotSource::Keyframes)
     setValue(keyValue_);
-  else if (mode_ == drivenEnvelope)
+  else if (mode_ == SlotSource::DrivenKey)
     setValue(drivenValue_);
   else
     setValue(1.0);
