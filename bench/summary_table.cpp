@@ -123,8 +123,22 @@ void SummaryTable::printGoals(std::ostream &out) const {
   if (const Figure *floor = find("evaluate/emptyMixer/100000"))
     out << format("  (the same 100000 points with no key and no slot: %.3f ms per frame)\n",
                   floor->nsPerIteration * 1e-6);
+  printFloor(out);
   printJobsGoal(out);
   printGroupsGoal(out);
+}
+
+// The floor in ns per point beside the host's loop that only reads and writes
+// the points; what the plug-in adds is their difference.
+void SummaryTable::printFloor(std::ostream &out) const {
+  const Figure *floor = find("floor/oneMorph/100000");
+  const Figure *readWrite = find("floor/readWrite/100000");
+  if (!floor || !readWrite)
+    return;
+  double perPoint = floor->nsPerIteration / 1e5, hostPerPoint = readWrite->nsPerIteration / 1e5;
+  out << format("  floor: one map on 100000 points %.2f ns per point, the host's loop reading and "
+                "writing the points %.2f ns, the plug-in's part %.2f ns per point\n",
+                perPoint, hostPerPoint, perPoint - hostPerPoint);
 }
 
 void SummaryTable::printGroupsGoal(std::ostream &out) const {

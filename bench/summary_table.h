@@ -24,6 +24,7 @@ private:
   const Figure *find(const std::string &name) const;
   void printMixerTable(std::ostream &out) const;
   void printGoals(std::ostream &out) const;
+  void printFloor(std::ostream &out) const;
   void printJobsGoal(std::ostream &out) const;
   void printGroupsGoal(std::ostream &out) const;
   void printOthers(std::ostream &out) const;

@@ -3,6 +3,7 @@
 #include "host/callbacks.h" // kovaEvaluate
 
 #include "deform/drivers.h"
+#include "deform/incoming_position.h"
 #include "deform/instance_deformation.h"
 #include "deform/list_walk.h"
 #include "deform/morph_order.h"
@@ -62,7 +63,7 @@ int cachedPointIndex(MixerInstance *instance, InstanceDeformation *deformation,
   PointParts parts = planned
                          ? deformation->plan.partsAt(instance, &deformation->cache, access, index)
                          : walkedParts(instance, &deformation->cache, access, index);
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  Vec3 p = incomingPosition(access);
   setPosition(access, movedPoint(p, parts, instance->affectSequence, instance->affectMixer));
 }
 

@@ -1,4 +1,5 @@
 #include "deform/evaluation_plan.h"
+#include "deform/incoming_position.h"
 
 #include <cmath>
 
@@ -398,7 +399,7 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
 
 PointParts EvaluationPlan::partsAt(const MixerInstance *instance, MapCache *cache,
                                    const LWDisplacementAccess *access, int index) {
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  Vec3 p = incomingPosition(access);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   blockHolding(index);

@@ -1,5 +1,6 @@
 // The walk over the lists for one point, in the order the records say.
 #include "deform/list_walk.h"
+#include "deform/incoming_position.h"
 
 #include "deform/effector_weight.h"
 #include "deform/map_cache.h"
@@ -62,7 +63,7 @@ Vec3 mixerPart(const MixerInstance *instance, const Vec3 &p) {
 
 PointParts walkedParts(MixerInstance *instance, MapCache *cache, const LWDisplacementAccess *access,
                        int index) {
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  Vec3 p = incomingPosition(access);
   PointParts parts;
   parts.weight = clippedEffectorWeight(instance, p);
   double delay = pointDelay(instance, cache, access, index);
