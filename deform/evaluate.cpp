@@ -60,9 +60,10 @@ int cachedPointIndex(MixerInstance *instance, InstanceDeformation *deformation,
 // Kept out of line so that the points moved ahead do not pay for its frame.
 [[gnu::noinline]] void moveByParts(MixerInstance *instance, InstanceDeformation *deformation,
                                    LWDisplacementAccess *access, int index, bool planned) {
-  PointParts parts = planned
-                         ? deformation->plan.partsAt(instance, &deformation->cache, access, index)
-                         : walkedParts(instance, &deformation->cache, access, index);
+  PointOffsets *offsets = &deformation->offsets;
+  PointParts parts =
+      planned ? deformation->plan.partsAt(instance, &deformation->cache, access, index, offsets)
+              : walkedParts(instance, &deformation->cache, access, index, offsets);
   Vec3 p = incomingPosition(access);
   setPosition(access, movedPoint(p, parts, instance->affectSequence, instance->affectMixer));
 }

@@ -139,7 +139,7 @@ EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
     if (morphs_[i].key == key)
       found.morph = &morphs_[i];
   if (!found.morph)
-    found.fixed = key->scaledOffset(0);
+    found.fixed = vec3::scale(Vec3(), key->value()); // the head: no offset
   return found;
 }
 
@@ -360,11 +360,13 @@ Vec3 EvaluationPlan::groupAt(int g, const LWDisplacementAccess *access, int inde
 }
 
 Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, MapCache *cache,
-                                const LWDisplacementAccess *access, int index, const Vec3 &p) {
+                                const LWDisplacementAccess *access, int index, const Vec3 &p,
+                                PointOffsets *offsets) {
   if (sequence_ == spanPerPoint) {
+    offsets->resize(keyCount_, 0);
     for (int k = 0; k < keyCount_; ++k)
-      morphs_[k].key->setOffset(0, offsetAt(morphs_[k], access, index, p));
-    return sequencePart(instance, pointDelay(instance, cache, access, index));
+      (*offsets)[k] = offsetAt(morphs_[k], access, index, p);
+    return sequencePart(instance, offsets->from(0), pointDelay(instance, cache, access, index));
   }
   if (sequence_ == noSequence)
     return Vec3();
@@ -398,13 +400,14 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
 }
 
 PointParts EvaluationPlan::partsAt(const MixerInstance *instance, MapCache *cache,
-                                   const LWDisplacementAccess *access, int index) {
+                                   const LWDisplacementAccess *access, int index,
+                                   PointOffsets *offsets) {
   Vec3 p = incomingPosition(access);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   blockHolding(index);
   parts.sequence = interpolatesAhead_ ? aheadAt(sequenceAhead_.values(), index)
-                                      : sequenceAt(instance, cache, access, index, p);
+                                      : sequenceAt(instance, cache, access, index, p, offsets);
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -15,6 +15,7 @@
 #include "deform/map_cache.h"
 #include "deform/moved_point.h"
 #include "deform/point_displacement.h"
+#include "deform/point_offsets.h"
 #include "deform/point_weights.h"
 #include "deform/sequence_ahead.h"
 #include "host/host_services.h"
@@ -49,9 +50,10 @@ public:
   // last, found in place by the cache: all that most points need, with no
   // other check. False changes nothing.
   bool moveFollowing(MapCache *cache, LWDisplacementAccess *access);
-  // The point's parts as the walk over the lists gives them.
+  // The point's parts as the walk over the lists gives them; offsets is the
+  // scratch for the keys' offsets when the sequence is worked out per point.
   PointParts partsAt(const MixerInstance *instance, MapCache *cache,
-                     const LWDisplacementAccess *access, int index);
+                     const LWDisplacementAccess *access, int index, PointOffsets *offsets);
 
 private:
   struct Morph {
@@ -122,7 +124,8 @@ private:
   Vec3 offsetAt(const Morph &morph, const LWDisplacementAccess *access, int index, const Vec3 &p);
   Vec3 groupAt(int group, const LWDisplacementAccess *access, int index, const Vec3 &p);
   Vec3 sequenceAt(const MixerInstance *instance, MapCache *cache,
-                  const LWDisplacementAccess *access, int index, const Vec3 &p);
+                  const LWDisplacementAccess *access, int index, const Vec3 &p,
+                  PointOffsets *offsets);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 
   bool ready_ = false;
