@@ -116,6 +116,17 @@ void AtomicFile::commit() {
       fail("cannot sync its folder", error);
 }
 
+bool AtomicFile::reserve(std::uintmax_t size) {
+  while (::fallocate(fd_, 0, 0, off_t(size)) != 0) {
+    if (errno == EINTR)
+      continue;
+    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)
+      fail("cannot write", errno); // as the first write past the space would
+    return false;
+  }
+  return true;
+}
+
 void AtomicFile::fail(const std::string &what, int error) const {
   throw std::runtime_error(path_ + ": " + what + ": " + std::strerror(error));
 }

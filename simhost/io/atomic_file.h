@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace simhost {
@@ -27,6 +28,11 @@ public:
   void write(const void *data, std::size_t size);
   void write(const std::string &text) { write(text.data(), text.size()); }
   void commit();
+  // The temporary takes its full size ahead on the disk, its blocks reserved,
+  // so that writes into it (through a mapping too) never run out of space.
+  // False, the file unchanged, where the file system cannot reserve blocks;
+  // throws naming the target when the disk lacks the space.
+  bool reserve(std::uintmax_t size);
 
   const std::string &path() const { return path_; }
   // Where the writes go until commit().

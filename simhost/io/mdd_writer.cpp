@@ -79,7 +79,10 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
 // point of every frame.
 void MddWriter::encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes) {
   bytes.resize(12 * points.size());
-  unsigned char *out = bytes.data();
+  encodeFrameInto(points, bytes.data());
+}
+
+void MddWriter::encodeFrameInto(const std::vector<Point> &points, unsigned char *out) {
   for (const Point &point : points)
     for (float coordinate : point) {
       std::uint32_t bits = std::bit_cast<std::uint32_t>(coordinate);
