@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "commands/mdd_join.h"
 #include "commands/run_command.h"
 #include "commands/ui_command.h"
+#include "commands/worker_processes.h"
 #include "host.h"
 #include "io/scene_source.h"
 #include "io/temporary_files.h"
@@ -34,10 +34,6 @@ std::filesystem::path thisProgram(const char *argv0) {
 
 std::string defaultPlugin(const char *argv0) {
   return (thisProgram(argv0).parent_path() / "kova.p").string();
-}
-
-int coreCount() {
-  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 int runMaps(const std::string &input, int layer, const std::string &contentDir,
@@ -109,10 +105,10 @@ int main(int argc, char **argv) {
   runCommand->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   runCommand->add_option("--save", run.savePath, "write the scene back with the saved states");
   runCommand->add_option("--layer", run.layer, "the object layer to use");
-  run.jobs = coreCount();
+  run.jobs = simhost::availableCores();
   runCommand
       ->add_option("--jobs", run.jobs,
-                   "worker processes sharing the frames (default: the number of cores)")
+                   "worker processes sharing the frames (default: the cores it may run on)")
       ->check(CLI::Range(1, 1024));
 
   std::vector<std::string> pieces;
