@@ -113,16 +113,18 @@ void LwoLayerBuilder::addVertexMap(ByteReader chunk) {
   if (!map.inOrder)
     makeRoom(map.points, entries);
   makeRoom(map.values, entries * std::size_t(dim));
-  while (!chunk.atEnd()) {
+  // Sized once for the entries counted; a record the count left out is cut
+  // short, and reading it fails before anything is stored for it.
+  std::size_t at = map.values.size();
+  map.values.resize(at + entries * std::size_t(dim));
+  for (std::size_t entry = 0; !chunk.atEnd(); ++entry) {
     std::uint32_t point = readPointIndex(chunk);
-    if (valueBytes > chunk.remaining())
+    if (valueBytes > chunk.remaining() || entry == entries)
       chunk.fail("the value of point " + std::to_string(point) + " needs " +
                  std::to_string(valueBytes) + " bytes, " + std::to_string(chunk.remaining()) +
                  " remain");
     map.addPoint(point);
-    std::size_t at = map.values.size();
-    map.values.resize(at + std::size_t(dim));
-    chunk.floats(map.values.data() + at, std::size_t(dim));
+    chunk.floats(map.values.data() + at + entry * std::size_t(dim), std::size_t(dim));
   }
 }
 
