@@ -17,6 +17,7 @@
 #include "glb_scene.h"
 #include "mixer_plan.h"
 #include "morph_mesh.h"
+#include "temporary_folder.h"
 
 namespace bench {
 
@@ -25,28 +26,14 @@ namespace {
 // One folder per object size, written at the first benchmark that needs it.
 class BakeFolder {
 public:
-  explicit BakeFolder(std::size_t points) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kova-bake-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a folder for the bake scene");
-    path_ = pattern;
-    scene_ = writeGlbScene(path_, *morphMesh(points, slotCount, Coverage::Dense));
-  }
-  // KOVA_BENCH_KEEP_BAKE=1 keeps the folder, to time or profile the runs by hand.
-  ~BakeFolder() {
-    const char *keep = std::getenv("KOVA_BENCH_KEEP_BAKE");
-    if (keep && *keep == '1') {
-      std::fprintf(stderr, "kept %s\n", path_.c_str());
-      return;
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  explicit BakeFolder(std::size_t points)
+      : scene_(writeGlbScene(folder_.path(), *morphMesh(points, slotCount, Coverage::Dense))) {}
   const std::string &scene() const { return scene_; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
+  std::string file(const std::string &name) const { return folder_.file(name); }
 
 private:
-  std::string path_;
+  // KOVA_BENCH_KEEP_BAKE=1 keeps the folder, to time or profile the runs by hand.
+  TemporaryFolder folder_{"kova-bake", "KOVA_BENCH_KEEP_BAKE"};
   std::string scene_;
 };
 

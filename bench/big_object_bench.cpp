@@ -20,6 +20,7 @@
 #include "lwo_object.h"
 #include "mixer_plan.h"
 #include "morph_mesh.h"
+#include "temporary_folder.h"
 
 namespace bench {
 
@@ -31,25 +32,17 @@ constexpr double mapBytes = 12.0 * bigPoints * slotCount;
 class BigObjectFolder {
 public:
   BigObjectFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kova-big-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a folder for the big object");
-    path_ = pattern;
     auto mesh = morphMesh(bigPoints, slotCount, Coverage::Dense);
-    glbScene_ = writeGlbScene(path_, *mesh);
-    writeLwoObject(path_ + "/grid.lwo", *mesh);
-    lwoScene_ = writeMixerScene(path_, "grid.lwo");
-  }
-  ~BigObjectFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    glbScene_ = writeGlbScene(folder_.path(), *mesh);
+    writeLwoObject(lwo(), *mesh);
+    lwoScene_ = writeMixerScene(folder_.path(), "grid.lwo");
   }
   std::string scene(bool lwo) const { return lwo ? lwoScene_ : glbScene_; }
-  std::string lwo() const { return path_ + "/grid.lwo"; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
+  std::string lwo() const { return folder_.file("grid.lwo"); }
+  std::string file(const std::string &name) const { return folder_.file(name); }
 
 private:
-  std::string path_;
+  TemporaryFolder folder_{"kova-big"};
   std::string glbScene_;
   std::string lwoScene_;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame_timing.h"
 #include "mixer_plan.h"
 #include "mixer_scene.h"
 #include "morph_mesh.h"
@@ -33,14 +34,7 @@ InstancePlan oneMorphPlan() {
 void oneMorphFrame(benchmark::State &state) {
   MixerScene scene(morphMesh(floorPoints, 1, Coverage::Dense));
   scene.load(instanceState(oneMorphPlan()));
-  std::vector<simhost::Point> moved;
-  simhost::deformFrameInto(scene.host(), scene.applied(), 0, moved);
-  int frame = 0;
-  for (auto _ : state) {
-    simhost::deformFrameInto(scene.host(), scene.applied(), frame, moved);
-    benchmark::DoNotOptimize(moved.data());
-    frame = (frame + 7) % (sequenceFrames + 1);
-  }
+  timeFrames(state, scene, 7, sequenceFrames + 1);
   state.counters["ns_per_point"] =
       benchmark::Counter(double(floorPoints), benchmark::Counter::kIsIterationInvariantRate |
                                                   benchmark::Counter::kInvert);
