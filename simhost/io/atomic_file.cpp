@@ -91,7 +91,15 @@ void AtomicFile::write(const void *data, std::size_t size) {
       fail("cannot write", written < 0 ? errno : ENOSPC);
     bytes += written;
     size -= std::size_t(written);
+    written_ += std::uintmax_t(written);
   }
+}
+
+void AtomicFile::startWriteOut() {
+  if (fd_ < 0 || written_ == writtenOut_)
+    return;
+  ::sync_file_range(fd_, off_t(writtenOut_), off_t(written_ - writtenOut_), SYNC_FILE_RANGE_WRITE);
+  writtenOut_ = written_;
 }
 
 void AtomicFile::commit() {

@@ -27,6 +27,10 @@ public:
 
   void write(const void *data, std::size_t size);
   void write(const std::string &text) { write(text.data(), text.size()); }
+  // Starts the disk's write of what was written since the last call, without
+  // waiting for it: a long stream then reaches the disk while it is made,
+  // not all at the sync of commit(). Failures show at commit().
+  void startWriteOut();
   void commit();
   // The temporary takes its full size ahead on the disk, its blocks reserved,
   // so that writes into it (through a mapping too) never run out of space.
@@ -45,6 +49,8 @@ private:
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
+  std::uintmax_t written_ = 0;
+  std::uintmax_t writtenOut_ = 0;
   int temporarySlot_ = -1; // removed on a stop by signal (temporary_files.h)
   Sync sync_;
   bool committed_ = false;

@@ -72,6 +72,7 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
                                 std::to_string(frameCount_) + " announced");
   encodeFrame(points, buffer_);
   file_.write(buffer_.data(), buffer_.size());
+  file_.startWriteOut();
   ++framesWritten_;
 }
 
