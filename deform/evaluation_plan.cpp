@@ -264,9 +264,11 @@ bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value,
 // count) of the table, all summable, in order.
 void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
   int floats = 3 * (end - begin);
-  // Consecutive maps holding every point go through the block together.
-  const float *run[4];
-  double runWeights[4];
+  // Consecutive maps holding every point go through the block together,
+  // up to eight in one pass.
+  const int longestRun = 8;
+  const float *run[longestRun];
+  double runWeights[longestRun];
   int runLength = 0;
   auto flush = [&] {
     addWeightedValues(sums, floats, run, runWeights, runLength);
@@ -280,7 +282,7 @@ void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int c
     if (const float *all = morph.map->completeValues()) {
       run[runLength] = all + 3 * begin;
       runWeights[runLength++] = value;
-      if (runLength == 4)
+      if (runLength == longestRun)
         flush();
       continue;
     }
