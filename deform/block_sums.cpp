@@ -68,19 +68,19 @@ void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, 
   const CurveParam &c = span.curve;
   double u = c.u(), u2 = c.u2(), u3 = c.u3();
   switch (span.code) {
-  case interpolationLinear:
+  case Interpolation::Linear:
     for (int i = 0; i < floats; ++i)
       out[i] = curve::linear(u, p1[i], p2[i]);
     return;
-  case interpolationCatmullRom:
+  case Interpolation::CatmullRom:
     for (int i = 0; i < floats; ++i)
       out[i] = curve::catmullRom(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
     return;
-  case interpolationBSpline:
+  case Interpolation::BSpline:
     for (int i = 0; i < floats; ++i)
       out[i] = curve::bSpline(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
     return;
-  case interpolationTcb: {
+  case Interpolation::Tcb: {
     const TcbWeights w = span.tcb;
     for (int i = 0; i < floats; ++i)
       out[i] = curve::tcb(w, p0[i], p1[i], p2[i], p3[i]);

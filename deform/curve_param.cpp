@@ -128,7 +128,7 @@ MorphKey *findSpan(MorphKey *start, double t) {
   return k;
 }
 
-SequenceSpan findSequenceSpan(MorphKey *head, double t, int code) {
+SequenceSpan findSequenceSpan(MorphKey *head, double t, Interpolation code) {
   SequenceSpan span;
   MorphKey *k = findSpan(head, t);
   if (!k)
@@ -148,9 +148,9 @@ SequenceSpan findSequenceSpan(MorphKey *head, double t, int code) {
   span.t2 = span.end->frame();
   span.t0 = span.before ? span.before->frame() : span.t1;
   span.t3 = span.after ? span.after->frame() : span.t2;
-  span.code = code == interpolationNone ? span.end->interpolation() : code;
+  span.code = code == Interpolation::PerKey ? span.end->interpolation() : code;
   span.curve.setSpan(span.t1, span.t2, t);
-  if (span.code == interpolationTcb)
+  if (span.code == Interpolation::Tcb)
     span.tcb = span.curve.tcbWeights(span.t0, span.t1, span.t2, span.t3, k->tcb(), span.end->tcb());
   return span;
 }
@@ -166,20 +166,20 @@ Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]) {
   const Vec3 &p3 = span.after ? keys[3] : p2;
   const CurveParam &curve = span.curve;
   switch (span.code) {
-  case interpolationLinear:
+  case Interpolation::Linear:
     return curve.linear(p1, p2);
-  case interpolationCatmullRom:
+  case Interpolation::CatmullRom:
     return curve.catmullRom(p0, p1, p2, p3);
-  case interpolationBSpline:
+  case Interpolation::BSpline:
     return curve.bSpline(p0, p1, p2, p3);
-  case interpolationTcb:
+  case Interpolation::Tcb:
     return CurveParam::tcb(p0, p1, p2, p3, span.tcb);
   default:
     return Vec3();
   }
 }
 
-Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, int code) {
+Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, Interpolation code) {
   SequenceSpan span = findSequenceSpan(head, t, code);
   if (span.kind == SequenceSpan::none)
     return Vec3();

@@ -7,14 +7,6 @@
 #include "model/morph_key.h"
 #include "model/vec3.h"
 
-// Interpolation codes of the sequence and of each key.
-const int interpolationNone = 0; // the code of the key that ends the span
-const int interpolationLinear = 1;
-const int interpolationNoCurve = 2; // never offered; gives no displacement
-const int interpolationCatmullRom = 3;
-const int interpolationBSpline = 4;
-const int interpolationTcb = 5;
-
 // Short-lived: one per evaluation. Formulas apply to each component alone.
 class CurveParam {
 public:
@@ -67,13 +59,13 @@ struct SequenceSpan {
   MorphKey *start = nullptr;
   MorphKey *end = nullptr;
   MorphKey *after = nullptr; // may be null
-  int code = interpolationNone;
+  Interpolation code = Interpolation::PerKey;
   double t0 = 0.0, t1 = 0.0, t2 = 0.0, t3 = 0.0;
   CurveParam curve;
-  TcbWeights tcb; // for code interpolationTcb
+  TcbWeights tcb; // for Interpolation::Tcb
 };
 
-SequenceSpan findSequenceSpan(MorphKey *head, double t, int code);
+SequenceSpan findSequenceSpan(MorphKey *head, double t, Interpolation code);
 
 // The span's displacement from the displacements of its keys: before, start,
 // end and after (the entry of a key the span lacks is not read; start's
@@ -81,7 +73,8 @@ SequenceSpan findSequenceSpan(MorphKey *head, double t, int code);
 Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]);
 
 // The sequence's interpolated displacement at frame t from the keys' offsets
-// (keyOffsets in list order, the head excluded) scaled by their values. The head counts as a key
-// with no displacement; after the last key its shape holds. Code 0 takes the code of the key that
-// ends the span. A delay of the whole sequence by s frames is the displacement at t - s.
-Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, int code);
+// (keyOffsets in list order, the head excluded) scaled by their values. The
+// head counts as a key with no displacement; after the last key its shape
+// holds. Code 0 takes the code of the key that ends the span. A delay of the
+// whole sequence by s frames is the displacement at t - s.
+Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, Interpolation code);

@@ -2,7 +2,6 @@
 // by the effectors. Most points take the frame's plan; the rest walk the lists.
 #include "host/callbacks.h" // kovaEvaluate
 
-#include "deform/drivers.h"
 #include "deform/incoming_position.h"
 #include "deform/instance_deformation.h"
 #include "deform/list_walk.h"
@@ -10,6 +9,7 @@
 #include "deform/moved_point.h"
 #include "deform/sequence_time.h"
 #include "model/mixer_instance.h"
+#include "model/slot_drivers.h"
 
 namespace {
 

@@ -1,17 +1,13 @@
-// newTime: everything of a frame that does not depend on the point.
-#include <climits>
+// The frame's update: everything of a frame that does not depend on the point.
+#include "deform/frame_update.h"
 
-#include "deform/drivers.h"
+#include "deform/object_space.h"
 #include "deform/instance_deformation.h"
-#include "host/callbacks.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_records.h"
 
 namespace {
-
-// The mixer tab's "intensity" slider among mixerControls.
-const int intensitySlider = 2;
 
 Vec3 itemVector(LWItemID item, LWItemParam which, double time) {
   LWDVector v = {0.0, 0.0, 0.0};
@@ -64,40 +60,11 @@ void forEveryRun(const MixerInstance *instance, double time, void (*step)(MixerS
     step(firstSlot(group->slots()), time);
 }
 
-// value × 100 truncated toward zero; an envelope may hold any value, so the
-// result saturates rather than overflowing the slider's int.
-int percentOf(double value) {
-  double percent = value * 100.0;
-  if (percent != percent)
-    return 0;
-  if (percent <= INT_MIN)
-    return INT_MIN;
-  if (percent >= INT_MAX)
-    return INT_MAX;
-  return static_cast<int>(percent);
-}
-
-void showIntensity(const MixerInstance *instance) {
-  LWControl *slider = instance->mixerControls[intensitySlider];
-  if (!instance->currentSlot || !slider || !slider->set)
-    return;
-  LWValue value = {};
-  value.intv.type = LWT_INTEGER;
-  value.intv.value = percentOf(instance->currentSlot->value());
-  slider->set(slider, CTL_VALUE, &value);
-}
-
-void redraw(LWPanelID panel) {
-  if (panel && g_host.panelFuncs)
-    g_host.panelFuncs->draw(panel, DR_REFRESH);
-}
-
 } // namespace
 
-LWError kovaNewTime(LWInstance handle, LWFrame frame, LWTime time) {
-  MixerInstance *instance = static_cast<MixerInstance *>(handle);
+void advanceFrame(MixerInstance *instance, LWFrame frame, LWTime time) {
   if (!instance)
-    return nullptr;
+    return;
   letGoAtNewFrame(instance, frame);
   instance->currentFrame = frame;
   instance->currentTime = time;
@@ -111,8 +78,4 @@ LWError kovaNewTime(LWInstance handle, LWFrame frame, LWTime time) {
     forEveryRun(instance, time, updateValues);
   instance->keyCount = instance->keys ? instance->keys->count() : 0;
   instance->slotCount = instance->slots ? instance->slots->count() : 0;
-  redraw(instance->sheetPanel);
-  showIntensity(instance);
-  redraw(instance->panel);
-  return nullptr;
 }

@@ -7,6 +7,11 @@ void showError(const char *line1, const char *line2) {
     g_host.messageFuncs->error(line1, line2);
 }
 
+void showWarning(const char *line1, const char *line2) {
+  if (g_host.messageFuncs && g_host.messageFuncs->warning)
+    g_host.messageFuncs->warning(line1, line2);
+}
+
 void requestInstanceUpdate(LWInstance instance) {
   if (g_host.instanceUpdate)
     g_host.instanceUpdate(LWDISPLACEMENT_HCLASS, instance);

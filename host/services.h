@@ -23,6 +23,8 @@ extern HostServices g_host;
 
 // Shows an error box through "Info Messages 2" when the host offers it.
 void showError(const char *line1, const char *line2);
+// Shows a warning box the same way.
+void showWarning(const char *line1, const char *line2);
 
 // Asks the host to re-evaluate the instance, when "Instance Update" is known.
 void requestInstanceUpdate(LWInstance instance);

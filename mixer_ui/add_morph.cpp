@@ -24,7 +24,7 @@ void onAddMorph(LWControlID id, void *userData) {
   instance->slotSelection->toggle(slot);
   drawControl(block[kMixList], DR_REFRESH);
   requestInstanceUpdate(instance);
-  enableWithSelection(kMixerTab, instance);
+  enableWithSelection(Tab::Mixer, instance);
   redrawSheet(instance);
   showSlot(block[kMixList], instance, slot, block);
   if (g_host.panelFuncs && instance->panel)

@@ -51,19 +51,19 @@ void pasteSlots(MixerInstance *instance) {
 void copySelection(MixerInstance *instance) {
   if (!instance)
     return;
-  if (instance->currentTab == kSequenceTab && instance->currentKey && instance->keySelection)
+  if (instance->currentTab == Tab::Sequence && instance->currentKey && instance->keySelection)
     copyKeys(instance);
-  else if (instance->currentTab == kMixerTab && instance->currentSlot && instance->slotSelection)
+  else if (instance->currentTab == Tab::Mixer && instance->currentSlot && instance->slotSelection)
     copySlots(instance);
 }
 
 void pasteClipboard(MixerInstance *instance) {
   if (!instance)
     return;
-  if (instance->currentTab == kSequenceTab && instance->currentKey && instance->keyClipboard &&
+  if (instance->currentTab == Tab::Sequence && instance->currentKey && instance->keyClipboard &&
       instance->keys)
     pasteKeys(instance);
-  else if (instance->currentTab == kMixerTab && instance->currentSlot && instance->slotClipboard &&
+  else if (instance->currentTab == Tab::Mixer && instance->currentSlot && instance->slotClipboard &&
            instance->slots)
     pasteSlots(instance);
   else

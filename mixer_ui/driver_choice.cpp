@@ -1,10 +1,11 @@
 // "driver" and "channel": which item and which of its motion channels
 // drive a slot's driven-key envelope.
-#include "deform/drivers.h"
+#include "host/channels.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
+#include "model/slot_drivers.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 

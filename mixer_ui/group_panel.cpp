@@ -80,7 +80,7 @@ void enableGroupSlotControls(MixerInstance *instance) {
   LWControl **c = instance->groupControls;
   for (int index : slotBound)
     drawControl(c[index], DR_RENDER);
-  DrMode driven = slot->mode() == 1 ? DR_RENDER : DR_GHOST;
+  DrMode driven = slot->mode() == SlotSource::DrivenKey ? DR_RENDER : DR_GHOST;
   drawControl(c[kMixDriver], driven);
   drawControl(c[kMixChannel], driven);
   drawControl(c[kMixBlend], slot->blend() != MixerSlot::kBlendOff ? DR_RENDER : DR_GHOST);

@@ -32,7 +32,7 @@ void deleteKey(MixerInstance *instance) {
   instance->currentKey = nullptr;
   instance->keyCount = instance->keys ? instance->keys->count() : 0;
   clearList(instance->seqControls[kSeqMorphList]);
-  disableWithoutSelection(kSequenceTab, instance);
+  disableWithoutSelection(Tab::Sequence, instance);
   redrawSheet(instance);
 }
 
@@ -45,8 +45,8 @@ void deleteEffector(MixerInstance *instance) {
 
 // The editors must not be left showing a curve or texture that is destroyed.
 void destroySlot(MixerInstance *instance, MixerSlot *slot) {
-  envelopeReplaced(instance, slot->envelope(0), nullptr);
-  envelopeReplaced(instance, slot->envelope(1), nullptr);
+  envelopeReplaced(instance, slot->envelope(SlotSource::Keyframes), nullptr);
+  envelopeReplaced(instance, slot->envelope(SlotSource::DrivenKey), nullptr);
   maskTextureDestroyed(instance, slot->maskTexture());
   slot->unlinkAndDelete();
 }
@@ -60,7 +60,7 @@ void deleteSlot(MixerInstance *instance) {
   instance->currentSlot = nullptr;
   instance->slotCount = instance->slots ? instance->slots->count() : 0;
   clearList(instance->mixerControls[kMixList]);
-  disableWithoutSelection(kMixerTab, instance);
+  disableWithoutSelection(Tab::Mixer, instance);
   redrawSheet(instance);
 }
 
@@ -76,13 +76,13 @@ void deleteGroupMember(MixerInstance *instance) {
 void deleteSelected(MixerInstance *instance, bool fromGroupPanel) {
   if (!instance)
     return;
-  if (instance->currentTab == kSequenceTab)
+  if (instance->currentTab == Tab::Sequence)
     deleteKey(instance);
-  else if (instance->currentTab == kEffectorsTab)
+  else if (instance->currentTab == Tab::Effectors)
     deleteEffector(instance);
-  else if (instance->currentTab == kMixerTab && fromGroupPanel)
+  else if (instance->currentTab == Tab::Mixer && fromGroupPanel)
     deleteGroupMember(instance);
-  else if (instance->currentTab == kMixerTab)
+  else if (instance->currentTab == Tab::Mixer)
     deleteSlot(instance);
   else
     return;

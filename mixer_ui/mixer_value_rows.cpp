@@ -1,6 +1,6 @@
 // The mixer blocks' rows of the shared value handler: intensity, mode,
 // blend keys, blend and auto key.
-#include "deform/drivers.h"
+#include "model/slot_drivers.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
@@ -32,13 +32,13 @@ void setIntensity(MixerInstance *instance, LWControl **block, LWControl *control
   instance->suspendUpdate = 1;
 }
 
-void setMode(MixerInstance *instance, LWControl **block, MixerSlot *slot, int v) {
+void setMode(MixerInstance *instance, LWControl **block, MixerSlot *slot, SlotSource v) {
   resetSetKeyNotice(instance);
   slot->setMode(v);
   if (block == instance->mixerControls)
     for (SelectionNode *s = instance->slotSelection->nextSelection(); s; s = s->nextSelection())
       selected(s)->setMode(v);
-  if (v == 0) {
+  if (v == SlotSource::Keyframes) {
     drawControl(block[kMixDriver], DR_GHOST);
     drawControl(block[kMixChannel], DR_GHOST);
     return;
@@ -79,7 +79,7 @@ bool applyMixerValueRow(MixerInstance *instance, LWControl *control) {
   if (control == block[kMixIntensity]) {
     setIntensity(instance, block, control, v);
   } else if (control == block[kMixMode]) {
-    setMode(instance, block, slot, v);
+    setMode(instance, block, slot, SlotSource(v));
   } else if (control == block[kMixBlendKeys]) {
     setBlendKeys(instance, block, slot, v);
   } else {

@@ -1,6 +1,6 @@
 // "Replace morph": the target slot takes another morph name; its envelopes
 // are made anew under the new name, the curve editor following them.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "mixer_ui/mixer_block.h"

@@ -1,10 +1,11 @@
 // Keying a slot's intensity: on its keyframe envelope at the present time,
 // or on its driven-key envelope at the driver channel's present value.
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
+#include "model/slot_envelopes.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 
@@ -56,10 +57,10 @@ bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     showError(noTarget, nullptr);
     return false;
   }
-  int kind = slot->mode() == drivenEnvelope ? drivenEnvelope : keyframeEnvelope;
+  SlotSource kind = slot->keyedSource();
   // No key can be made: no envelope is made either, so the list's "D" keeps
   // meaning that the slot has a curve.
-  if (kind == drivenEnvelope && !slot->driverChannel()) {
+  if (kind == SlotSource::DrivenKey && !slot->driverChannel()) {
     reportMissingChannel(instance, control);
     return false;
   }
@@ -69,10 +70,9 @@ bool setKey(LWControl *control, MixerInstance *instance, MixerSlot *slot) {
     slot->setEnvelope(envelope, kind);
   }
   double position = instance->currentTime;
-  if (kind == drivenEnvelope)
+  if (kind == SlotSource::DrivenKey)
     position = driverInput(slot, instance->currentTime);
-  if (envelope && g_host.envelopeFuncs)
-    g_host.envelopeFuncs->createKey(envelope, position, slot->value());
+  envelopes::createKey(envelope, position, slot->value());
   return true;
 }
 

@@ -66,10 +66,10 @@ void drawSheet(LWPanelID panel, void *userData, DrMode) {
   canvas.fill(kSheetBackground, kSheetBackgroundEdge, kSheetBackgroundEdge, width + 2, height + 6);
   drawGrid(canvas, instance->sheetZoom);
   drawCurrentFrame(canvas, instance, range);
-  if (instance->currentTab == kMixerTab) {
+  if (instance->currentTab == Tab::Mixer) {
     drawSlotRows(canvas, instance, range);
     drawSlotKeyMarks(canvas, instance, range);
-  } else if (instance->currentTab == kSequenceTab) {
+  } else if (instance->currentTab == Tab::Sequence) {
     drawKeyBars(canvas, instance, range);
   }
 }

@@ -1,9 +1,11 @@
-#include "deform/slot_envelopes.h"
+#include "host/channels.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"
 #include "model/mixer_instance.h"
+#include "model/slot_envelopes.h"
 #include "panel/whole_number.h"
 
 namespace {
@@ -12,20 +14,18 @@ const SheetColour keyMark = {255, 0, 0};
 
 // Driven-key slots mark the keys of the driver channel's own curve.
 LWEnvelopeID markedEnvelope(const MixerSlot *slot) {
-  if (slot->mode() == keyframeEnvelope)
-    return slot->envelope(keyframeEnvelope);
-  if (slot->mode() == drivenEnvelope && slot->driverChannel() && g_host.channelInfo)
-    return g_host.channelInfo->channelEnvelope(slot->driverChannel());
+  if (slot->mode() == SlotSource::Keyframes)
+    return slot->envelope(SlotSource::Keyframes);
+  if (slot->mode() == SlotSource::DrivenKey)
+    return channels::envelope(slot->driverChannel());
   return nullptr;
 }
 
 void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, const SheetRange &range,
               LWEnvelopeID envelope, int top, double fps) {
-  LWEnvelopeFuncs *funcs = g_host.envelopeFuncs;
-  for (LWEnvKeyframeID key = funcs->nextKey(envelope, nullptr); key;
-       key = funcs->nextKey(envelope, key)) {
-    double time = 0.0;
-    funcs->keyGet(envelope, key, LWKEY_TIME, &time);
+  for (LWEnvKeyframeID key = envelopes::nextKey(envelope, nullptr); key;
+       key = envelopes::nextKey(envelope, key)) {
+    double time = envelopes::keyTime(envelope, key);
     double frame = truncateToInt(time * fps);
     double x = (frame - range.start) * instance->sheetZoom + kSheetOrigin;
     canvas.fill(keyMark, x, top + 9, 1, 3);
@@ -36,7 +36,7 @@ void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, const Sh
 
 void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance,
                       const SheetRange &range) {
-  if (!instance || !instance->slots || !g_host.envelopeFuncs || !g_host.sceneInfo)
+  if (!instance || !instance->slots || !g_host.sceneInfo)
     return;
   double fps = g_host.sceneInfo->framesPerSecond;
   int top = kSheetOrigin;

@@ -52,9 +52,9 @@ void selectKey(MixerInstance *instance, int y) {
 }
 
 double draggedValue(const MixerInstance *instance) {
-  if (instance->currentTab == kMixerTab && instance->currentSlot)
+  if (instance->currentTab == Tab::Mixer && instance->currentSlot)
     return instance->currentSlot->value();
-  if (instance->currentTab == kSequenceTab && instance->currentKey)
+  if (instance->currentTab == Tab::Sequence && instance->currentKey)
     return instance->currentKey->value();
   return 0.0;
 }
@@ -69,9 +69,9 @@ void onSheetMouseButton(LWPanelID, void *userData, int qualifiers, int x, int y)
   instance->dragStartY = y;
   resetSetKeyNotice(instance);
   if ((qualifiers & leftButton) && !(qualifiers & dragButtons)) {
-    if (instance->currentTab == kMixerTab)
+    if (instance->currentTab == Tab::Mixer)
       selectSlot(instance, y);
-    else if (instance->currentTab == kSequenceTab)
+    else if (instance->currentTab == Tab::Sequence)
       selectKey(instance, y);
     redrawSheet(instance);
   }
@@ -84,13 +84,13 @@ void onSheetMouseMove(LWPanelID, void *userData, int qualifiers, int x, int) {
   if (!instance || (qualifiers & dragButtons) != dragButtons)
     return;
   double value = instance->dragStartValue + (double(x) - instance->dragStartX) / pixelsPerUnit;
-  if (instance->currentTab == kMixerTab && instance->currentSlot) {
+  if (instance->currentTab == Tab::Mixer && instance->currentSlot) {
     instance->currentSlot->setValue(value);
     if (instance->autoKey)
       setKey(nullptr, instance, nullptr);
     drawControl(instance->mixerControls[kMixList], DR_REFRESH);
     instance->suspendUpdate = 1;
-  } else if (instance->currentTab == kSequenceTab && instance->currentKey) {
+  } else if (instance->currentTab == Tab::Sequence && instance->currentKey) {
     instance->currentKey->setValue(value);
     drawControl(instance->seqControls[kSeqMorphList], DR_REFRESH);
   }

@@ -1,9 +1,10 @@
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"
 #include "model/mixer_instance.h"
+#include "model/slot_envelopes.h"
 
 namespace {
 
@@ -15,9 +16,9 @@ const SheetColour currentBaseline = {200, 200, 200};
 const SheetColour otherBaseline = {0, 0, 0};
 
 SheetColour rowColour(const MixerInstance *instance, const MixerSlot *slot) {
-  SheetColour colour = slot->isGroupRef()               ? groupRow
-                       : slot->mode() == drivenEnvelope ? drivenRow
-                                                        : keyframesRow;
+  SheetColour colour = slot->isGroupRef()                      ? groupRow
+                       : slot->mode() == SlotSource::DrivenKey ? drivenRow
+                                                               : keyframesRow;
   return slot == instance->currentSlot ? colour.doubled() : colour;
 }
 
@@ -28,14 +29,14 @@ double framesPerSecond() {
 // The slot's value at the frame as its envelope for its mode gives it; a
 // slot without one (or a scene without a frame rate) shows its value.
 double valueAt(const MixerSlot *slot, double frame, double fps) {
-  int kind = slot->mode() == drivenEnvelope ? drivenEnvelope : keyframeEnvelope;
+  SlotSource kind = slot->keyedSource();
   LWEnvelopeID envelope = slot->envelope(kind);
-  if (!envelope || !g_host.envelopeFuncs || !(fps > 0.0))
+  if (!envelope || !envelopes::available() || !(fps > 0.0))
     return slot->value();
   double time = frame / fps;
-  if (kind == drivenEnvelope && slot->driverChannel() && slot->driverItem())
+  if (kind == SlotSource::DrivenKey && slot->driverChannel() && slot->driverItem())
     time = driverInput(slot, time);
-  return g_host.envelopeFuncs->evaluate(envelope, time);
+  return envelopes::evaluate(envelope, time);
 }
 
 // A frame's zoom columns show the value at its last sub-step, so that is

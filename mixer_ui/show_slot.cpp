@@ -1,5 +1,5 @@
 // Loading a slot into the controls of one block.
-#include "deform/drivers.h"
+#include "model/slot_drivers.h"
 #include "mixer_ui/group_panel.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
@@ -12,13 +12,13 @@ void showSlot(LWControl *list, MixerInstance *instance, MixerSlot *slot, LWContr
   if (!instance || !slot || !block)
     return;
   if (list && list == instance->mixerControls[kMixList])
-    enableWithSelection(kMixerTab, instance);
+    enableWithSelection(Tab::Mixer, instance);
   else if (list && list == instance->groupControls[kMixList])
     enableGroupSlotControls(instance);
   resetSetKeyNotice(instance);
   bool blending = slot->blend() != MixerSlot::kBlendOff;
   setControlInt(block[kMixIntensity], percentOf(slot->value()));
-  setControlInt(block[kMixMode], slot->mode());
+  setControlInt(block[kMixMode], static_cast<int>(slot->mode()));
   setControlInt(block[kMixTextureMask], slot->maskTexture() ? 1 : 0);
   showDriverItem(block[kMixDriver], slot);
   setControlInt(block[kMixChannel], channelIndex(slot));

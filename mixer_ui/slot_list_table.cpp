@@ -14,9 +14,9 @@ const int columnCount = 4;
 // "E" for a keyframes slot with its key envelope, "D" for a driven-key slot
 // with its driven envelope: the envelope the slot's mode reads.
 const char *envelopeMark(const MixerSlot *slot) {
-  if (slot->mode() == 0 && slot->envelope(0))
+  if (slot->mode() == SlotSource::Keyframes && slot->envelope(SlotSource::Keyframes))
     return "E";
-  if (slot->mode() == 1 && slot->envelope(1))
+  if (slot->mode() == SlotSource::DrivenKey && slot->envelope(SlotSource::DrivenKey))
     return "D";
   return "";
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "model/mixer_codes.h"
 #include "model/mixer_records.h"
 #include "model/selection_node.h"
 #include "model/text_string.h"
@@ -97,8 +98,7 @@ public:
   SelectionNode *slotSelection = nullptr;
   int loopSequence = 0;
   Effector *currentEffector = nullptr;
-  // 0 sequence, 1 effectors, 2 mixer, 3 common.
-  int currentTab = 0;
+  Tab currentTab = Tab::Sequence;
   Effector *effectors = nullptr;
   // Not null while the main panel is open.
   LWPanelID panel = nullptr;
@@ -109,8 +109,7 @@ public:
   int timeWeightMap = 0;
   MorphKey *currentKey = nullptr;
   MixerSlot *currentSlot = nullptr;
-  // Sequence interpolation code: 0 none, 1 linear, 3 catmull-rom, 4 b-spline, 5 TCB.
-  int interpolation = 3;
+  Interpolation interpolation = Interpolation::CatmullRom;
   double currentFrame = 0.0;
   MorphKey *keys = nullptr;
   MixerSlot *slots = nullptr;

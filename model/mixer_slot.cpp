@@ -1,13 +1,9 @@
 #include "model/mixer_slot.h"
 
+#include "host/envelopes.h"
 #include "host/services.h"
 
 namespace {
-
-void destroyEnvelope(LWEnvelopeID envelope) {
-  if (envelope && g_host.envelopeFuncs && g_host.envelopeFuncs->destroy)
-    g_host.envelopeFuncs->destroy(envelope);
-}
 
 void destroyTexture(LWTextureID texture) {
   if (texture && g_host.textureFuncs && g_host.textureFuncs->destroy)
@@ -19,35 +15,48 @@ void destroyTexture(LWTextureID texture) {
 MixerSlot::MixerSlot()
     : keyValue_(1.0), drivenValue_(1.0), driverItem_(LWITEM_NULL), blend_(kBlendOff),
       drivenEnvelope_(nullptr), keyEnvelope_(nullptr), driverChannel_(nullptr),
-      maskTexture_(nullptr), mode_(0) {}
+      maskTexture_(nullptr), mode_(SlotSource::Keyframes) {}
 
 MixerSlot::~MixerSlot() {
   destroyTexture(maskTexture_);
-  destroyEnvelope(drivenEnvelope_);
-  destroyEnvelope(keyEnvelope_);
+  envelopes::destroy(drivenEnvelope_);
+  envelopes::destroy(keyEnvelope_);
 }
 
-LWEnvelopeID MixerSlot::envelope(int index) const {
-  if (index == 0)
+LWEnvelopeID MixerSlot::envelope(SlotSource source) const {
+  switch (source) {
+  case SlotSource::Keyframes:
     return keyEnvelope_;
-  if (index == 1)
+  case SlotSource::DrivenKey:
     return drivenEnvelope_;
-  return nullptr;
+  default:
+    return nullptr;
+  }
 }
 
-void MixerSlot::setEnvelope(LWEnvelopeID curve, int index) {
-  if (index == 0)
+void MixerSlot::setEnvelope(LWEnvelopeID curve, SlotSource source) {
+  switch (source) {
+  case SlotSource::Keyframes:
     keyEnvelope_ = curve;
-  else if (index == 1)
+    return;
+  case SlotSource::DrivenKey:
     drivenEnvelope_ = curve;
+    return;
+  default:
+    return;
+  }
 }
 
-int MixerSlot::mode() const {
+SlotSource MixerSlot::mode() const {
   return mode_;
 }
 
-void MixerSlot::setMode(int shown) {
+void MixerSlot::setMode(SlotSource shown) {
   mode_ = shown;
+}
+
+SlotSource MixerSlot::keyedSource() const {
+  return mode_ == SlotSource::DrivenKey ? SlotSource::DrivenKey : SlotSource::Keyframes;
 }
 
 LWTextureID MixerSlot::maskTexture() const {

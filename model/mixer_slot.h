@@ -13,6 +13,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "model/mixer_codes.h"
 #include "model/morph_key.h"
 
 class MixerSlot : public MorphKey {
@@ -23,14 +24,17 @@ public:
   MixerSlot();
   ~MixerSlot() override;
 
-  // Index 0: the keyframe envelope; 1: the driven-key envelope; others: none.
-  LWEnvelopeID envelope(int index) const;
-  // Index 0 or 1 as above, other indices change nothing. The slot takes ownership.
-  void setEnvelope(LWEnvelopeID curve, int index);
+  // The keyframe or the driven-key envelope; null for any other code.
+  LWEnvelopeID envelope(SlotSource source) const;
+  // As above; any other code changes nothing. The slot takes ownership.
+  void setEnvelope(LWEnvelopeID curve, SlotSource source);
 
-  // Which value shows while blending is off: 0 keyframes, 1 driven key.
-  int mode() const;
-  void setMode(int shown);
+  // Which value shows while blending is off.
+  SlotSource mode() const;
+  void setMode(SlotSource shown);
+  // The envelope "set key" and "show envelope" work on: the driven-key one in driven-key mode,
+  // the keyframe one in every other mode.
+  SlotSource keyedSource() const;
 
   LWTextureID maskTexture() const;
   // The slot takes ownership.
@@ -70,7 +74,6 @@ public:
   void setDrivenValue(double amount);
 
   // Recomputes keyValue, drivenValue and value for the time (seconds).
-  // Defined with the per-frame update.
   void updateValue(double time);
 
   MixerSlot *nextSlot() const;
@@ -95,5 +98,5 @@ private:
   LWEnvelopeID keyEnvelope_;
   LWChannelID driverChannel_;
   LWTextureID maskTexture_;
-  int mode_;
+  SlotSource mode_;
 };

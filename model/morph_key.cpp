@@ -2,7 +2,7 @@
 
 #include "model/clamp_unit.h"
 
-MorphKey::MorphKey() : value_(1.0), frame_(kHeadFrame), interpolation_(3) {}
+MorphKey::MorphKey() : value_(1.0), frame_(kHeadFrame), interpolation_(Interpolation::CatmullRom) {}
 
 MorphKey::~MorphKey() = default;
 
@@ -38,11 +38,11 @@ void MorphKey::setFrame(double keyFrame) {
   frame_ = keyFrame;
 }
 
-int MorphKey::interpolation() const {
+Interpolation MorphKey::interpolation() const {
   return interpolation_;
 }
 
-void MorphKey::setInterpolation(int code) {
+void MorphKey::setInterpolation(Interpolation code) {
   interpolation_ = code;
 }
 

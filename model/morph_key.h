@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/list_node.h"
+#include "model/mixer_codes.h"
 #include "model/text_string.h"
 #include "model/vec3.h"
 
@@ -27,8 +28,8 @@ public:
   void setMorphName(const char *text);
   double frame() const;
   void setFrame(double keyFrame);
-  int interpolation() const;
-  void setInterpolation(int code);
+  Interpolation interpolation() const;
+  void setInterpolation(Interpolation code);
 
   // The name starts with "G:": the key or slot stands for a group.
   bool isGroupRef() const;
@@ -53,5 +54,5 @@ private:
   Vec3 tcb_;
   TextString morphName_;
   double frame_;
-  int interpolation_;
+  Interpolation interpolation_;
 };

@@ -37,11 +37,11 @@ void showCurrentEffector(MixerInstance *instance) {
     setControlInt(eff[kEffFalloff], percentOf(effector->falloff()));
   }
   // Drawing a hidden tab's control would show it.
-  if (instance->currentTab == kEffectorsTab) {
+  if (instance->currentTab == Tab::Effectors) {
     if (effector)
-      enableWithSelection(kEffectorsTab, instance);
+      enableWithSelection(Tab::Effectors, instance);
     else
-      disableWithoutSelection(kEffectorsTab, instance);
+      disableWithoutSelection(Tab::Effectors, instance);
   }
   drawControl(eff[kEffList], DR_REFRESH);
   drawControl(eff[kEffCanvas], DR_REFRESH);

@@ -46,7 +46,7 @@ void drawFalloffCanvas(LWControlID id, void *userData, DrMode mode) {
   MixerInstance *instance = instanceFromUserData(userData);
   LWControl *canvas = static_cast<LWControl *>(id);
   if (!instance || !canvas || mode == DR_ERASE || !instance->currentEffector ||
-      instance->currentTab != kEffectorsTab || !instance->panel || !g_host.panelFuncs ||
+      instance->currentTab != Tab::Effectors || !instance->panel || !g_host.panelFuncs ||
       !g_host.panelFuncs->drawFuncs || !g_host.panelFuncs->drawFuncs->drawRGBPixel)
     return;
   int x0 = controlAttribute(canvas, CTL_HOTX);

@@ -9,18 +9,20 @@
 
 namespace {
 
-const int codes[] = {0, 1, 3, 4, 5};
+// The entries of the pop-up, in order.
+const Interpolation codes[] = {Interpolation::PerKey, Interpolation::Linear,
+                               Interpolation::CatmullRom, Interpolation::BSpline,
+                               Interpolation::Tcb};
 const int entryCount = 5;
-const int tcbCode = 5;
 
 } // namespace
 
-int interpolationCode(int entry) {
-  return entry >= 0 && entry < entryCount ? codes[entry] : 0;
+Interpolation interpolationCode(int entry) {
+  return entry >= 0 && entry < entryCount ? codes[entry] : Interpolation::PerKey;
 }
 
-// A code no entry stands for (2) shows as "none".
-int interpolationEntry(int code) {
+// A code no entry stands for (NoCurve) shows as "none".
+int interpolationEntry(Interpolation code) {
   for (int entry = 0; entry < entryCount; ++entry)
     if (codes[entry] == code)
       return entry;
@@ -34,7 +36,7 @@ void onInterpolationChanged(LWControlID id, void *userData) {
   LWControl *tcb = instance->seqControls[kSeqTcb];
   drawControl(tcb, DR_GHOST);
   instance->interpolation = interpolationCode(controlInt(static_cast<LWControl *>(id)));
-  if (instance->interpolation == tcbCode && instance->currentKey)
+  if (instance->interpolation == Interpolation::Tcb && instance->currentKey)
     drawControl(tcb, DR_RENDER);
   // The "Morph List" shows three columns, or six with TCB.
   if (instance->panel && g_host.panelFuncs)

@@ -12,7 +12,6 @@
 
 namespace {
 
-const int blockVersion = 2257;
 const int panelWidth = 270;
 const int panelHeight = 600;
 const char *textureClientTitle = "KovaTexture";
@@ -24,7 +23,7 @@ TextString panelTitle(const MixerInstance *instance) {
   title.append(" (");
   title.append(instance->objectName ? instance->objectName : "");
   title.append(") ver:");
-  title.append(TextString(blockVersion));
+  title.append(TextString(kBlockVersion));
   return title;
 }
 
@@ -62,14 +61,14 @@ LWError kovaOptions(LWInstance handle) {
   setPanelPointer(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onPanelClose));
   setPanelPointer(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
   layoutMainPanel(instance);
-  setControlInt(instance->topControls[kTabRow], instance->currentTab);
+  setControlInt(instance->topControls[kTabRow], static_cast<int>(instance->currentTab));
   showTab(instance, instance->currentTab);
   g_host.panelFuncs->open(panel, 0);
   setPanelValue(panel, PAN_H, panelHeight);
   setPanelValue(panel, PAN_W, panelWidth);
   g_host.panelFuncs->draw(panel, DR_REFRESH);
   showTab(instance, instance->currentTab);
-  for (int tab = kSequenceTab; tab <= kMixerTab; ++tab)
+  for (Tab tab : kTabs)
     disableWithoutSelection(tab, instance);
   subscribeTextureClient(instance);
   return nullptr;

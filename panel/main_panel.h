@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "model/mixer_codes.h"
 
 class MixerInstance;
 
@@ -59,8 +60,6 @@ enum MixerControl {
 };
 enum CommonControl { kComName = 0, kComHelp, kComSliderMin, kComSliderMax, kComControlCount };
 
-enum Tab { kSequenceTab = 0, kEffectorsTab = 1, kMixerTab = 2, kCommonTab = 3 };
-
 // Building (the host's options callback is kovaOptions).
 void buildMainPanelControls(LWPanelID panel, MixerInstance *instance);
 void layoutMainPanel(MixerInstance *instance);
@@ -70,10 +69,10 @@ void layoutMixerTab(LWControl **controls, int top);
 
 // Tabs and enabling rules.
 void onTabChanged(LWControlID control, void *userData);
-void showTab(MixerInstance *instance, int tab);
-void setTabVisible(MixerInstance *instance, int tab, int visible);
-void disableWithoutSelection(int tab, MixerInstance *instance);
-void enableWithSelection(int tab, MixerInstance *instance);
+void showTab(MixerInstance *instance, Tab tab);
+void setTabVisible(MixerInstance *instance, Tab tab, int visible);
+void disableWithoutSelection(Tab tab, MixerInstance *instance);
+void enableWithSelection(Tab tab, MixerInstance *instance);
 
 // The shared value handler of most value controls.
 void onValueChanged(LWControlID control, void *userData);

@@ -24,10 +24,10 @@ void onMorphListEvent(LWControlID id, void *userData) {
     instance->keySelection->toggle(clicked);
   if (clicked) {
     showCurrentKey(instance);
-    enableWithSelection(kSequenceTab, instance);
+    enableWithSelection(Tab::Sequence, instance);
   } else {
     // A click past the last key leaves no key to edit.
-    disableWithoutSelection(kSequenceTab, instance);
+    disableWithoutSelection(Tab::Sequence, instance);
   }
   redrawSheet(instance);
 }

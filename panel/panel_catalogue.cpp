@@ -17,7 +17,7 @@ namespace {
 
 const char *tabNames[] = {"sequence", "effectors", "mixer", "common", nullptr};
 const char *interpolationNames[] = {"none", "linear", "catmull-rom", "b-spline", "TCB", nullptr};
-const char *helpLines[] = {"keyboard shotcuts:",
+const char *helpLines[] = {"keyboard shortcuts:",
                            "c - copy selection",
                            "v - paste after selected",
                            "del - delete",

@@ -18,7 +18,7 @@ MorphKey *keyAt(MixerInstance *instance, int row) {
 }
 
 bool tcbColumns(const MixerInstance *instance) {
-  return instance->interpolation == 5;
+  return instance->interpolation == Interpolation::Tcb;
 }
 
 } // namespace

@@ -34,7 +34,7 @@ void onSequenceAddMorph(LWControlID id, void *userData) {
   // The fields show the new key, not the one selected before it.
   showCurrentKey(instance);
   drawControl(instance->seqControls[kSeqMorphList], DR_REFRESH);
-  enableWithSelection(kSequenceTab, instance);
+  enableWithSelection(Tab::Sequence, instance);
   requestInstanceUpdate(instance);
   redrawSheet(instance);
 }

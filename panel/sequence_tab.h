@@ -20,8 +20,8 @@ bool applySequenceRow(MixerInstance *instance, LWControl *control);
 
 // The interpolation pop-up's entries: 0 none, 1 linear, 2 catmull-rom,
 // 3 b-spline, 4 TCB; codes 0, 1, 3, 4, 5.
-int interpolationCode(int entry);
-int interpolationEntry(int code);
+Interpolation interpolationCode(int entry);
+int interpolationEntry(Interpolation code);
 
 // A key's row counts from 0 after the list head; -1 for none.
 int rowOfKey(const MixerInstance *instance, const MorphKey *key);

@@ -7,15 +7,15 @@
 
 namespace {
 
-LWControl **tabControls(MixerInstance *instance, int tab) {
+LWControl **tabControls(MixerInstance *instance, Tab tab) {
   switch (tab) {
-  case kSequenceTab:
+  case Tab::Sequence:
     return instance->seqControls;
-  case kEffectorsTab:
+  case Tab::Effectors:
     return instance->effControls;
-  case kMixerTab:
+  case Tab::Mixer:
     return instance->mixerControls;
-  case kCommonTab:
+  case Tab::Common:
     return instance->commonControls;
   default:
     return nullptr;
@@ -45,7 +45,7 @@ template <int N> int countOf(const int (&)[N]) {
 void enableMixer(MixerInstance *in) {
   LWControl **c = in->mixerControls;
   drawAll(c, mixerAlwaysWithSlot, countOf(mixerAlwaysWithSlot), DR_RENDER);
-  DrMode driven = in->currentSlot->mode() == 1 ? DR_RENDER : DR_GHOST;
+  DrMode driven = in->currentSlot->mode() == SlotSource::DrivenKey ? DR_RENDER : DR_GHOST;
   drawControl(c[kMixDriver], driven);
   drawControl(c[kMixChannel], driven);
   drawControl(c[kMixBlend],
@@ -54,7 +54,7 @@ void enableMixer(MixerInstance *in) {
 
 } // namespace
 
-void setTabVisible(MixerInstance *instance, int tab, int visible) {
+void setTabVisible(MixerInstance *instance, Tab tab, int visible) {
   if (!instance)
     return;
   LWControl **controls = tabControls(instance, tab);
@@ -62,20 +62,20 @@ void setTabVisible(MixerInstance *instance, int tab, int visible) {
     drawControl(controls[i], visible ? DR_RENDER : DR_ERASE);
 }
 
-void showTab(MixerInstance *instance, int tab) {
-  if (!instance || tab < kSequenceTab || tab > kCommonTab)
+void showTab(MixerInstance *instance, Tab tab) {
+  if (!instance || !tabControls(instance, tab))
     return;
-  for (int other = kSequenceTab; other <= kCommonTab; ++other)
+  for (Tab other : kTabs)
     if (other != tab)
       setTabVisible(instance, other, 0);
   setTabVisible(instance, tab, 1);
-  if (tab != kMixerTab)
+  if (tab != Tab::Mixer)
     closeGroupPanel(instance);
-  if (tab != kCommonTab) {
+  if (tab != Tab::Common) {
     disableWithoutSelection(tab, instance);
     enableWithSelection(tab, instance);
   }
-  if (tab == kSequenceTab || tab == kMixerTab)
+  if (tab == Tab::Sequence || tab == Tab::Mixer)
     redrawSheet(instance);
 }
 
@@ -83,31 +83,31 @@ void onTabChanged(LWControlID control, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
   if (!instance)
     return;
-  instance->currentTab = controlInt(static_cast<LWControl *>(control));
+  instance->currentTab = Tab(controlInt(static_cast<LWControl *>(control)));
   showTab(instance, instance->currentTab);
 }
 
-void disableWithoutSelection(int tab, MixerInstance *instance) {
+void disableWithoutSelection(Tab tab, MixerInstance *instance) {
   if (!instance)
     return;
-  if (tab == kSequenceTab && !instance->currentKey)
+  if (tab == Tab::Sequence && !instance->currentKey)
     drawAll(instance->seqControls, sequenceBound, countOf(sequenceBound), DR_GHOST);
-  else if (tab == kEffectorsTab && !instance->currentEffector)
+  else if (tab == Tab::Effectors && !instance->currentEffector)
     drawAll(instance->effControls, effectorBound, countOf(effectorBound), DR_GHOST);
-  else if (tab == kMixerTab && !instance->currentSlot)
+  else if (tab == Tab::Mixer && !instance->currentSlot)
     drawAll(instance->mixerControls, mixerBound, countOf(mixerBound), DR_GHOST);
 }
 
-void enableWithSelection(int tab, MixerInstance *instance) {
+void enableWithSelection(Tab tab, MixerInstance *instance) {
   if (!instance)
     return;
-  if (tab == kSequenceTab && instance->currentKey) {
+  if (tab == Tab::Sequence && instance->currentKey) {
     drawAll(instance->seqControls, sequenceBound, 3, DR_RENDER);
     drawControl(instance->seqControls[kSeqTcb],
-                instance->interpolation == 5 ? DR_RENDER : DR_GHOST);
-  } else if (tab == kEffectorsTab && instance->currentEffector) {
+                instance->interpolation == Interpolation::Tcb ? DR_RENDER : DR_GHOST);
+  } else if (tab == Tab::Effectors && instance->currentEffector) {
     drawAll(instance->effControls, effectorBound, countOf(effectorBound), DR_RENDER);
-  } else if (tab == kMixerTab && instance->currentSlot) {
+  } else if (tab == Tab::Mixer && instance->currentSlot) {
     enableMixer(instance);
   }
 }

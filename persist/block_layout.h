@@ -2,8 +2,8 @@
 // number of items each record announces.
 #pragma once
 
-// The build number that versions the block; blocks of later builds are refused.
-const int kBlockVersion = 2257;
+#include "model/mixer_codes.h" // kBlockVersion
+
 const char *const kReleaseTag = "1.1";
 // A release tag that warns the artist that the block may not load cleanly.
 const char *const kBetaTag = "beta";

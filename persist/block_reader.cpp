@@ -1,8 +1,10 @@
+// Reading a saved block item by item, each in its record, keeping the first failure.
 #include "persist/block_reader.h"
 
 #include <stdint.h>
 
-BlockReader::BlockReader(const LWLoadState *state) : state_(state), remaining_(0) {}
+BlockReader::BlockReader(const LWLoadState *state)
+    : state_(state), remaining_(0), status_(BlockStatus::Ok) {}
 
 BlockReader::~BlockReader() {}
 
@@ -33,23 +35,30 @@ bool BlockReader::takeItem() {
   return true;
 }
 
+bool BlockReader::readRawFloats(float *values, int count) {
+  if (state_ && state_->readFP && state_->readFP(state_->readData, values, count) == count)
+    return true;
+  fail(BlockStatus::ItemUnreadable);
+  return false;
+}
+
 int BlockReader::readInt() {
   int value = 0;
-  if (takeItem())
-    readRawInt(&value);
+  if (takeItem() && !readRawInt(&value))
+    fail(BlockStatus::ItemUnreadable);
   return value;
 }
 
 double BlockReader::readFloat() {
   float value = 0.0f;
-  if (!takeItem() || !state_ || !state_->readFP || state_->readFP(state_->readData, &value, 1) != 1)
+  if (!takeItem() || !readRawFloats(&value, 1))
     return 0.0;
   return value;
 }
 
 Vec3 BlockReader::readVector() {
   float values[3] = {0.0f, 0.0f, 0.0f};
-  if (!takeItem() || !state_ || !state_->readFP || state_->readFP(state_->readData, values, 3) != 3)
+  if (!takeItem() || !readRawFloats(values, 3))
     return Vec3();
   return Vec3(values[0], values[1], values[2]);
 }
@@ -60,9 +69,14 @@ Vec3 BlockReader::readVector() {
 void BlockReader::readText(TextString &text) {
   char buffer[kTextLimit + 2];
   int length = -1;
-  if (takeItem() && state_ && state_->readStr)
+  if (!takeItem()) {
+    text.assignInt(0);
+    return;
+  }
+  if (state_ && state_->readStr)
     length = state_->readStr(state_->readData, buffer, kTextLimit + 1);
   if (length < 0) {
+    fail(BlockStatus::ItemUnreadable);
     text.assignInt(0);
     return;
   }
@@ -82,4 +96,13 @@ int BlockReader::readListCount() {
 
 const LWLoadState *BlockReader::state() const {
   return state_;
+}
+
+BlockStatus BlockReader::status() const {
+  return status_;
+}
+
+void BlockReader::fail(BlockStatus failure) {
+  if (status_ == BlockStatus::Ok)
+    status_ = failure;
 }

@@ -10,6 +10,17 @@
 #include "model/text_string.h"
 #include "model/vec3.h"
 
+// What went wrong first while a block was read. A record's items beyond its count, and a block
+// that ends between records, are no failure: older blocks hold fewer of them.
+enum class BlockStatus {
+  Ok,
+  // An item the record announced could not be read: the data ended inside the record, or holds
+  // another kind of item there. The item took its fixed value.
+  ItemUnreadable,
+  // The host could not load an envelope's or a texture's data; the slot is left without it.
+  AttachmentUnreadable
+};
+
 class BlockReader {
 public:
   // The characters one text item may hold; longer texts are cut.
@@ -40,11 +51,19 @@ public:
   // For the host's envelope and texture loads, which read their own data.
   const LWLoadState *state() const;
 
+  // The first failure met so far; Ok while there is none.
+  BlockStatus status() const;
+  // Keeps the failure unless an earlier one is kept already.
+  void fail(BlockStatus failure);
+
 private:
   // Uses up one item of the record; false when none is left.
   bool takeItem();
   bool readRawInt(int *value);
+  // Reads count floats of one item; a failure is kept.
+  bool readRawFloats(float *values, int count);
 
   const LWLoadState *state_;
   int remaining_;
+  BlockStatus status_;
 };

@@ -55,6 +55,16 @@ void writeHeader(BlockWriter &out, const MixerInstance *instance) {
   out.writeInt(instance->beforeBones);
 }
 
+// The instance keeps what was read; the artist learns that the rest was lost. Load itself still
+// succeeds, so the host keeps the item and the part of the mix that was read.
+void reportDamage(BlockStatus status) {
+  if (status == BlockStatus::ItemUnreadable)
+    showWarning("Kova: the saved state is damaged", "only what could be read was loaded");
+  else if (status == BlockStatus::AttachmentUnreadable)
+    showWarning("Kova: an envelope of the saved state could not be read",
+                "its slot was loaded without it");
+}
+
 } // namespace
 
 LWError kovaLoad(LWInstance handle, const LWLoadState *state) {
@@ -76,6 +86,7 @@ LWError kovaLoad(LWInstance handle, const LWLoadState *state) {
     readSlotList(in, instance, instance->slots);
   if (sections >= 4)
     readGroups(in, instance);
+  reportDamage(in.status());
   return nullptr;
 }
 

@@ -1,3 +1,4 @@
+#include "persist/block_codes.h"
 #include "persist/block_layout.h"
 #include "persist/block_reader.h"
 #include "persist/block_sections.h"
@@ -12,7 +13,7 @@ namespace {
 
 void readKey(BlockReader &in, MorphKey *key) {
   key->setFrame(in.readFloat());
-  key->setInterpolation(in.readInt());
+  key->setInterpolation(readCode<Interpolation>(in));
   TextString name;
   in.readText(name);
   key->setMorphName(name.c_str());
@@ -24,7 +25,7 @@ void readKey(BlockReader &in, MorphKey *key) {
 void writeKey(BlockWriter &out, const MorphKey *key) {
   out.writeInt(kKeyItems);
   out.writeFloat(key->frame());
-  out.writeInt(key->interpolation());
+  writeCode(out, key->interpolation());
   out.writeText(key->morphName());
   out.writeFloat(key->value());
   out.writeVector(key->tcb());
@@ -34,7 +35,7 @@ void writeKey(BlockWriter &out, const MorphKey *key) {
 
 void readSequence(BlockReader &in, MixerInstance *instance) {
   in.beginRecord();
-  instance->interpolation = in.readInt();
+  instance->interpolation = readCode<Interpolation>(in);
   instance->loopSequence = in.readInt();
   TextString mapName;
   in.readText(mapName);
@@ -50,7 +51,7 @@ void readSequence(BlockReader &in, MixerInstance *instance) {
 
 void writeSequence(BlockWriter &out, const MixerInstance *instance) {
   out.writeInt(kSequenceItems);
-  out.writeInt(instance->interpolation);
+  writeCode(out, instance->interpolation);
   out.writeInt(instance->loopSequence);
   out.writeText(chosenWeightMapName(instance));
   out.writeInt(instance->timeOffset);

@@ -1,21 +1,23 @@
 #include "persist/slot_attachments.h"
 
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
 #include "persist/block_reader.h"
 #include "persist/block_writer.h"
 #include "persist/mask_texture.h"
 
-void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot, int kind) {
-  if (!in.readInt() || !g_host.envelopeFuncs)
+void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot, SlotSource kind) {
+  if (!in.readInt())
     return;
   LWEnvelopeID envelope = makeEnvelope(instance, kind, slot->morphName());
   if (!envelope)
     return;
-  if (g_host.envelopeFuncs->load(envelope, in.state())) {
-    g_host.envelopeFuncs->destroy(envelope);
+  if (!envelopes::load(envelope, in.state())) {
+    in.fail(BlockStatus::AttachmentUnreadable);
+    envelopes::destroy(envelope);
     return;
   }
   slot->setEnvelope(envelope, kind);
@@ -23,14 +25,14 @@ void readSlotEnvelope(BlockReader &in, MixerInstance *instance, MixerSlot *slot,
 
 // Without the host's envelope functions the data cannot be written, so the
 // flag says there is none.
-void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, int kind) {
+void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, SlotSource kind) {
   LWEnvelopeID envelope = slot->envelope(kind);
-  if (!envelope || !g_host.envelopeFuncs) {
+  if (!envelope || !envelopes::available()) {
     out.writeInt(0);
     return;
   }
   out.writeInt(1);
-  g_host.envelopeFuncs->save(envelope, out.state());
+  envelopes::save(envelope, out.state());
 }
 
 void readSlotTexture(BlockReader &in, MixerInstance *instance, MixerSlot *slot) {

@@ -1,6 +1,7 @@
-#include "deform/slot_envelopes.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
+#include "persist/block_codes.h"
 #include "persist/block_layout.h"
 #include "persist/block_reader.h"
 #include "persist/block_sections.h"
@@ -16,14 +17,14 @@ void readSlot(BlockReader &in, MixerInstance *instance, MixerSlot *slot) {
   TextString text;
   in.readText(text);
   slot->setMorphName(text.c_str());
-  slot->setMode(in.readInt());
+  slot->setMode(readCode<SlotSource>(in));
   in.readText(text);
   slot->setChannelGroupName(text.c_str());
   in.readText(text);
   slot->setChannelName(text.c_str());
   slot->setBlend(in.readFloat());
-  readSlotEnvelope(in, instance, slot, keyframeEnvelope);
-  readSlotEnvelope(in, instance, slot, drivenEnvelope);
+  readSlotEnvelope(in, instance, slot, SlotSource::Keyframes);
+  readSlotEnvelope(in, instance, slot, SlotSource::DrivenKey);
   readSlotTexture(in, instance, slot);
   bindSavedDriver(slot, in.readItem());
 }
@@ -32,11 +33,11 @@ void writeSlot(BlockWriter &out, const MixerSlot *slot) {
   out.writeInt(kSlotItems);
   out.writeFloat(slot->value());
   out.writeText(slot->morphName());
-  out.writeInt(slot->mode());
+  writeCode(out, slot->mode());
   writeDriverNames(out, slot);
   out.writeFloat(slot->blendOn() != 0.0 ? slot->blendAmount() : MixerSlot::kBlendOff);
-  writeSlotEnvelope(out, slot, keyframeEnvelope);
-  writeSlotEnvelope(out, slot, drivenEnvelope);
+  writeSlotEnvelope(out, slot, SlotSource::Keyframes);
+  writeSlotEnvelope(out, slot, SlotSource::DrivenKey);
   writeSlotTexture(out, slot);
   out.writeItem(slot->driverItem());
 }

@@ -1,22 +1,24 @@
 #include "persist/slot_copy.h"
 
-#include "deform/slot_envelopes.h"
+#include "host/envelopes.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
+#include "model/slot_envelopes.h"
 #include "persist/list_tail.h"
 #include "persist/mask_texture.h"
 
 namespace {
 
-void copyEnvelope(const MixerSlot *source, MixerSlot *copy, MixerInstance *destination, int kind) {
+void copyEnvelope(const MixerSlot *source, MixerSlot *copy, MixerInstance *destination,
+                  SlotSource kind) {
   LWEnvelopeID original = source->envelope(kind);
-  if (!original || !g_host.envelopeFuncs)
+  if (!original)
     return;
   LWEnvelopeID envelope = makeEnvelope(destination, kind, copy->morphName());
   if (!envelope)
     return;
-  g_host.envelopeFuncs->copy(envelope, original);
+  envelopes::copy(envelope, original);
   copy->setEnvelope(envelope, kind);
 }
 
@@ -37,8 +39,8 @@ void copySlot(const MixerSlot *source, MixerSlot *copy, MixerInstance *destinati
   copy->setChannelGroupName(source->channelGroupName());
   copy->setChannelName(source->channelName());
   copy->setBlend(source->blendOn() != 0.0 ? source->blendAmount() : MixerSlot::kBlendOff);
-  copyEnvelope(source, copy, destination, keyframeEnvelope);
-  copyEnvelope(source, copy, destination, drivenEnvelope);
+  copyEnvelope(source, copy, destination, SlotSource::Keyframes);
+  copyEnvelope(source, copy, destination, SlotSource::DrivenKey);
   copyMask(source, copy, destination);
   // A channel found by name can have no item; it drives the slot all the same.
   copy->setDriver(source->driverChannel(), source->driverItem());

@@ -1,6 +1,6 @@
 #include "persist/slot_driver.h"
 
-#include "deform/drivers.h"
+#include "host/channels.h"
 #include "host/services.h"
 #include "model/mixer_slot.h"
 #include "persist/block_writer.h"
@@ -8,16 +8,12 @@
 void writeDriverNames(BlockWriter &out, const MixerSlot *slot) {
   const char *groupName = slot->channelGroupName();
   const char *channelName = slot->channelName();
-  LWChannelID channel = slot->driverChannel();
-  LWChannelInfo *info = g_host.channelInfo;
-  if (channel && info) {
-    LWChanGroupID group = info->channelParent(channel);
-    const char *currentGroup = group ? info->groupName(group) : nullptr;
-    const char *currentChannel = info->channelName(channel);
-    if (currentGroup && currentChannel) {
-      groupName = currentGroup;
-      channelName = currentChannel;
-    }
+  // The names the channel has now, when the host still knows them.
+  const char *currentGroup = channels::groupName(slot->driverChannel());
+  const char *currentChannel = channels::name(slot->driverChannel());
+  if (currentGroup && currentChannel) {
+    groupName = currentGroup;
+    channelName = currentChannel;
   }
   out.writeText(groupName);
   out.writeText(channelName);

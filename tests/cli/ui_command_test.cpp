@@ -235,4 +235,34 @@ TEST_F(UiCommand, AScriptIsReadWholeBeforeItRunsAndCanBeCheckedAlone) {
   EXPECT_NE(both.out.find("excludes"), std::string::npos) << both.out;
 }
 
+// A percentage typed as a whole number shows as typed in the lists and fields, both while typed
+// (kept as the nearest double: 0.29 * 100 is 28.999999999999996) and after a save and reload
+// (kept as a float: 0.7f * 100 is 69.9999988).
+TEST_F(UiCommand, TypedPercentagesShowAsTypedBeforeAndAfterASaveAndReload) {
+  const std::string typed = "tab \"sequence\"\n"
+                            "frame 0\nset \"Add Morph\" \"bulge\"\nset \"intensity\" 29\n"
+                            "frame 10\nset \"Add Morph\" \"wave\"\nset \"intensity\" 57\n"
+                            "frame 20\nset \"Add Morph\" \"lift\"\nset \"intensity\" -58\n"
+                            "frame 30\nset \"Add Morph\" \"bulge\"\nset \"intensity\" 70\n"
+                            "tab \"mixer\"\nset \"Add Morph\" \"wave\"\nset \"intensity\" 29\n";
+  const std::string shown = "tab \"sequence\"\n"
+                            "expect \"Morph List\" cell 0 2 \"29\"\n"
+                            "expect \"Morph List\" cell 1 2 \"57\"\n"
+                            "expect \"Morph List\" cell 2 2 \"-58\"\n"
+                            "expect \"Morph List\" cell 3 2 \"70\"\n"
+                            "row \"Morph List\" 3\n"
+                            "expect \"intensity\" value 70\n"
+                            "tab \"mixer\"\n"
+                            "expect \"Morph Mixer List\" cell 0 1 \"29\"\n"
+                            "row \"Morph Mixer List\" 0\n"
+                            "expect \"intensity\" value 29\n";
+  HostRun first =
+      kovaHost("ui '" + example() + "' --fresh --script '" + write("typed.ui", typed + shown) +
+               "' --save '" + (dir / "typed.json").string() + "'");
+  ASSERT_EQ(first.status, 0) << first.out;
+  HostRun reloaded = kovaHost("ui '" + (dir / "typed.json").string() + "' --script '" +
+                              write("shown.ui", shown) + "'");
+  EXPECT_EQ(reloaded.status, 0) << reloaded.out;
+}
+
 } // namespace

@@ -146,12 +146,13 @@ protected:
     MorphKey *k = head->append();
     k->setFrame(frame);
     offsets.push_back(Vec3(x, 10 * x, 0));
-    k->setInterpolation(interpolation);
+    k->setInterpolation(Interpolation(interpolation));
     return k;
   }
-  double at(double t, int code) {
+  double at(double t, Interpolation code) {
     return sequenceDisplacement(head.get(), offsets.data(), t, code).x;
   }
+  double at(double t, int code) { return at(t, Interpolation(code)); }
 };
 
 TEST_F(Sequence, FindSpanAnswersTheLastKeyBelowTheFrame) {
@@ -201,32 +202,32 @@ TEST_F(Sequence, CodeNoneTakesTheCodeOfTheKeyEndingTheSpan) {
   key(0, 0, 1);
   key(10, 1, 1);
   key(20, 3, 2);
-  EXPECT_DOUBLE_EQ(at(5, interpolationNone), 0.5);
-  EXPECT_DOUBLE_EQ(at(15, interpolationNone), 0.0);
-  EXPECT_DOUBLE_EQ(at(25, interpolationNone), 3.0); // past the last key no curve is needed
+  EXPECT_DOUBLE_EQ(at(5, Interpolation::PerKey), 0.5);
+  EXPECT_DOUBLE_EQ(at(15, Interpolation::PerKey), 0.0);
+  EXPECT_DOUBLE_EQ(at(25, Interpolation::PerKey), 3.0); // past the last key no curve is needed
 }
 
 TEST_F(Sequence, BeforeTheFirstKeyRisesFromTheHeadAndAfterTheLastHolds) {
   key(10, 2);
   key(20, 4);
-  EXPECT_NEAR(at(0, interpolationLinear), 2 * 100000.0 / 100010.0, 1e-12);
-  EXPECT_DOUBLE_EQ(at(20, interpolationLinear), 4);
-  EXPECT_DOUBLE_EQ(at(1e9, interpolationCatmullRom), 4);
-  EXPECT_DOUBLE_EQ(at(-200000, interpolationLinear), 0);
-  EXPECT_DOUBLE_EQ(at(MorphKey::kHeadFrame, interpolationLinear), 0);
-  EXPECT_EQ(sequenceDisplacement(nullptr, nullptr, 15, interpolationLinear).x, 0.0);
+  EXPECT_NEAR(at(0, Interpolation::Linear), 2 * 100000.0 / 100010.0, 1e-12);
+  EXPECT_DOUBLE_EQ(at(20, Interpolation::Linear), 4);
+  EXPECT_DOUBLE_EQ(at(1e9, Interpolation::CatmullRom), 4);
+  EXPECT_DOUBLE_EQ(at(-200000, Interpolation::Linear), 0);
+  EXPECT_DOUBLE_EQ(at(MorphKey::kHeadFrame, Interpolation::Linear), 0);
+  EXPECT_EQ(sequenceDisplacement(nullptr, nullptr, 15, Interpolation::Linear).x, 0.0);
 }
 
 TEST_F(Sequence, AnEmptyListGivesTheHeadsZero) {
-  EXPECT_EQ(at(5, interpolationLinear), 0.0);
+  EXPECT_EQ(at(5, Interpolation::Linear), 0.0);
 }
 
 TEST_F(Sequence, KeyValuesScaleTheirOffsets) {
   key(0, 2)->setValue(1.5);
   key(10, 2)->setValue(-0.5);
-  EXPECT_DOUBLE_EQ(at(0, interpolationLinear), 3.0);
-  EXPECT_DOUBLE_EQ(at(5, interpolationLinear), 1.0);
-  EXPECT_DOUBLE_EQ(at(10, interpolationLinear), -1.0);
+  EXPECT_DOUBLE_EQ(at(0, Interpolation::Linear), 3.0);
+  EXPECT_DOUBLE_EQ(at(5, Interpolation::Linear), 1.0);
+  EXPECT_DOUBLE_EQ(at(10, Interpolation::Linear), -1.0);
 }
 
 // The span's start key gives the outgoing tangent, its end key the incoming.
@@ -235,8 +236,8 @@ TEST_F(Sequence, TcbTakesTheSpansOwnKeysInOrder) {
   key(10, 1)->setTcb(startKeyTcb.x, startKeyTcb.y, startKeyTcb.z);
   key(15, 3)->setTcb(endKeyTcb.x, endKeyTcb.y, endKeyTcb.z);
   key(35, 6);
-  EXPECT_NEAR(at(12.5, interpolationTcb), tcbAtHalf, 1e-12);
-  EXPECT_NEAR(at(11.25, interpolationTcb), tcbAtQuarter, 1e-12);
+  EXPECT_NEAR(at(12.5, Interpolation::Tcb), tcbAtHalf, 1e-12);
+  EXPECT_NEAR(at(11.25, Interpolation::Tcb), tcbAtQuarter, 1e-12);
 }
 
 TEST_F(Sequence, EvaluatingEarlierEqualsShiftingEveryFrameLater) {
@@ -251,7 +252,7 @@ TEST_F(Sequence, EvaluatingEarlierEqualsShiftingEveryFrameLater) {
   shifted->shiftFrames(delay);
   for (int code : {1, 3, 4, 5})
     for (double t : {-50.0, 0.0, 20.0, 35.0, 41.5, 47.0, 52.0, 69.0, 75.0, 100.0}) {
-      double late = sequenceDisplacement(shifted.get(), offsets.data(), t, code).x;
+      double late = sequenceDisplacement(shifted.get(), offsets.data(), t, Interpolation(code)).x;
       EXPECT_NEAR(at(t - delay, code), late, 1e-9) << "code " << code << " at " << t;
     }
 }

@@ -1,5 +1,6 @@
 // Driver channels found again by name, and world positions seen from the object.
-#include "deform/drivers.h"
+#include "deform/object_space.h"
+#include "model/slot_drivers.h"
 
 #include "deform_fixture.h"
 #include "model/mixer_records.h"

@@ -90,7 +90,7 @@ protected:
   void expectPlanEqualsWalkWithEveryCurve() {
     for (int code : {0, 1, 3, 4, 5}) {
       SCOPED_TRACE(code);
-      instance->interpolation = code;
+      instance->interpolation = Interpolation(code);
       expectPlanEqualsWalk();
     }
   }
@@ -102,7 +102,7 @@ protected:
     addKey("few", 9, 0.8);
     addKey("full", 14, 1.2);
     addKey("most", 20, -0.7);
-    instance->interpolation = 5;
+    instance->interpolation = Interpolation::Tcb;
   }
 };
 

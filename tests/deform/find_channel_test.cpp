@@ -1,5 +1,5 @@
 // Finding a driver channel by name in the host's channel tree, and its owner.
-#include "deform/drivers.h"
+#include "host/channels.h"
 
 #include "deform_fixture.h"
 #include "services/handles.h"

@@ -162,7 +162,7 @@ TEST_F(GroupPlanTest, KeysStandingForGroupsGiveTheWalksBits) {
   slot("G:a", 0.25);
   for (int code : {0, 1, 3, 4, 5}) {
     SCOPED_TRACE(code);
-    instance->interpolation = code;
+    instance->interpolation = Interpolation(code);
     expectPlanEqualsWalk({0, 7, 12, 40});
   }
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "deform_fixture.h"
 #include "host/callbacks.h"
 #include "host/services.h"
@@ -132,7 +132,7 @@ TEST_F(PointDisplacement, SequenceKeysMayNameGroupsToo) {
   group->addSlot(member);
   addKey("G:mouth", 0, 2.0);
   addKey("G:mouth", 10, 2.0);
-  instance->interpolation = 1;
+  instance->interpolation = Interpolation::Linear;
   newFrame(5);
   expectNear(displaced(1), Vec3(1, 1, 0));
 }
@@ -154,7 +154,7 @@ TEST_F(PointDisplacement, WithoutAnyGroupAGroupNameReadsItsOwnMap) {
   slotAt("G:lost", 0.5);
   addKey("G:lost", 0, 2.0);
   addKey("G:lost", 10, 2.0);
-  instance->interpolation = 1;
+  instance->interpolation = Interpolation::Linear;
   newFrame(5);
   expectNear(displaced(1), Vec3(1, 2.5, 0));
 }
@@ -236,7 +236,7 @@ protected:
     slotAt("up", 1.0);
     addKey("up", 0, 1.0);
     addKey("up", 10, 1.0);
-    instance->interpolation = 1;
+    instance->interpolation = Interpolation::Linear;
   }
 
   // An effector object at x with the given size; full intensity within half of it.

@@ -72,7 +72,7 @@ protected:
     addKey("<base>", 0, 1);
     addKey("up", 10, 1);
     addKey("up", 20, 3);
-    instance->interpolation = 1;
+    instance->interpolation = Interpolation::Linear;
   }
 
   // The sequence's z at the point for the frame.
@@ -105,9 +105,9 @@ TEST_F(SequenceAtPoint, ALoopEndingOnAWholeFrameDoesNotWrapThereAtAnyRate) {
 // With interpolation "none" a span takes the code of its end key; the span
 // after the key uses code 2 (nothing), so a frame read a hair late shows 0.
 TEST_F(SequenceAtPoint, AKeyIsShownOnItsOwnFrameAtAnyRate) {
-  instance->interpolation = 0;
-  key(1)->setInterpolation(1);
-  key(2)->setInterpolation(2);
+  instance->interpolation = Interpolation::PerKey;
+  key(1)->setInterpolation(Interpolation::Linear);
+  key(2)->setInterpolation(Interpolation::NoCurve);
   for (double fps : artistRates)
     for (int frame : {7, 28, 31, 61}) {
       key(1)->setFrame(frame);

@@ -1,5 +1,5 @@
 // A slot's value each frame: keyframes, driven keys, blends and the held value.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 
 #include <cmath>
 
@@ -35,7 +35,7 @@ TEST_F(SlotUpdate, BlendOffSelectsByModeAnyOtherBlendMixes) {
     slot.setKeyValue(0.2);
     slot.setDrivenValue(0.8);
     slot.setBlend(c.blend);
-    slot.setMode(c.mode);
+    slot.setMode(SlotSource(c.mode));
     slot.updateValue(0.0);
     EXPECT_DOUBLE_EQ(slot.value(), c.value) << "blend " << c.blend << " mode " << c.mode;
   }
@@ -69,7 +69,7 @@ TEST_F(SlotUpdate, ANewFrameLetsGoWhateverIsShown) {
 
 TEST_F(SlotUpdate, KeyframeEnvelopeIsReadAtTheTime) {
   MixerSlot *slot = addSlot("smile", 1.0);
-  slot->setEnvelope(envelopeWithKeys({{0.0, 0.0}, {1.0, 0.5}}), keyframeEnvelope);
+  slot->setEnvelope(envelopeWithKeys({{0.0, 0.0}, {1.0, 0.5}}), SlotSource::Keyframes);
   newFrame(16); // half a second
   EXPECT_DOUBLE_EQ(slot->keyValue(), 0.25);
   EXPECT_DOUBLE_EQ(slot->value(), 0.25);
@@ -92,8 +92,8 @@ protected:
   // A driven slot showing its driven value, whose curve is the identity.
   MixerSlot *drivenBy(simhost::Item &item, int channel, bool withItem = true) {
     MixerSlot *slot = addSlot("smile", 1.0);
-    slot->setEnvelope(envelopeWithKeys({{-10.0, -10.0}, {10.0, 10.0}}), drivenEnvelope);
-    slot->setMode(drivenEnvelope);
+    slot->setEnvelope(envelopeWithKeys({{-10.0, -10.0}, {10.0, 10.0}}), SlotSource::DrivenKey);
+    slot->setMode(SlotSource::DrivenKey);
     slot->setDriver(simhost::toHandle(item.channels[std::size_t(channel)]),
                     withItem ? idOf(item) : LWITEM_NULL);
     return slot;

@@ -60,7 +60,7 @@ TEST_P(ListNodeSwap, ListReadsTheSameBothWays) {
   EXPECT_EQ(readForwards(head), swap.expected);
   EXPECT_EQ(readBackwards(head), swap.expected);
   for (int position = 1; position <= 4; ++position)
-    taggedAt(head, position)->setEnvelope(nullptr, 0);
+    taggedAt(head, position)->setEnvelope(nullptr, SlotSource::Keyframes);
   delete head;
 }
 

@@ -23,9 +23,9 @@ TEST(MixerSlot, Defaults) {
   EXPECT_EQ(slot.keyValue(), 1.0);
   EXPECT_EQ(slot.drivenValue(), 1.0);
   EXPECT_EQ(slot.blend(), -1.0);
-  EXPECT_EQ(slot.mode(), 0);
-  EXPECT_EQ(slot.envelope(0), nullptr);
-  EXPECT_EQ(slot.envelope(1), nullptr);
+  EXPECT_EQ(slot.mode(), SlotSource::Keyframes);
+  EXPECT_EQ(slot.envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(slot.envelope(SlotSource::DrivenKey), nullptr);
   EXPECT_EQ(slot.maskTexture(), nullptr);
   EXPECT_EQ(slot.driverChannel(), nullptr);
   EXPECT_EQ(slot.driverItem(), LWITEM_NULL);
@@ -55,18 +55,18 @@ TEST(MixerSlot, EnvelopesByIndex) {
   MixerSlot slot;
   LWEnvelopeID keyed = reinterpret_cast<LWEnvelopeID>(std::uintptr_t{10});
   LWEnvelopeID driven = reinterpret_cast<LWEnvelopeID>(std::uintptr_t{11});
-  slot.setEnvelope(keyed, 2);
-  slot.setEnvelope(keyed, -1);
-  EXPECT_EQ(slot.envelope(0), nullptr);
-  EXPECT_EQ(slot.envelope(1), nullptr);
-  slot.setEnvelope(keyed, 0);
-  slot.setEnvelope(driven, 1);
-  EXPECT_EQ(slot.envelope(0), keyed);
-  EXPECT_EQ(slot.envelope(1), driven);
-  EXPECT_EQ(slot.envelope(2), nullptr);
+  slot.setEnvelope(keyed, SlotSource(2));
+  slot.setEnvelope(keyed, SlotSource(-1));
+  EXPECT_EQ(slot.envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(slot.envelope(SlotSource::DrivenKey), nullptr);
+  slot.setEnvelope(keyed, SlotSource::Keyframes);
+  slot.setEnvelope(driven, SlotSource::DrivenKey);
+  EXPECT_EQ(slot.envelope(SlotSource::Keyframes), keyed);
+  EXPECT_EQ(slot.envelope(SlotSource::DrivenKey), driven);
+  EXPECT_EQ(slot.envelope(SlotSource(2)), nullptr);
   // Given back before the slot dies, so no host is needed to destroy them.
-  slot.setEnvelope(nullptr, 0);
-  slot.setEnvelope(nullptr, 1);
+  slot.setEnvelope(nullptr, SlotSource::Keyframes);
+  slot.setEnvelope(nullptr, SlotSource::DrivenKey);
 }
 
 TEST(MixerSlot, RotationByAxisLetter) {
@@ -97,11 +97,11 @@ TEST_F(MixerSlotRelease, CloneCopiesTheMixFieldsButNoHostObjects) {
   source->setMorphName("smile");
   source->setValue(0.4);
   source->setDriver(channelHandle(7), itemHandle(0x20000000));
-  source->setMode(1);
+  source->setMode(SlotSource::DrivenKey);
   source->setChannelName("Position.X");
   source->setFrame(33.0);
-  source->setEnvelope(envelopeHandle(1), 0);
-  source->setEnvelope(envelopeHandle(2), 1);
+  source->setEnvelope(envelopeHandle(1), SlotSource::Keyframes);
+  source->setEnvelope(envelopeHandle(2), SlotSource::DrivenKey);
   source->setMaskTexture(textureHandle(3));
 
   MixerSlot *blendOff = head->cloneSlot(source);
@@ -116,9 +116,9 @@ TEST_F(MixerSlotRelease, CloneCopiesTheMixFieldsButNoHostObjects) {
   EXPECT_EQ(blended->value(), 0.4);
   EXPECT_EQ(blended->driverChannel(), channelHandle(7));
   EXPECT_EQ(blended->driverItem(), itemHandle(0x20000000));
-  EXPECT_EQ(blended->mode(), 1);
-  EXPECT_EQ(blended->envelope(0), nullptr);
-  EXPECT_EQ(blended->envelope(1), nullptr);
+  EXPECT_EQ(blended->mode(), SlotSource::DrivenKey);
+  EXPECT_EQ(blended->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(blended->envelope(SlotSource::DrivenKey), nullptr);
   EXPECT_EQ(blended->maskTexture(), nullptr);
   EXPECT_STREQ(blended->channelName(), "");
   EXPECT_EQ(blended->frame(), -100000.0);
@@ -130,21 +130,21 @@ TEST_F(MixerSlotRelease, CloneCopiesTheMixFieldsButNoHostObjects) {
 TEST_F(MixerSlotRelease, DestroyingAListReleasesTextureThenDrivenThenKeyEnvelope) {
   MixerSlot *head = new MixerSlot;
   MixerSlot *first = head->append();
-  first->setEnvelope(envelopeHandle(1), 0);
-  first->setEnvelope(envelopeHandle(2), 1);
+  first->setEnvelope(envelopeHandle(1), SlotSource::Keyframes);
+  first->setEnvelope(envelopeHandle(2), SlotSource::DrivenKey);
   first->setMaskTexture(textureHandle(3));
   head->append();
   MixerSlot *third = head->append();
-  third->setEnvelope(envelopeHandle(4), 0);
+  third->setEnvelope(envelopeHandle(4), SlotSource::Keyframes);
   delete head;
   EXPECT_EQ(released, (Released{"T3", "E2", "E1", "E4"}));
 }
 
 TEST_F(MixerSlotRelease, UnlinkAndDeleteReleasesOnlyThatSlot) {
   MixerSlot *head = new MixerSlot;
-  head->append()->setEnvelope(envelopeHandle(1), 0);
+  head->append()->setEnvelope(envelopeHandle(1), SlotSource::Keyframes);
   MixerSlot *second = head->append();
-  second->setEnvelope(envelopeHandle(2), 1);
+  second->setEnvelope(envelopeHandle(2), SlotSource::DrivenKey);
   second->unlinkAndDelete();
   EXPECT_EQ(released, (Released{"E2"}));
   delete head;
@@ -155,7 +155,7 @@ TEST_F(MixerSlotRelease, MissingHostTablesReleaseNothing) {
   g_host.envelopeFuncs = nullptr;
   g_host.textureFuncs = nullptr;
   MixerSlot *slot = new MixerSlot;
-  slot->setEnvelope(envelopeHandle(1), 0);
+  slot->setEnvelope(envelopeHandle(1), SlotSource::Keyframes);
   slot->setMaskTexture(textureHandle(2));
   delete slot;
   EXPECT_TRUE(released.empty());

@@ -125,7 +125,7 @@ TEST_F(MorphGroupRelease, DestroyingGroupsReleasesTheirMembersEnvelopes) {
   head->append();
   MorphGroup *group = head->append();
   MixerSlot *member = new MixerSlot;
-  member->setEnvelope(envelopeHandle(5), 0);
+  member->setEnvelope(envelopeHandle(5), SlotSource::Keyframes);
   member->setMaskTexture(textureHandle(6));
   group->addSlot(member);
   delete head;

@@ -29,7 +29,7 @@ TEST(MorphKey, Defaults) {
   EXPECT_EQ(key.tcb().z, 0.0);
   EXPECT_STREQ(key.morphName(), "");
   EXPECT_EQ(key.frame(), -100000.0);
-  EXPECT_EQ(key.interpolation(), 3);
+  EXPECT_EQ(key.interpolation(), Interpolation::CatmullRom);
 }
 
 TEST(MorphKey, TcbIsClampedPerComponent) {
@@ -102,7 +102,7 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFields) {
   MorphKey *head = new MorphKey;
   MorphKey source;
   source.setFrame(12.5);
-  source.setInterpolation(5);
+  source.setInterpolation(Interpolation::Tcb);
   source.setMorphName("smile");
   source.setValue(0.75);
   source.setTcb(0.5, -0.25, 1.0);
@@ -111,7 +111,7 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFields) {
   MorphKey *copy = head->cloneKey(&source);
   EXPECT_EQ(head->lastNode(), copy);
   EXPECT_EQ(copy->frame(), 12.5);
-  EXPECT_EQ(copy->interpolation(), 5);
+  EXPECT_EQ(copy->interpolation(), Interpolation::Tcb);
   EXPECT_STREQ(copy->morphName(), "smile");
   EXPECT_NE(copy->morphName(), source.morphName());
   EXPECT_EQ(copy->value(), 0.75);

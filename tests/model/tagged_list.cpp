@@ -21,7 +21,8 @@ MixerSlot *makeTaggedList(const std::vector<int> &tags) {
   for (int tag : tags) {
     MixerSlot *slot = head->append();
     slot->setValue(tag);
-    slot->setEnvelope(reinterpret_cast<LWEnvelopeID>(static_cast<std::uintptr_t>(tag)), 0);
+    slot->setEnvelope(reinterpret_cast<LWEnvelopeID>(static_cast<std::uintptr_t>(tag)),
+                      SlotSource::Keyframes);
   }
   return head;
 }

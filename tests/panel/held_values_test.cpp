@@ -2,7 +2,7 @@
 // tab or selection changes in between, and never longer; and it holds in
 // its own instance only. Slots ramp linearly from 0 at 0 s to 1 at 2 s, so
 // at frame f the envelope gives f / fps / 2.
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "sheet_fixture.h"
@@ -42,7 +42,7 @@ protected:
       int linear = 3;
       env->keySet(curve, env->createKey(curve, at, at / 2.0), LWKEY_SHAPE, &linear);
     }
-    slot->setEnvelope(curve, keyframeEnvelope);
+    slot->setEnvelope(curve, SlotSource::Keyframes);
     return slot;
   }
   static MixerSlot *rampSlot(MixerSlot *head, const char *name) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/key_commands.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/effector.h"
@@ -77,7 +77,7 @@ TEST_F(KeyCommands, PastedKeysKeepNameValueAndTcb) {
   MorphKey *key = addKey(5, "side");
   key->setValue(0.25);
   key->setTcb(0.5, -0.5, 0.25);
-  key->setInterpolation(5);
+  key->setInterpolation(Interpolation::Tcb);
   actions.switchTab("sequence");
   select("Morph List", {0});
   actions.key('c');
@@ -89,7 +89,7 @@ TEST_F(KeyCommands, PastedKeysKeepNameValueAndTcb) {
   EXPECT_EQ(copy->value(), 0.25);
   EXPECT_EQ(copy->tcb().x, 0.5);
   EXPECT_EQ(copy->tcb().y, -0.5);
-  EXPECT_EQ(copy->interpolation(), 5);
+  EXPECT_EQ(copy->interpolation(), Interpolation::Tcb);
 }
 
 TEST_F(KeyCommands, OnlyTheLowEightBitsCount) {
@@ -155,11 +155,11 @@ TEST_F(KeyCommands, PastedSlotHasNameValueModeBlendAndDriverButNoEnvelopeOrMask)
   LWItemID driverId = simhost::toItemId(host.scene().idOf(driver));
   addSlot("up", 1.0);
   MixerSlot *slot = addSlot("side", 0.4);
-  slot->setMode(drivenEnvelope);
+  slot->setMode(SlotSource::DrivenKey);
   slot->setBlend(0.3);
   slot->setDriver(nullptr, driverId);
-  slot->setEnvelope(makeEnvelope(instance, keyframeEnvelope, "side"), keyframeEnvelope);
-  slot->setEnvelope(makeEnvelope(instance, drivenEnvelope, "side"), drivenEnvelope);
+  slot->setEnvelope(makeEnvelope(instance, SlotSource::Keyframes, "side"), SlotSource::Keyframes);
+  slot->setEnvelope(makeEnvelope(instance, SlotSource::DrivenKey, "side"), SlotSource::DrivenKey);
   addSlot("back", 1.0);
   actions.switchTab("mixer");
   select("Morph Mixer List", {1});
@@ -169,11 +169,11 @@ TEST_F(KeyCommands, PastedSlotHasNameValueModeBlendAndDriverButNoEnvelopeOrMask)
   EXPECT_EQ(slotNames(), (std::vector<std::string>{"up", "side", "back", "side"}));
   MixerSlot *copy = slotAtRow(instance->slots, 3);
   EXPECT_EQ(copy->value(), 0.4);
-  EXPECT_EQ(copy->mode(), drivenEnvelope);
+  EXPECT_EQ(copy->mode(), SlotSource::DrivenKey);
   EXPECT_EQ(copy->blend(), 0.3);
   EXPECT_EQ(copy->driverItem(), driverId);
-  EXPECT_EQ(copy->envelope(keyframeEnvelope), nullptr);
-  EXPECT_EQ(copy->envelope(drivenEnvelope), nullptr);
+  EXPECT_EQ(copy->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(copy->envelope(SlotSource::DrivenKey), nullptr);
   auto table = simhost::readListTable(control("Morph Mixer List"));
   EXPECT_NE(table.rows.at(1).at(2), "");
   EXPECT_EQ(table.rows.at(3).at(2), "");

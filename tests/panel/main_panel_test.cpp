@@ -106,7 +106,7 @@ TEST_F(MainPanelTest, WithoutSelectionsTheBoundControlsAreGhostedAndShowOneHundr
   instance->currentFrame = 12.7;
   instance->clipping = 1.5;
   open();
-  EXPECT_EQ(instance->currentTab, 0);
+  EXPECT_EQ(instance->currentTab, Tab::Sequence);
   for (const char *bound : {"intensity", "frame", "Replace morph", "TCB"})
     EXPECT_EQ(state(bound), ControlState::ghosted) << bound;
   EXPECT_EQ(state("Morph List"), ControlState::shown);
@@ -133,7 +133,7 @@ TEST_F(MainPanelTest, WithoutSelectionsTheBoundControlsAreGhostedAndShowOneHundr
 }
 
 TEST_F(MainPanelTest, AStoredTabOpensWithTheOtherTabsHidden) {
-  instance->currentTab = 2;
+  instance->currentTab = Tab::Mixer;
   open();
   EXPECT_EQ(panel().controls[1]->intValue, 2);
   EXPECT_EQ(state("Morph Mixer List"), ControlState::shown);
@@ -197,7 +197,7 @@ TEST_F(MainPanelTest, LeavingTheMixerTabClosesTheGroupPanel) {
   EXPECT_EQ(instance->groupPanel, nullptr);
   // Closed and destroyed: no half-closed panel stays behind.
   EXPECT_FALSE(host.panels().isLive(reinterpret_cast<simhost::PanelRecord *>(group)));
-  EXPECT_EQ(instance->currentTab, 3);
+  EXPECT_EQ(instance->currentTab, Tab::Common);
 }
 
 TEST_F(MainPanelTest, ASelectedKeyEnablesItsControlsAndTcbOnlyWithTcbInterpolation) {
@@ -207,12 +207,12 @@ TEST_F(MainPanelTest, ASelectedKeyEnablesItsControlsAndTcbOnlyWithTcbInterpolati
   key->setValue(0.456);
   open();
   instance->currentKey = key;
-  enableWithSelection(kSequenceTab, instance);
+  enableWithSelection(Tab::Sequence, instance);
   for (const char *bound : {"intensity", "frame", "Replace morph"})
     EXPECT_EQ(state(bound), ControlState::shown) << bound;
   EXPECT_EQ(state("TCB"), ControlState::ghosted);
-  instance->interpolation = 5;
-  enableWithSelection(kSequenceTab, instance);
+  instance->interpolation = Interpolation::Tcb;
+  enableWithSelection(Tab::Sequence, instance);
   EXPECT_EQ(state("TCB"), ControlState::shown);
 
   // The list reads through the plug-in's callbacks; TCB adds three columns.
@@ -245,7 +245,7 @@ TEST_F(MainPanelTest, ATabShownAgainAppliesTheSelectionsEnablingRules) {
   instance->currentSlot = slot;
   instance->currentKey = key;
   for (const Case &c : cases) {
-    slot->setMode(c.mode);
+    slot->setMode(SlotSource(c.mode));
     slot->setBlend(c.blend);
     actions.switchTab("sequence");
     actions.switchTab("mixer");
@@ -255,7 +255,7 @@ TEST_F(MainPanelTest, ATabShownAgainAppliesTheSelectionsEnablingRules) {
     EXPECT_EQ(state("blend keys"), S::shown);
   }
   for (int interpolation : {3, 5}) {
-    instance->interpolation = interpolation;
+    instance->interpolation = Interpolation(interpolation);
     actions.switchTab("mixer");
     actions.switchTab("sequence");
     EXPECT_EQ(state("TCB"), interpolation == 5 ? S::shown : S::ghosted) << interpolation;
@@ -277,7 +277,7 @@ TEST_F(MainPanelTest, ReopeningShowsTheSelectionsValuesAndTab) {
   actions.close();
   EXPECT_EQ(instance->panel, nullptr);
   open();
-  EXPECT_EQ(instance->currentTab, 1);
+  EXPECT_EQ(instance->currentTab, Tab::Effectors);
   EXPECT_EQ(state("Effectors List"), ControlState::shown);
   EXPECT_EQ(state("ease in"), ControlState::shown);
   EXPECT_EQ(control("ease in").intValue, -50);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "panel/panel_controls.h"
@@ -100,13 +100,13 @@ TEST_F(MixerList, PercentIsTruncatedTowardZeroAndMarksFollowTheMode) {
 
   MixerSlot *first = instance->slots->nextSlot();
   EXPECT_EQ(row(0)[2], "");
-  first->setEnvelope(makeEnvelope(instance, drivenEnvelope, "smile"), 1);
+  first->setEnvelope(makeEnvelope(instance, SlotSource::DrivenKey, "smile"), SlotSource::DrivenKey);
   EXPECT_EQ(row(0)[2], "");
-  first->setMode(1);
+  first->setMode(SlotSource::DrivenKey);
   EXPECT_EQ(row(0)[2], "D");
-  first->setMode(0);
+  first->setMode(SlotSource::Keyframes);
   EXPECT_EQ(row(0)[2], "");
-  first->setEnvelope(makeEnvelope(instance, keyframeEnvelope, "smile"), 0);
+  first->setEnvelope(makeEnvelope(instance, SlotSource::Keyframes, "smile"), SlotSource::Keyframes);
   EXPECT_EQ(row(0)[2], "E");
   EXPECT_EQ(row(0)[3], "");
 }
@@ -139,15 +139,17 @@ TEST_F(MixerList, SetKeyKeysTheCurrentSlotAloneUnlessTwoOrMoreAreSelected) {
   click(0);
   click(0, IQ_CTRL); // a stays current, nothing selected
   actions.press(control("set key"));
-  EXPECT_EQ(keys(a->envelope(0)), (std::vector<std::pair<double, double>>{{0.48, 0.25}}));
+  EXPECT_EQ(keys(a->envelope(SlotSource::Keyframes)),
+            (std::vector<std::pair<double, double>>{{0.48, 0.25}}));
   EXPECT_EQ(row(0)[2], "E");
 
   click(1, IQ_CTRL);
   click(2, IQ_CTRL);
   actions.press(control("set key"));
-  EXPECT_EQ(keys(a->envelope(0)).size(), 1u);
-  EXPECT_EQ(keys(b->envelope(0)).size(), 1u);
-  EXPECT_EQ(keys(c->envelope(0)), (std::vector<std::pair<double, double>>{{0.48, 0.75}}));
+  EXPECT_EQ(keys(a->envelope(SlotSource::Keyframes)).size(), 1u);
+  EXPECT_EQ(keys(b->envelope(SlotSource::Keyframes)).size(), 1u);
+  EXPECT_EQ(keys(c->envelope(SlotSource::Keyframes)),
+            (std::vector<std::pair<double, double>>{{0.48, 0.75}}));
 }
 
 TEST_F(MixerList, TwoClicksInOneClockSecondOnAGroupReferenceOpenTheGroup) {
@@ -212,8 +214,8 @@ TEST_F(MixerList, AutoKeyKeysDrivenSlotsAtTheDriverValue) {
   click(0);
   click(1, IQ_CTRL);
   actions.setChoice(control("kind:PopupControl#1"), "driven key");
-  EXPECT_EQ(keyed->mode(), 1);
-  EXPECT_EQ(driven->mode(), 1);
+  EXPECT_EQ(keyed->mode(), SlotSource::DrivenKey);
+  EXPECT_EQ(driven->mode(), SlotSource::DrivenKey);
   EXPECT_EQ(state("driver"), simhost::ControlState::shown);
   actions.setItem(control("driver"), "Driver");
   actions.setChoice(control("channel"), "X");
@@ -222,7 +224,8 @@ TEST_F(MixerList, AutoKeyKeysDrivenSlotsAtTheDriverValue) {
   ASSERT_TRUE(driven->driverChannel());
 
   actions.setNumber(control("intensity"), 40);
-  EXPECT_EQ(keys(driven->envelope(1)), (std::vector<std::pair<double, double>>{{0.75, 0.4}}));
+  EXPECT_EQ(keys(driven->envelope(SlotSource::DrivenKey)),
+            (std::vector<std::pair<double, double>>{{0.75, 0.4}}));
   EXPECT_EQ(row(1)[2], "D");
 }
 
@@ -230,7 +233,7 @@ TEST_F(MixerList, ADragOverDrivenSlotsWithoutChannelSaysSoOnce) {
   const std::string noChannel =
       "please select a channel by either double click on it or click select button";
   for (const char *name : {"a", "b", "c"})
-    addSlot(name, 1)->setMode(1);
+    addSlot(name, 1)->setMode(SlotSource::DrivenKey);
   click(0);
   click(1, IQ_SHIFT);
   click(2, IQ_CTRL);
@@ -242,7 +245,7 @@ TEST_F(MixerList, ADragOverDrivenSlotsWithoutChannelSaysSoOnce) {
   EXPECT_EQ(errors(noChannel), 1);
   // No key could be made, so no envelope was made either: no "D".
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot())
-    EXPECT_FALSE(slot->envelope(1)) << slot->morphName();
+    EXPECT_FALSE(slot->envelope(SlotSource::DrivenKey)) << slot->morphName();
   EXPECT_EQ(row(0)[2], "");
   // Each later action says it again: "set key", a drag at another frame,
   // a drag after another click in the list.
@@ -258,7 +261,7 @@ TEST_F(MixerList, ADragOverDrivenSlotsWithoutChannelSaysSoOnce) {
 
 TEST_F(MixerList, DriverAndChannelChangeNothingWithoutAnItem) {
   MixerSlot *slot = addSlot("a", 1);
-  slot->setMode(1);
+  slot->setMode(SlotSource::DrivenKey);
   click(0);
   // The choice that changed nothing does not stay on show.
   actions.setChoice(control("channel"), "H");
@@ -314,7 +317,7 @@ TEST_F(MixerList, AddMorphAppendsAndSelectsAndReplaceMovesTheCurveEditor) {
 
   actions.press(control("set key"));
   actions.press(control("show envelope"));
-  LWEnvelopeID before = added->envelope(0);
+  LWEnvelopeID before = added->envelope(SlotSource::Keyframes);
   MorphGroup *group = instance->groups->append();
   group->setName("G:eyes");
   actions.close();
@@ -324,9 +327,9 @@ TEST_F(MixerList, AddMorphAppendsAndSelectsAndReplaceMovesTheCurveEditor) {
   actions.setChoice(control("Replace morph"), "G:eyes");
   EXPECT_STREQ(added->morphName(), "G:eyes");
   EXPECT_TRUE(added->isGroupRef());
-  ASSERT_NE(added->envelope(0), before);
-  EXPECT_EQ(keys(added->envelope(0)).size(), 1u);
-  EXPECT_EQ(host.panels().curveEditorEnvelope, added->envelope(0));
+  ASSERT_NE(added->envelope(SlotSource::Keyframes), before);
+  EXPECT_EQ(keys(added->envelope(SlotSource::Keyframes)).size(), 1u);
+  EXPECT_EQ(host.panels().curveEditorEnvelope, added->envelope(SlotSource::Keyframes));
 }
 
 TEST_F(MixerList, SlotActionsWithoutASlotSayWhatIsMissing) {

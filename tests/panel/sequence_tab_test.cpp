@@ -88,7 +88,7 @@ TEST_F(SequenceTab, InterpolationEntriesStoreTheirCodesAndTcbWidensTheList) {
   for (const InterpolationCase &c : cases) {
     int updates = host.instanceUpdates(instance);
     choose("interpolation", c.entry);
-    EXPECT_EQ(instance->interpolation, c.code) << c.entry;
+    EXPECT_EQ(instance->interpolation, Interpolation(c.code)) << c.entry;
     EXPECT_EQ(host.instanceUpdates(instance), updates + 1) << c.entry;
     bool tcb = c.code == 5;
     EXPECT_EQ(control("TCB").state(), tcb ? ControlState::shown : ControlState::ghosted);
@@ -106,7 +106,8 @@ TEST_F(SequenceTab, InterpolationEntriesStoreTheirCodesAndTcbWidensTheList) {
   choose("interpolation", "linear");
   choose("interpolation", "TCB");
   EXPECT_EQ(control("TCB").state(), ControlState::ghosted);
-  EXPECT_EQ(interpolationEntry(2), 0); // the one code without an entry shows "none"
+  EXPECT_EQ(interpolationEntry(Interpolation::NoCurve),
+            0); // the one code without an entry shows "none"
 }
 
 TEST_F(SequenceTab, ClicksMarkOneKeyAddOrRemoveWithCtrlAndRunsWithShift) {

@@ -51,7 +51,7 @@ protected:
     return count;
   }
 
-  MixerSlot *addSlot(const char *name, double value, int mode = 0) {
+  MixerSlot *addSlot(const char *name, double value, SlotSource mode = SlotSource::Keyframes) {
     MixerSlot *slot = instance->slots->append();
     slot->setMorphName(name);
     slot->setValue(value);

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cmath>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/morph_group.h"
 #include "panel/panel_controls.h"
@@ -181,8 +181,8 @@ TEST_F(SheetTest, SlotBarsShowTheValueInTheRowOrOverRangeColour) {
 
 TEST_F(SheetTest, RowColoursFollowModeGroupAndTheCurrentSlot) {
   addSlot("up", 0.5);
-  addSlot("up", 0.5, drivenEnvelope);
-  addSlot("G:pair", 0.5, drivenEnvelope);
+  addSlot("up", 0.5, SlotSource::DrivenKey);
+  addSlot("G:pair", 0.5, SlotSource::DrivenKey);
   MixerSlot *current = addSlot("up", 0.5);
   instance->currentSlot = current;
   actions.switchTab("mixer");
@@ -225,12 +225,26 @@ TEST_F(SheetTest, PercentShownSaturatesInsteadOfOverflowing) {
   const struct {
     double value;
     int percent;
-  } cases[] = {{1.5, 150},       {-0.2, -20},      {0.29, 28},       {1e12, INT_MAX},
+  } cases[] = {{1.5, 150},       {-0.2, -20},      {0.29, 29},       {1e12, INT_MAX},
                {-1e12, INT_MIN}, {1e300, INT_MAX}, {std::nan(""), 0}};
   for (const auto &c : cases)
     EXPECT_EQ(percentOf(c.value), c.percent) << c.value;
   addSlot("up", 1e12);
   EXPECT_STREQ(slotTableText(instance->slots, 0, 1), "2147483647");
+}
+
+// A whole percentage a rounding error away shows as that number, whether the fraction was kept as
+// a double or saved as a float; a real fraction of a percent is truncated toward zero.
+TEST(PercentShown, WholeNumbersShowAsTypedAndFractionsAreTruncated) {
+  const struct {
+    double value;
+    int percent;
+  } cases[] = {{29 / 100.0, 29},  {57 / 100.0, 57},    {-58 / 100.0, -58},   {float(0.70), 70},
+               {float(0.29), 29}, {float(-0.58), -58}, {float(12.34), 1234}, {0.286, 28},
+               {-0.286, -28},     {0.2899, 28},        {0.2899999, 28},      {float(0.0001), 0},
+               {0.0, 0}};
+  for (const auto &c : cases)
+    EXPECT_EQ(percentOf(c.value), c.percent) << c.value;
 }
 
 TEST_F(SheetTest, GridEveryTenFramesAndTheCurrentFrameInWhite) {
@@ -280,7 +294,7 @@ protected:
     host.scene().framesPerSecond = GetParam();
     SheetTest::SetUp();
   }
-  LWEnvelopeID envelopeWithKeys(MixerSlot *slot, int kind, double value) {
+  LWEnvelopeID envelopeWithKeys(MixerSlot *slot, SlotSource kind, double value) {
     LWEnvelopeID envelope = makeEnvelope(instance, kind, slot->morphName());
     slot->setEnvelope(envelope, kind);
     g_host.envelopeFuncs->createKey(envelope, 1.0, value);
@@ -293,10 +307,10 @@ protected:
 // truncated; the bars read the envelope of the slot's mode, not its value.
 TEST_P(SheetEnvelopes, BarsReadTheModesEnvelopeAndMarksSitAtItsKeys) {
   MixerSlot *keyed = addSlot("up", 0.0);
-  envelopeWithKeys(keyed, keyframeEnvelope, 0.8);
-  MixerSlot *driven = addSlot("up", 0.0, drivenEnvelope);
-  envelopeWithKeys(driven, keyframeEnvelope, 0.3);
-  envelopeWithKeys(driven, drivenEnvelope, 0.6);
+  envelopeWithKeys(keyed, SlotSource::Keyframes, 0.8);
+  MixerSlot *driven = addSlot("up", 0.0, SlotSource::DrivenKey);
+  envelopeWithKeys(driven, SlotSource::Keyframes, 0.3);
+  envelopeWithKeys(driven, SlotSource::DrivenKey, 0.6);
   actions.switchTab("mixer");
   openSheet();
   EXPECT_EQ(run(100, 4, 13, keyframesRow), 8);
@@ -372,7 +386,7 @@ TEST_F(SheetTest, RightDragChangesTheValueOnePercentPerPixel) {
   slot->setValue(0.2);
   rightDrag(100, 70, 5);
   EXPECT_NEAR(slot->value(), -0.1, 1e-12);
-  EXPECT_EQ(slot->envelope(keyframeEnvelope), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::Keyframes), nullptr);
 }
 
 TEST_F(SheetTest, RightDragWithAutoKeyKeysTheSlotAndOnTheSequenceTabTheKey) {
@@ -383,8 +397,9 @@ TEST_F(SheetTest, RightDragWithAutoKeyKeysTheSlotAndOnTheSequenceTabTheKey) {
   click(50, 5);
   rightDrag(0, 25, 5);
   EXPECT_DOUBLE_EQ(slot->value(), 0.75);
-  ASSERT_TRUE(slot->envelope(keyframeEnvelope));
-  EXPECT_DOUBLE_EQ(g_host.envelopeFuncs->evaluate(slot->envelope(keyframeEnvelope), 0.0), 0.75);
+  ASSERT_TRUE(slot->envelope(SlotSource::Keyframes));
+  EXPECT_DOUBLE_EQ(g_host.envelopeFuncs->evaluate(slot->envelope(SlotSource::Keyframes), 0.0),
+                   0.75);
 
   actions.focus(panelTitle());
   actions.switchTab("sequence");

@@ -105,14 +105,14 @@ TEST_F(PersistTest, ItemsBeyondARecordsCountTakeFixedValues) {
       {"i": 0}, {"i": 1},
       {"i": 0}])"));
   EXPECT_STREQ(instance->name.c_str(), "0");
-  EXPECT_EQ(instance->interpolation, 1);
+  EXPECT_EQ(instance->interpolation, Interpolation::Linear);
   EXPECT_EQ(instance->loopSequence, 1);
   EXPECT_EQ(instance->timeWeightMap, 0);
   EXPECT_EQ(instance->timeOffset, 0);
   MorphKey *key = nth(instance->keys, 0);
   ASSERT_NE(key, nullptr);
   EXPECT_EQ(key->frame(), 4.5);
-  EXPECT_EQ(key->interpolation(), 5);
+  EXPECT_EQ(key->interpolation(), Interpolation::Tcb);
   EXPECT_STREQ(key->morphName(), "0");
   EXPECT_EQ(key->value(), 0.0);
   EXPECT_EQ(instance->clipping, 0.0);
@@ -127,7 +127,7 @@ TEST_F(PersistTest, ItemsBeyondARecordsCountTakeFixedValues) {
   EXPECT_EQ(slot->value(), 0.5);
   EXPECT_STREQ(slot->morphName(), "0");
   EXPECT_EQ(slot->blend(), 0.0); // blending on, at zero
-  EXPECT_EQ(slot->envelope(0), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::Keyframes), nullptr);
   EXPECT_EQ(slot->driverItem(), nullptr);
   EXPECT_EQ(instance->groups->count(), 1);
   EXPECT_STREQ(nth(instance->groups, 0)->nameText(), "0");

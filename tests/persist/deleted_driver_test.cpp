@@ -51,8 +51,9 @@ protected:
   MixerSlot *drivenSlot(MixerInstance *source) {
     MixerSlot *slot = source->slots->append();
     slot->setMorphName("jaw");
-    slot->setMode(1);
-    slot->setEnvelope(envelopeWith(source, 1, "jaw", {{0, 0}, {10, 1}}), 1);
+    slot->setMode(SlotSource::DrivenKey);
+    slot->setEnvelope(envelopeWith(source, SlotSource::DrivenKey, "jaw", {{0, 0}, {10, 1}}),
+                      SlotSource::DrivenKey);
     slot->setChannelGroupName("driver");
     slot->setChannelName("Position.Y");
     slot->setDriver(channelOf(*driver, 1), idOf(*driver));

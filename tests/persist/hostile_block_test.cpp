@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "host/callbacks.h"
+#include "services/message_log.h"
 
 namespace {
 
@@ -97,10 +98,63 @@ TEST_F(PersistTest, AnEnvelopeFlagWithoutDataGivesNoEnvelope) {
       {"i": 1}, {"i": 1}, {"texture": {"layers": []}}, {"i": 0}, {"i": 0}])"));
   MixerSlot *slot = nth(instance->slots, 0);
   ASSERT_NE(slot, nullptr);
-  EXPECT_EQ(slot->envelope(0), nullptr);
-  EXPECT_EQ(slot->envelope(1), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(slot->envelope(SlotSource::DrivenKey), nullptr);
   EXPECT_EQ(slot->maskTexture(), nullptr);
   EXPECT_EQ(face->group->channels.size(), channelsBefore);
+}
+
+// What the host's messages say after a load: nothing for an intact block or one that ends between
+// records (an older block holds fewer), one warning for an item a record announced but the data
+// cannot give, however many items follow it, and one for envelope data the host cannot load.
+TEST_F(PersistTest, ADamagedBlockWarnsOnceAndAnIntactOrShorterOneDoesNot) {
+  const std::string damaged = "warning: Kova: the saved state is damaged / "
+                              "only what could be read was loaded";
+  const std::string envelope = "warning: Kova: an envelope of the saved state could not be read / "
+                               "its slot was loaded without it";
+  const struct {
+    const char *name;
+    json block;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"intact", save(populated()), {}},
+      {"ends after a six-item header",
+       json::parse(R"([{"s": "2257"}, {"i": 6}, {"s": "1.1"}, {"s": ""}, {"s": ""},
+                       {"s": "short"}, {"i": 7}, {"i": 90}])"),
+       {}},
+      {"header cut inside",
+       json::parse(R"([{"s": "2257"}, {"i": 9}, {"s": "1.1"}, {"s": ""}])"),
+       {damaged}},
+      {"a text where the header's int stands",
+       json::parse(R"([{"s": "2257"}, {"i": 6}, {"s": "1.1"}, {"s": ""}, {"s": ""},
+                       {"s": "short"}, {"s": "7"}, {"i": 90}])"),
+       {damaged}},
+      {"an envelope flag without its data",
+       json::parse(R"([{"s": "2257"}, {"i": 0}, {"i": 3},
+           {"i": 0}, {"i": 0}, {"i": 0}, {"i": 0}, {"i": 0}, {"i": 1},
+           {"i": 10}, {"f": 1}, {"s": "jaw"}, {"i": 0}, {"s": ""}, {"s": ""}, {"f": -1},
+           {"i": 1}, {"i": 1}, {"texture": {"layers": []}}, {"i": 0}, {"i": 0}])"),
+       {envelope}},
+  };
+  for (const auto &c : cases) {
+    host.messages().clear();
+    destroy(load(c.block));
+    std::vector<std::string> messages;
+    for (const simhost::Message &message : host.messages().all())
+      messages.push_back(message.kind + ": " + message.line1 + " / " + message.line2);
+    EXPECT_EQ(messages, c.messages) << c.name;
+  }
+}
+
+TEST_F(HostileBlock, EveryCutWarnsAtMostOnce) {
+  int warned = 0;
+  for (std::size_t size = 0; size < block.size(); ++size) {
+    host.messages().clear();
+    destroy(load(json(block.begin(), block.begin() + long(size))));
+    EXPECT_LE(host.messages().all().size(), 1u) << size;
+    warned += int(host.messages().all().size());
+  }
+  EXPECT_GT(warned, 0);
 }
 
 TEST_F(PersistTest, NullArgumentsAreIgnored) {

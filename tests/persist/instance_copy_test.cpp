@@ -34,13 +34,15 @@ TEST_F(InstanceCopy, KeepsItsEnvelopesAndMaskWhenTheSourceIsDestroyed) {
   MixerInstance *source = populated();
   json block = save(source);
   MixerInstance *copy = copyOf(source);
-  LWEnvelopeID sourceCurve = nth(source->slots, 0)->envelope(0);
-  EXPECT_NE(nth(copy->slots, 0)->envelope(0), sourceCurve);
+  LWEnvelopeID sourceCurve = nth(source->slots, 0)->envelope(SlotSource::Keyframes);
+  EXPECT_NE(nth(copy->slots, 0)->envelope(SlotSource::Keyframes), sourceCurve);
   destroy(source);
   MixerSlot *smile = nth(copy->slots, 0);
-  EXPECT_DOUBLE_EQ(evaluate(smile->envelope(0), 0.25), 0.25);
-  EXPECT_DOUBLE_EQ(evaluate(nth(copy->slots, 1)->envelope(1), 1.0), 0.5);
-  EXPECT_DOUBLE_EQ(evaluate(nth(copy->groups, 0)->slots()->nextSlot()->envelope(0), 0.5), 0.3);
+  EXPECT_DOUBLE_EQ(evaluate(smile->envelope(SlotSource::Keyframes), 0.25), 0.25);
+  EXPECT_DOUBLE_EQ(evaluate(nth(copy->slots, 1)->envelope(SlotSource::DrivenKey), 1.0), 0.5);
+  EXPECT_DOUBLE_EQ(
+      evaluate(nth(copy->groups, 0)->slots()->nextSlot()->envelope(SlotSource::Keyframes), 0.5),
+      0.3);
   EXPECT_EQ(colourAt(nth(copy->slots, 1)->maskTexture(), 0.1, 0.1, 0.1),
             (std::array<double, 3>{0.25, 0, 0}));
   EXPECT_EQ(save(copy), block);
@@ -52,18 +54,19 @@ TEST_F(InstanceCopy, SlotsKeepTheirKindsOfEnvelopeAndBlend) {
   plain->setBlend(MixerSlot::kBlendOff);
   MixerSlot *driven = source->slots->append();
   driven->setBlend(0.0);
-  driven->setEnvelope(envelopeWith(source, 1, "jaw", {{0, 1}}), 1);
+  driven->setEnvelope(envelopeWith(source, SlotSource::DrivenKey, "jaw", {{0, 1}}),
+                      SlotSource::DrivenKey);
   MixerInstance *copy = copyOf(source);
   MixerSlot *first = nth(copy->slots, 0);
   EXPECT_EQ(first->blend(), -1.0);
-  EXPECT_EQ(first->envelope(0), nullptr);
-  EXPECT_EQ(first->envelope(1), nullptr);
+  EXPECT_EQ(first->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_EQ(first->envelope(SlotSource::DrivenKey), nullptr);
   EXPECT_EQ(first->maskTexture(), nullptr);
   MixerSlot *second = nth(copy->slots, 1);
   EXPECT_EQ(second->blend(), 0.0);
-  EXPECT_EQ(second->envelope(0), nullptr);
-  ASSERT_NE(second->envelope(1), nullptr);
-  EXPECT_NE(second->envelope(1), driven->envelope(1));
+  EXPECT_EQ(second->envelope(SlotSource::Keyframes), nullptr);
+  ASSERT_NE(second->envelope(SlotSource::DrivenKey), nullptr);
+  EXPECT_NE(second->envelope(SlotSource::DrivenKey), driven->envelope(SlotSource::DrivenKey));
 }
 
 TEST_F(InstanceCopy, SharesDriversAndCopiesStoredChannelNames) {
@@ -85,8 +88,9 @@ TEST_F(InstanceCopy, CopiesADriverChannelThatHasNoItem) {
   loose.constant = 4.0;
   MixerInstance *source = create();
   MixerSlot *slot = source->slots->append();
-  slot->setMode(1);
-  slot->setEnvelope(envelopeWith(source, 1, "jaw", {{0, 0}, {10, 1}}), 1);
+  slot->setMode(SlotSource::DrivenKey);
+  slot->setEnvelope(envelopeWith(source, SlotSource::DrivenKey, "jaw", {{0, 0}, {10, 1}}),
+                    SlotSource::DrivenKey);
   slot->setDriver(simhost::toHandle(&loose), LWITEM_NULL);
   MixerSlot *copied = nth(copyOf(source)->slots, 0);
   EXPECT_EQ(copied->driverChannel(), simhost::toHandle(&loose));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "host/activation.h"
 #include "host/callbacks.h"
 #include "host/services.h"
@@ -72,7 +72,8 @@ MixerInstance *PersistTest::load(const json &block, simhost::Item *object) {
   return instance;
 }
 
-LWEnvelopeID PersistTest::envelopeWith(MixerInstance *instance, int kind, const char *morphName,
+LWEnvelopeID PersistTest::envelopeWith(MixerInstance *instance, SlotSource kind,
+                                       const char *morphName,
                                        std::initializer_list<std::pair<double, double>> keys) {
   LWEnvelopeID envelope = makeEnvelope(instance, kind, morphName);
   for (const auto &[x, value] : keys) {
@@ -118,7 +119,7 @@ void addKey(MorphKey *keys, double frame, int interpolation, const char *morph, 
             Vec3 tcb) {
   MorphKey *key = keys->append();
   key->setFrame(frame);
-  key->setInterpolation(interpolation);
+  key->setInterpolation(Interpolation(interpolation));
   key->setMorphName(morph);
   key->setValue(value);
   key->setTcb(tcb.x, tcb.y, tcb.z);
@@ -138,7 +139,7 @@ MixerSlot *addSlot(MixerSlot *slots, const char *morph, double value, int mode, 
   MixerSlot *slot = slots->append();
   slot->setMorphName(morph);
   slot->setValue(value);
-  slot->setMode(mode);
+  slot->setMode(SlotSource(mode));
   slot->setBlend(blend);
   return slot;
 }
@@ -153,7 +154,7 @@ MixerInstance *PersistTest::populated() {
   instance->sliderMin = -50;
   instance->sliderMax = 150;
   instance->beforeBones = 1;
-  instance->interpolation = 5;
+  instance->interpolation = Interpolation::Tcb;
   instance->loopSequence = 1;
   instance->timeWeightMap = weightMapIndexOf(instance, "wB");
   instance->timeOffset = 12;
@@ -168,9 +169,11 @@ MixerInstance *PersistTest::populated() {
   addEffector(instance->effectors, idOf(*lamp), -1, 1, 0, 2.5);
 
   MixerSlot *smile = addSlot(instance->slots, "smile", 0.3, 0, MixerSlot::kBlendOff);
-  smile->setEnvelope(envelopeWith(instance, keyframeEnvelope, "smile", {{0, 0}, {1, 1}}), 0);
+  smile->setEnvelope(envelopeWith(instance, SlotSource::Keyframes, "smile", {{0, 0}, {1, 1}}),
+                     SlotSource::Keyframes);
   MixerSlot *jaw = addSlot(instance->slots, "jaw", 0.6, 1, 0.25);
-  jaw->setEnvelope(envelopeWith(instance, drivenEnvelope, "jaw", {{0, 0}, {2, 1}}), 1);
+  jaw->setEnvelope(envelopeWith(instance, SlotSource::DrivenKey, "jaw", {{0, 0}, {2, 1}}),
+                   SlotSource::DrivenKey);
   jaw->setChannelGroupName("driver");
   jaw->setChannelName("Position.X");
   jaw->setDriver(channelOf(*driver, 0), idOf(*driver));
@@ -178,8 +181,10 @@ MixerInstance *PersistTest::populated() {
       instance, json::parse(R"([{"type": "checker", "size": 0.5, "colors": [[0, 0, 0], [1, 1, 1]]},
           {"type": "constant", "color": [1, 0, 0], "opacity": 0.25}])")));
   MixerSlot *legs = addSlot(instance->slots, "G:legs", 1.0, 0, MixerSlot::kBlendOff);
-  legs->setEnvelope(envelopeWith(instance, keyframeEnvelope, "G:legs", {{0, 1}, {3, 0.5}}), 0);
-  legs->setEnvelope(envelopeWith(instance, drivenEnvelope, "G:legs", {{-1, 0}, {1, 1}}), 1);
+  legs->setEnvelope(envelopeWith(instance, SlotSource::Keyframes, "G:legs", {{0, 1}, {3, 0.5}}),
+                    SlotSource::Keyframes);
+  legs->setEnvelope(envelopeWith(instance, SlotSource::DrivenKey, "G:legs", {{-1, 0}, {1, 1}}),
+                    SlotSource::DrivenKey);
   MixerSlot *named = addSlot(instance->slots, "jaw", 0.1, 0, MixerSlot::kBlendOff);
   named->setChannelGroupName("driver");
   named->setChannelName("Rotation.H");
@@ -188,7 +193,8 @@ MixerInstance *PersistTest::populated() {
   group->setName("G:legs");
   MixerSlot *members = new MixerSlot();
   addSlot(members, "smile", 0.5, 0, MixerSlot::kBlendOff)
-      ->setEnvelope(envelopeWith(instance, keyframeEnvelope, "smile", {{0, 0.2}, {1, 0.4}}), 0);
+      ->setEnvelope(envelopeWith(instance, SlotSource::Keyframes, "smile", {{0, 0.2}, {1, 0.4}}),
+                    SlotSource::Keyframes);
   addSlot(members, "jaw", 0.75, 1, 0.5)->setDriver(channelOf(*lamp, 3), idOf(*lamp));
   group->addSlotsFrom(members->nextSlot());
   delete members;

@@ -44,7 +44,7 @@ protected:
   MixerInstance *populated();
 
   // An envelope made as the mixer makes its own, with linear keys (x, value).
-  LWEnvelopeID envelopeWith(MixerInstance *instance, int kind, const char *morphName,
+  LWEnvelopeID envelopeWith(MixerInstance *instance, SlotSource kind, const char *morphName,
                             std::initializer_list<std::pair<double, double>> keys);
   LWTextureID textureWith(MixerInstance *instance, const json &layers);
   static std::array<double, 3> colourAt(LWTextureID texture, double x, double y, double z);

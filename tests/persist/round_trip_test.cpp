@@ -2,7 +2,7 @@
 // with its own envelopes, textures and drivers rebuilt.
 #include "persist_fixture.h"
 
-#include "deform/slot_envelopes.h"
+#include "model/slot_envelopes.h"
 #include "host/callbacks.h"
 #include "host/services.h"
 #include "io/state_store.h"
@@ -39,7 +39,7 @@ TEST_F(RoundTrip, SettingsComeBack) {
   EXPECT_EQ(loaded->sliderMin, -50);
   EXPECT_EQ(loaded->sliderMax, 150);
   EXPECT_EQ(loaded->beforeBones, 1);
-  EXPECT_EQ(loaded->interpolation, 5);
+  EXPECT_EQ(loaded->interpolation, Interpolation::Tcb);
   EXPECT_EQ(loaded->loopSequence, 1);
   EXPECT_STREQ(loaded->weightMapNames[loaded->timeWeightMap], "wB");
   EXPECT_EQ(loaded->timeOffset, 12);
@@ -54,7 +54,7 @@ TEST_F(RoundTrip, DoublesComeBackAtFloatPrecision) {
   MorphKey *key = nth(loaded->keys, 0);
   EXPECT_EQ(key->frame(), 10.5);
   EXPECT_EQ(key->value(), 0.30000001192092896);
-  EXPECT_EQ(key->interpolation(), 1);
+  EXPECT_EQ(key->interpolation(), Interpolation::Linear);
   EXPECT_STREQ(key->morphName(), "smile");
   EXPECT_EQ(key->tcb().y, -0.25);
   EXPECT_EQ(nth(loaded->keys, 2)->tcb().x, double(0.1f));
@@ -72,17 +72,18 @@ TEST_F(RoundTrip, SlotsComeBackWithTheirOwnEnvelopesMaskAndDriver) {
   ASSERT_EQ(loaded->slots->countAfter(), 4);
   MixerSlot *smile = nth(loaded->slots, 0);
   EXPECT_EQ(smile->blend(), -1.0);
-  EXPECT_EQ(smile->envelope(1), nullptr);
-  ASSERT_NE(smile->envelope(0), nullptr);
-  EXPECT_NE(smile->envelope(0), nth(source->slots, 0)->envelope(0));
-  EXPECT_DOUBLE_EQ(evaluate(smile->envelope(0), 0.25), 0.25);
+  EXPECT_EQ(smile->envelope(SlotSource::DrivenKey), nullptr);
+  ASSERT_NE(smile->envelope(SlotSource::Keyframes), nullptr);
+  EXPECT_NE(smile->envelope(SlotSource::Keyframes),
+            nth(source->slots, 0)->envelope(SlotSource::Keyframes));
+  EXPECT_DOUBLE_EQ(evaluate(smile->envelope(SlotSource::Keyframes), 0.25), 0.25);
 
   MixerSlot *jaw = nth(loaded->slots, 1);
-  EXPECT_EQ(jaw->mode(), 1);
+  EXPECT_EQ(jaw->mode(), SlotSource::DrivenKey);
   EXPECT_EQ(jaw->blend(), 0.25);
   EXPECT_EQ(jaw->driverItem(), idOf(*driver));
   EXPECT_EQ(jaw->driverChannel(), channelOf(*driver, 0));
-  EXPECT_DOUBLE_EQ(evaluate(jaw->envelope(1), 1.0), 0.5);
+  EXPECT_DOUBLE_EQ(evaluate(jaw->envelope(SlotSource::DrivenKey), 1.0), 0.5);
   ASSERT_NE(jaw->maskTexture(), nullptr);
   EXPECT_NE(jaw->maskTexture(), nth(source->slots, 1)->maskTexture());
   // Checker cell 0 is black, cell 1 white, with a quarter of red laid over.
@@ -90,8 +91,8 @@ TEST_F(RoundTrip, SlotsComeBackWithTheirOwnEnvelopesMaskAndDriver) {
   EXPECT_EQ(colourAt(jaw->maskTexture(), 0.6, 0.1, 0.1), (std::array<double, 3>{1.0, 0.75, 0.75}));
 
   MixerSlot *legs = nth(loaded->slots, 2);
-  EXPECT_DOUBLE_EQ(evaluate(legs->envelope(0), 1.5), 0.75);
-  EXPECT_DOUBLE_EQ(evaluate(legs->envelope(1), 0.0), 0.5);
+  EXPECT_DOUBLE_EQ(evaluate(legs->envelope(SlotSource::Keyframes), 1.5), 0.75);
+  EXPECT_DOUBLE_EQ(evaluate(legs->envelope(SlotSource::DrivenKey), 0.0), 0.5);
 
   MixerSlot *named = nth(loaded->slots, 3);
   EXPECT_EQ(named->driverItem(), nullptr);
@@ -105,7 +106,7 @@ TEST_F(RoundTrip, GroupsComeBackWithMembersInOrder) {
   ASSERT_EQ(legs->memberCount(), 2);
   MixerSlot *first = legs->slots()->nextSlot();
   EXPECT_STREQ(first->morphName(), "smile");
-  EXPECT_DOUBLE_EQ(evaluate(first->envelope(0), 0.5), 0.3);
+  EXPECT_DOUBLE_EQ(evaluate(first->envelope(SlotSource::Keyframes), 0.5), 0.3);
   MixerSlot *second = first->nextSlot();
   EXPECT_EQ(second->driverItem(), idOf(*lamp));
   EXPECT_EQ(second->driverChannel(), channelOf(*lamp, 3));
@@ -115,7 +116,7 @@ TEST_F(RoundTrip, GroupsComeBackWithMembersInOrder) {
 }
 
 TEST_F(RoundTrip, LoadedEnvelopesReportTheirChanges) {
-  LWEnvelopeID envelope = nth(loaded->slots, 0)->envelope(0);
+  LWEnvelopeID envelope = nth(loaded->slots, 0)->envelope(SlotSource::Keyframes);
   int before = host.instanceUpdates(loaded);
   g_host.envelopeFuncs->createKey(envelope, 5.0, 2.0);
   EXPECT_EQ(host.instanceUpdates(loaded), before + 1);

@@ -1,0 +1,32 @@
+// `kova-host serve`: serves the panels and a 3D view of the mesh to a browser page.
+#include "cli/subcommand.h"
+
+#include <iostream>
+#include <memory>
+
+#include "serve/kova_server.h"
+
+namespace simhost {
+
+void addServeCommand(CLI::App &app, const CommandContext &context) {
+  auto serve = std::make_shared<ServeOptions>();
+  auto *command =
+      app.add_subcommand("serve", "serve the panels and a 3D view of the mesh to a browser page");
+  command->add_option("scene", serve->session.input, "a scene (.json) or an object file")
+      ->required();
+  command->add_option("--object", serve->session.objectName,
+                      "the object whose panel opens (default: the first)");
+  command->add_option("--port", serve->port, "the port (default: 8080; 0: any free port)")
+      ->check(CLI::Range(0, 65535));
+  command->add_option("--bind", serve->bind,
+                      "the address to listen on (default: 127.0.0.1, this machine only)");
+  command->add_option("--save", serve->savePath, "where the page's Save writes the scene");
+  command->callback([serve, &context] {
+    serve->session.plugin = context.plugin;
+    serve->session.contentDir = context.contentDir;
+    serve->webDirectory = (context.programDir / "web").string();
+    runServe(*serve, std::cout);
+  });
+}
+
+} // namespace simhost
