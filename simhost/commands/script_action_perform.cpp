@@ -63,7 +63,7 @@ void expectValue(Host &host, UserActions &actions, const ExpectValue &expect) {
   bool matches = false;
   if (const auto *text = std::get_if<std::string>(&expect.value)) {
     expected = *text;
-    if (actual.is_number_integer() && isChoiceKind(control.kind)) {
+    if (actual.is_number_integer() && isChoiceKind(control)) {
       auto items = choiceItems(control);
       int index = actual.get<int>();
       if (index >= 0 && index < int(items.size()))
