@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "host.h"
+#include "panels/finite_number.h"
 #include "services/handles.h"
 
 namespace simhost {
@@ -31,13 +32,6 @@ bool isVectorKind(const ControlRecord &control) {
 ActionError wrongKind(const ControlRecord &control, const std::string &wanted) {
   return ActionError("control \"" + controlName(control) + "\" (" + control.kind + ") takes " +
                      wanted);
-}
-
-// The whole text as a finite number, or nothing.
-bool parseNumber(const std::string &text, double &value) {
-  const char *end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && rest == end && std::isfinite(value);
 }
 
 int clampToInt(double value) {
@@ -111,7 +105,7 @@ void fillControl(ControlRecord &control, const std::string &text) {
   if (isTextKind(control)) {
     control.text = text;
   } else if (isNumberKind(control)) {
-    if (!parseNumber(text, number))
+    if (!parseFiniteNumber(text, number))
       throw wrongKind(control, "a number, not \"" + text + "\"");
     storeNumber(control, number);
   } else if (isChoiceKind(control)) {
