@@ -1,3 +1,5 @@
+// The instance's life: the host's create and destroy callbacks, the instance's name and its
+// description line.
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"

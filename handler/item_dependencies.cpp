@@ -1,3 +1,5 @@
+// The items an instance uses (effectors and slot drivers), as the host asks for them, and
+// forgetting one the host deletes.
 #include "host/callbacks.h"
 
 #include "model/mixer_instance.h"

@@ -1,3 +1,4 @@
+// The lists of the object's vertex-map names that the panels offer.
 #include "handler/map_scan.h"
 
 #include "host/services.h"

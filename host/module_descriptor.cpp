@@ -1,3 +1,5 @@
+// The module descriptor, the one symbol a host looks for in kova.p: the servers and the start-up
+// and shut-down calls.
 #include "host/activation.h"
 #include "host/host_services.h"
 

@@ -1,3 +1,4 @@
+// "make group": the selected slots of the mixer list become the members of a new group.
 #include "mixer_ui/make_group.h"
 
 #include "handler/map_scan.h"

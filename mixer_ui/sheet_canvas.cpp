@@ -1,3 +1,4 @@
+// Filled boxes on the sheet's canvas, each cut to the canvas's background area.
 #include "mixer_ui/sheet_canvas.h"
 
 #include "host/services.h"

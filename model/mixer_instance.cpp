@@ -1,3 +1,4 @@
+// The record behind one applied displacement: its lists made, and everything it owns destroyed.
 #include "model/mixer_instance.h"
 
 #include "model/deformation_state.h"

@@ -1,3 +1,4 @@
+// One slot of the mixer list: its envelopes, mode, blend, driver and mask texture.
 #include "model/mixer_slot.h"
 
 #include "host/envelopes.h"

@@ -1,3 +1,5 @@
+// The text type the mixer owns: an exact-size heap buffer holding the text and a NUL, and the
+// length.
 #include "model/text_string.h"
 
 #include <cstdio>

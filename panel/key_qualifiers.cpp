@@ -1,3 +1,5 @@
+// Whether Ctrl or Shift is held, read from a panel when a handler needs it, and the Ctrl/Shift
+// click rule of the intensity sliders.
 #include "panel/key_qualifiers.h"
 
 #include "host/services.h"

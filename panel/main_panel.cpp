@@ -1,3 +1,5 @@
+// The host's options callback: builds the main panel, fills it from the instance record and
+// opens it without blocking.
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"
@@ -6,9 +8,6 @@
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
-
-// The host's options callback: builds the main panel, fills it from the
-// instance record and opens it without blocking.
 
 namespace {
 

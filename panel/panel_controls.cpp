@@ -1,3 +1,4 @@
+// Thin helpers over the host's control functions: values set and read as LWValue, drawing modes.
 #include "panel/panel_controls.h"
 
 #include "host/services.h"

@@ -1,3 +1,4 @@
+// The texture a slot's mask is made of.
 #include "persist/mask_texture.h"
 
 #include "host/services.h"

@@ -1,3 +1,5 @@
+// A slot's envelopes and mask texture in the block: a flag item, then, when it is 1, the data the
+// host's envelope or texture functions write.
 #include "persist/slot_attachments.h"
 
 #include "host/envelopes.h"

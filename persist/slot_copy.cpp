@@ -1,3 +1,4 @@
+// Deep copy of a slot list from one instance to another.
 #include "persist/slot_copy.h"
 
 #include "host/envelopes.h"

@@ -1,3 +1,4 @@
+// An instance's panel opened as the host opens it, with the user-action layer ready to drive it.
 #include "commands/panel_session.h"
 
 #include <stdexcept>

@@ -1,3 +1,4 @@
+// Meshes written into a scene file: points, polygons and vertex maps.
 #include "io/inline_mesh.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// The size a control takes on the panel, by how its kind looks.
 #include "panels/control_size.h"
 
 #include <algorithm>

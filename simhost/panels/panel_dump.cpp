@@ -1,3 +1,5 @@
+// Every open panel as the user sees it, as JSON: the interface that scripts, tests and front ends
+// read.
 #include "panels/panel_dump.h"
 
 #include "panels/control_ref.h"

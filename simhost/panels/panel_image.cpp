@@ -1,3 +1,4 @@
+// A picture of a panel as the user sees it.
 #include "panels/panel_image.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A headless model of the host's panels: panels, their controls and what was done to them.
 #include "panels/panel_model.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// What a person does with the host's panels, done to the live panel model.
 #include "panels/user_actions.h"
 
 #include <algorithm>

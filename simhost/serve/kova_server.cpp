@@ -1,3 +1,5 @@
+// kova-host serve: the live panels of one instance and its deformed mesh, served to a browser page
+// over a small HTTP API.
 #include "serve/kova_server.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// What the page needs beyond the panel dump to draw the panels as the host does, and the modal
+// dialog the plug-in waits on, described for the page.
 #include "serve/page_answer.h"
 
 #include "host.h"

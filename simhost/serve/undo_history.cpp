@@ -1,3 +1,5 @@
+// The instance's saved blocks before each change, for undo and redo: what a host keeps to revert a
+// scene, one block per step.
 #include "serve/undo_history.h"
 
 namespace simhost {

@@ -1,3 +1,4 @@
+// The wall clock the plug-in reads while the host delivers a user's click.
 #include "services/click_clock.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The texture services: mask textures the plug-in creates, evaluates, edits, loads and saves.
 #include <memory>
 #include <set>
 
