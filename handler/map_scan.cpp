@@ -50,14 +50,14 @@ void appendMaps(const char **list, int &count, LWID type) {
   }
 }
 
-const char **scanMorphMaps(MixerInstance *instance) {
+std::unique_ptr<const char *[]> scanMorphMaps(MixerInstance *instance) {
   int groupCount = instance->groups ? instance->groups->count() : 0;
   int total = mapCount(LWVMAP_MORF) + mapCount(LWVMAP_SPOT) + groupCount;
-  const char **list = new const char *[total + spareEntries];
+  std::unique_ptr<const char *[]> list(new const char *[total + spareEntries]);
   int count = 0;
   list[count++] = baseName;
-  appendMaps(list, count, LWVMAP_MORF);
-  appendMaps(list, count, LWVMAP_SPOT);
+  appendMaps(list.get(), count, LWVMAP_MORF);
+  appendMaps(list.get(), count, LWVMAP_SPOT);
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
     list[count++] = group->nameText();
@@ -67,13 +67,13 @@ const char **scanMorphMaps(MixerInstance *instance) {
   return list;
 }
 
-const char **scanOtherMaps(LWID type) {
+std::unique_ptr<const char *[]> scanOtherMaps(LWID type) {
   int maps = mapCount(type);
-  const char **list = new const char *[maps == 0 ? 2 : maps + 2];
+  std::unique_ptr<const char *[]> list(new const char *[maps == 0 ? 2 : maps + 2]);
   int count = 0;
   list[count++] = noneName;
   if (maps > 0)
-    appendMaps(list, count, type);
+    appendMaps(list.get(), count, type);
   list[count] = nullptr;
   return list;
 }
@@ -98,12 +98,13 @@ std::size_t pointHasValue(void *mapName, LWPntID point) {
   return readPoint(scanType, name, point) ? 1 : 0;
 }
 
-const char **scanMaps(MixerInstance *instance, LWID type) {
+std::unique_ptr<const char *[]> scanMaps(MixerInstance *instance, LWID type) {
   if (!instance || !currentMesh || !g_host.objectFuncs)
     return nullptr;
   LWPanelID waitPanel = openWaitPanel();
   scanType = type;
-  const char **list = type == LWVMAP_MORF ? scanMorphMaps(instance) : scanOtherMaps(type);
+  std::unique_ptr<const char *[]> list =
+      type == LWVMAP_MORF ? scanMorphMaps(instance) : scanOtherMaps(type);
   if (waitPanel)
     g_host.panelFuncs->destroy(waitPanel);
   return list;
@@ -112,10 +113,8 @@ const char **scanMaps(MixerInstance *instance, LWID type) {
 void rescanObjectMaps(MixerInstance *instance) {
   if (!instance)
     return;
-  delete[] instance->morphMapNames;
-  delete[] instance->weightMapNames;
-  instance->morphMapNames = nullptr;
-  instance->weightMapNames = nullptr;
+  instance->morphMapNames.reset();
+  instance->weightMapNames.reset();
   instance->morphMapCount = 0;
   instance->morphMapRoom = 0;
   if (!g_host.objectInfo)

@@ -5,7 +5,9 @@
 
 namespace {
 
-void *startup() { return reinterpret_cast<void *>(4); }
+void *startup() {
+  return reinterpret_cast<void *>(4);
+}
 void shutdown(void *) {}
 
 ServerRecord servers[] = {

@@ -4,14 +4,12 @@
 #include "model/deformation_state.h"
 
 MixerInstance::MixerInstance()
-    : keySelection(new SelectionNode), slotSelection(new SelectionNode), descLine("kova") {}
+    : descLine("kova"), keySelection(new SelectionNode), slotSelection(new SelectionNode) {}
 
 MixerInstance::~MixerInstance() {
   delete keys;
   delete slots;
   delete effectors;
-  delete[] morphMapNames;
-  delete[] weightMapNames;
   delete keySelection;
   delete slotSelection;
   delete keyClipboard;
