@@ -169,7 +169,7 @@ std::string clickTarget(const ActionKind &what) {
 
 void perform(const ScriptAction &action, UserActions &actions, Host &host) {
   HeldKeys held(actions, action.held);
-  ClickTime click(action.time, clickTarget(action.what));
+  ClickTime click(host.clickSeconds(), action.time, clickTarget(action.what));
   performKind(action.what, actions, host);
 }
 

@@ -15,11 +15,6 @@ std::time_t wallClock() {
   return now.tv_sec;
 }
 
-ClickSeconds &clicks() {
-  static ClickSeconds seconds;
-  return seconds;
-}
-
 } // namespace
 
 std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds,
@@ -38,10 +33,11 @@ std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds,
   return seconds_;
 }
 
-ClickTime::ClickTime(std::optional<double> milliseconds, const std::string &target) {
+ClickTime::ClickTime(ClickSeconds &clicks, std::optional<double> milliseconds,
+                     const std::string &target) {
   if (!milliseconds)
     return;
-  clickSecond = clicks().next(*milliseconds, wallClock(), target);
+  clickSecond = clicks.next(*milliseconds, wallClock(), target);
   set_ = true;
 }
 
