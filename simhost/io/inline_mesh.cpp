@@ -111,28 +111,4 @@ Mesh readInlineMesh(const json &mesh, const std::string &file, const std::string
   return result;
 }
 
-json inlineMeshToJson(const Mesh &mesh) {
-  json result;
-  result["points"] = json::array();
-  for (const Point &p : mesh.points)
-    result["points"].push_back({p[0], p[1], p[2]});
-  result["polygons"] = mesh.polygons;
-  result["vmaps"] = json::array();
-  for (const VertexMap &map : mesh.vmaps) {
-    json values = json::array();
-    for (std::uint32_t point : map.points()) {
-      json entry = {point};
-      const float *stored = map.get(point);
-      for (int v = 0; v < map.dim(); ++v)
-        entry.push_back(stored[v]);
-      values.push_back(entry);
-    }
-    result["vmaps"].push_back({{"type", mapTypeText(map.type())},
-                               {"name", map.name()},
-                               {"dim", map.dim()},
-                               {"values", values}});
-  }
-  return result;
-}
-
 } // namespace simhost

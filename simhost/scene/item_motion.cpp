@@ -48,10 +48,6 @@ std::vector<LocalMotion> chainAt(const Item &item, double time, int depth) {
 
 } // namespace
 
-LocalMotion localMotionAt(const Item &item, double time) {
-  return motionAt(item, time, 0);
-}
-
 std::vector<LocalMotion> motionChainAt(const Item &item, double time) {
   return chainAt(item, time, 0);
 }

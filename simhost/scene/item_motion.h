@@ -8,11 +8,8 @@
 
 namespace simhost {
 
-// The item's local motion at the time. With a target, heading and pitch aim
-// at the target's world position instead of following their channels.
-LocalMotion localMotionAt(const Item &item, double time);
-
-// The item's local motion and its ancestors', the item first.
+// The item's local motion and its ancestors', the item first. With a target, heading and pitch
+// aim at the target's world position instead of following their channels.
 std::vector<LocalMotion> motionChainAt(const Item &item, double time);
 
 // What the item info's param reports for the item at the time.

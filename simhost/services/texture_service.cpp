@@ -104,10 +104,6 @@ LWTextureFuncs *textureService() {
   return &table;
 }
 
-std::size_t liveTextureCount() {
-  return liveTextures().size();
-}
-
 Texture *textureOf(LWTextureID id) {
   HostTexture *texture = live(id);
   return texture ? &texture->texture : nullptr;
