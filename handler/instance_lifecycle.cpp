@@ -4,6 +4,7 @@
 
 #include "handler/map_scan.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -55,10 +56,8 @@ void kovaDestroy(LWInstance handle) {
   closePanel(instance->sheetPanel);
   closePanel(instance->closedSheetPanel);
   closeGroupPanel(instance);
-  if (instance->textureClient && g_host.textureEditor) {
-    g_host.textureEditor->close(instance->textureClient);
-    g_host.textureEditor->unsubscribe(instance->textureClient);
-  }
+  textureEditor::close(instance->textureClient);
+  textureEditor::unsubscribe(instance->textureClient);
   delete instance;
   --instanceCounter;
 }

@@ -4,6 +4,7 @@
 
 #include "handler/map_scan.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "mixer_ui/key_commands.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -37,10 +38,9 @@ void setPanelPointer(LWPanelID panel, pTag tag, void *pointer) {
 }
 
 void subscribeTextureClient(MixerInstance *instance) {
-  if (instance->textureClient || !g_host.textureEditor)
-    return;
-  instance->textureClient = g_host.textureEditor->subscribe(
-      textureClientTitle, textureClientFlags, instance, onTextureRemoved, nullptr, onTextureEvent);
+  if (!instance->textureClient)
+    instance->textureClient = textureEditor::subscribe(textureClientTitle, textureClientFlags,
+                                                       instance, onTextureRemoved, onTextureEvent);
 }
 
 } // namespace
