@@ -3,6 +3,7 @@
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"
+#include "host/panels.h"
 #include "host/services.h"
 #include "host/textures.h"
 #include "mixer_ui/envelope_on_show.h"
@@ -20,10 +21,8 @@ MixerInstance *asInstance(LWInstance instance) {
 // Closed and released: the host keeps no panel whose user data is the
 // record about to be freed.
 void closePanel(LWPanelID panel) {
-  if (panel && g_host.panelFuncs) {
-    g_host.panelFuncs->close(panel);
-    g_host.panelFuncs->destroy(panel);
-  }
+  panels::close(panel);
+  panels::destroy(panel);
 }
 
 } // namespace

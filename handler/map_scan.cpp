@@ -1,6 +1,7 @@
 // The lists of the object's vertex-map names that the panels offer.
 #include "handler/map_scan.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 
@@ -79,11 +80,8 @@ std::unique_ptr<const char *[]> scanOtherMaps(LWID type) {
 }
 
 LWPanelID openWaitPanel() {
-  if (!g_host.panelFuncs)
-    return nullptr;
-  LWPanelID panel = g_host.panelFuncs->create("Checking object maps, please wait", nullptr);
-  if (panel)
-    g_host.panelFuncs->open(panel, PANF_NOBUTT);
+  LWPanelID panel = panels::createBare("Checking object maps, please wait");
+  panels::open(panel, PANF_NOBUTT);
   return panel;
 }
 
@@ -105,8 +103,7 @@ std::unique_ptr<const char *[]> scanMaps(MixerInstance *instance, LWID type) {
   scanType = type;
   std::unique_ptr<const char *[]> list =
       type == LWVMAP_MORF ? scanMorphMaps(instance) : scanOtherMaps(type);
-  if (waitPanel)
-    g_host.panelFuncs->destroy(waitPanel);
+  panels::destroy(waitPanel);
   return list;
 }
 
