@@ -43,6 +43,13 @@ void addRunCommand(CLI::App &app, const CommandContext &context) {
   command->add_option("--obj", run.objDirectory, "write one OBJ file per frame into DIR");
   command->add_option("--preview", run.previewPath, "write a PNG contact sheet");
   command->add_option("--save", run.savePath, "write the scene back with the saved states");
+  auto *gltfOption =
+      command->add_option("--gltf", run.gltfPath,
+                          "write the mix as glTF 2.0 morph targets and weights (.glb or .gltf)");
+  command
+      ->add_flag("--gltf-bake", run.gltfBake,
+                 "--gltf of a mix that depends on the point: one morph target per frame")
+      ->needs(gltfOption);
   command->add_option("--layer", run.layer, "the object layer to use");
   run.jobs = coreCount();
   command

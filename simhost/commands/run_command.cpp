@@ -12,6 +12,7 @@
 
 #include "commands/finite_check.h"
 #include "commands/frame_claims.h"
+#include "commands/gltf_export.h"
 #include "commands/interruption.h"
 #include "commands/parallel_run.h"
 #include "commands/progress_bar.h"
@@ -298,6 +299,9 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
   FrameLoop frames(host, applied);
   checkRunOutputs(whole, scene, mesh, *whole.frames,
                   [&](int frame, std::vector<Point> &points) { frames.deform(frame, points); });
+  std::unique_ptr<GltfExport> gltf = startGltfExport(whole, host, applied, frames);
+  if (gltf && writesOnlyGltf(whole))
+    return gltf->commit(out);
   LoadedRun run{host, scene, applied, frames};
   if (whole.jobs > 1 && whole.frames->count() > 1) {
     // The plug-in fills its caches of the object's maps at its first frame.
@@ -306,14 +310,17 @@ void runScene(const RunOptions &options, std::ostream &out, std::ostream &err) {
     // again by its worker.
     std::vector<Point> first;
     frames.deform(whole.frames->first, first);
-    return runInWorkers(
+    runInWorkers(
         whole, *whole.frames, mesh, host.scene().framesPerSecond,
         [&](const RunOptions &piece, std::ostream &pieceOut, std::ostream &pieceErr) {
           renderFrames(run, piece, pieceOut, pieceErr);
         },
         out, err);
+  } else {
+    renderFrames(run, whole, out, err);
   }
-  renderFrames(run, whole, out, err);
+  if (gltf)
+    gltf->commit(out);
 }
 
 } // namespace simhost

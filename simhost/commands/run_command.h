@@ -20,6 +20,8 @@ struct RunOptions {
   std::string objDirectory;
   std::string previewPath;
   std::string savePath;
+  std::string gltfPath;  // .glb or .gltf: the mix as morph targets
+  bool gltfBake = false; // --gltf: the frames as targets, for a mix that depends on the point
   int layer = -1;
   std::string contentDir; // LightWave's content directory, for a .lws scene's objects
   bool progress = false;

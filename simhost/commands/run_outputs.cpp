@@ -1,5 +1,6 @@
 #include "commands/run_outputs.h"
 
+#include "commands/gltf_export.h"
 #include "commands/output_checks.h"
 #include "io/mdd_writer.h"
 
@@ -18,6 +19,8 @@ std::vector<PlannedOutput> plannedOutputs(const RunOptions &options) {
     outputs.push_back({"--preview", options.previewPath, false, 0});
   if (!options.savePath.empty())
     outputs.push_back({"--save", options.savePath, false, 0});
+  if (!options.gltfPath.empty())
+    outputs.push_back({"--gltf", options.gltfPath, false});
   return outputs;
 }
 
@@ -34,6 +37,11 @@ void checkRunOutputs(const RunOptions &options, const SceneFile &scene, const Me
       output.bytes = MddWriter::fileSize(std::size_t(range.count()), mesh.points.size());
     else if (output.option == "--obj")
       output.bytes = estimateObjFrames(mesh, range, deform);
+    else if (output.option == "--gltf") {
+      GltfRequest request{options.gltfPath, options.gltfBake};
+      checkGltfRequest(request, mesh, range);
+      output.bytes = gltfSizeBound(request, mesh, range);
+    }
   checkOutputsFit(outputs);
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "io/state_block_walk.h"
 #include "panels/panel_model.h"
 
 namespace simhost {
@@ -11,91 +12,6 @@ namespace simhost {
 namespace {
 
 using nlohmann::json;
-
-bool isItem(const json &entry) {
-  return entry.is_object() && (entry.contains("i") || entry.contains("f") || entry.contains("s"));
-}
-
-bool isAttachment(const json &entry) {
-  return entry.is_object() && (entry.contains("envelope") || entry.contains("texture"));
-}
-
-std::optional<long long> intOf(const json &entry) {
-  if (!entry.is_object() || !entry.contains("i"))
-    return std::nullopt;
-  const json &value = entry["i"].is_array() && !entry["i"].empty() ? entry["i"][0] : entry["i"];
-  if (!value.is_number_integer())
-    return std::nullopt;
-  return value.get<long long>();
-}
-
-// One counted item of a record, with the envelope written after it.
-struct BlockItem {
-  const json *value = nullptr;
-  const json *envelope = nullptr;
-};
-
-// Reads the block front to back; every read fails, and stays failed, at the
-// end of the block or on an entry of the wrong kind.
-class BlockWalk {
-public:
-  explicit BlockWalk(const json &block) : block_(block) {}
-
-  const json *item() {
-    if (!block_.is_array() || next_ >= block_.size() || !isItem(block_[next_]))
-      return nullptr;
-    return &block_[next_++];
-  }
-
-  std::optional<long long> integer() {
-    const json *entry = item();
-    return entry ? intOf(*entry) : std::nullopt;
-  }
-
-  // A number of records or items to come: never more than entries are left.
-  std::optional<std::size_t> count() {
-    std::optional<long long> value = integer();
-    if (!value || *value < 0 || std::size_t(*value) > block_.size() - next_)
-      return std::nullopt;
-    return std::size_t(*value);
-  }
-
-  // A record: its item count, then that many items.
-  std::optional<std::vector<BlockItem>> record() {
-    std::optional<std::size_t> size = count();
-    if (!size)
-      return std::nullopt;
-    std::vector<BlockItem> items;
-    for (std::size_t i = 0; i < *size; ++i) {
-      BlockItem read{item(), nullptr};
-      if (!read.value)
-        return std::nullopt;
-      for (; next_ < block_.size() && isAttachment(block_[next_]); ++next_)
-        if (block_[next_].contains("envelope"))
-          read.envelope = &block_[next_]["envelope"];
-      items.push_back(read);
-    }
-    return items;
-  }
-
-  // A list: its count, then its records, each handed to `take`.
-  template <typename Take> bool list(Take &&take) {
-    std::optional<std::size_t> size = count();
-    if (!size)
-      return false;
-    for (std::size_t i = 0; i < *size; ++i) {
-      std::optional<std::vector<BlockItem>> items = record();
-      if (!items)
-        return false;
-      take(*items);
-    }
-    return true;
-  }
-
-private:
-  const json &block_;
-  std::size_t next_ = 0;
-};
 
 std::vector<double> keyTimes(const json *envelope) {
   std::vector<double> times;
@@ -112,7 +28,8 @@ std::vector<double> keyTimes(const json *envelope) {
 constexpr std::size_t keyEnvelopeFlag = 6;
 
 void readSlot(const std::vector<BlockItem> &items, InstanceMarks &marks) {
-  bool keyed = items.size() > keyEnvelopeFlag && intOf(*items[keyEnvelopeFlag].value).value_or(0);
+  bool keyed =
+      items.size() > keyEnvelopeFlag && stateInt(*items[keyEnvelopeFlag].value).value_or(0);
   marks.slotKeyTimes.push_back(keyed ? keyTimes(items[keyEnvelopeFlag].envelope)
                                      : std::vector<double>());
 }
@@ -132,7 +49,7 @@ InstanceMarks readInstanceMarks(const json &block) {
     return marks; // the effectors' settings
   bool effectorsRead = walk.list([&](const std::vector<BlockItem> &items) {
     if (!items.empty())
-      if (std::optional<long long> id = intOf(*items[0].value))
+      if (std::optional<long long> id = stateInt(*items[0].value))
         marks.effectorItems.push_back(std::uint32_t(*id));
   });
   if (!effectorsRead || *sections < 3 || !walk.record())

@@ -2,6 +2,8 @@
 // over a small HTTP API.
 #include "serve/kova_server.h"
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -19,8 +21,9 @@
 #include "serve/frame_answer.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
-#include "serve/mesh_triangles.h"
+#include "scene/mesh_triangles.h"
 #include "serve/page_answer.h"
+#include "serve/performance_import_route.h"
 
 namespace simhost {
 
@@ -39,9 +42,27 @@ constexpr const char *jsonType = "application/json; charset=utf-8";
 constexpr WebFile webFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
     {"/kova.js", "kova.js", javascript},
+    {"/requests.js", "requests.js", javascript},
+    {"/drawings.js", "drawings.js", javascript},
+    {"/actions.js", "actions.js", javascript},
+    {"/dialogs.js", "dialogs.js", javascript},
+    {"/panels.js", "panels.js", javascript},
+    {"/view.js", "view.js", javascript},
+    {"/frames.js", "frames.js", javascript},
+    {"/categories.js", "categories.js", javascript},
+    {"/panel_keys.js", "panel_keys.js", javascript},
+    {"/gestures.js", "gestures.js", javascript},
+    {"/envelope_box.js", "envelope_box.js", javascript},
+    {"/text_width.js", "text_width.js", javascript},
+    {"/panel_windows.js", "panel_windows.js", javascript},
+    {"/menu_picker.js", "menu_picker.js", javascript},
+    {"/row_slider.js", "row_slider.js", javascript},
+    {"/hints.js", "hints.js", javascript},
+    {"/script_log.js", "script_log.js", javascript},
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
+    {"/performance_import.js", "performance_import.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -75,10 +96,22 @@ std::set<std::string> heldDrawings(const HttpRequest &request) {
 // "Save as" names a scene file inside the scene's folder, by a plain name.
 std::filesystem::path saveAsPath(const std::string &input, const std::string &name) {
   bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-  if (!plain || std::filesystem::path(name).extension() != ".json")
-    throw std::invalid_argument("a scene is saved as a plain file name ending in .json, not \"" +
-                                name + "\"");
+  std::string extension = std::filesystem::path(name).extension().string();
+  if (!plain || (extension != ".json" && extension != ".lws"))
+    throw std::invalid_argument(
+        "a scene is saved as a plain file name ending in .json or .lws, not \"" + name + "\"");
   return std::filesystem::absolute(input).parent_path() / name;
+}
+
+// What the scene was read from: "lws" for a LightWave scene, "json" for a
+// JSON one, "object" for an object file.
+std::string sceneFormat(const std::string &input) {
+  std::string extension = std::filesystem::path(input).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (extension == ".lws")
+    return "lws";
+  return extension == ".json" ? "json" : "object";
 }
 
 ModalAnswer answerFrom(const json &body) {
@@ -157,6 +190,14 @@ void KovaServer::addRoutes() {
   routes_.get("/api/evaluations",
               locked([this](const Request &, Response &r) { sendEvaluations(r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
+  routes_.get("/api/performances", locked([this](const Request &, Response &r) {
+                r.set_content(performanceFiles(options_.session.input).dump(), jsonType);
+              }));
+  routes_.post("/api/import", locked([this](const Request &q, Response &r) {
+                 json body = json::parse(q.body, nullptr, false);
+                 change(q, r, true,
+                        [&] { importFromPage(session_, body, options_.session.input); });
+               }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
   routes_.post("/api/redo",
@@ -392,7 +433,8 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"frame", session_.frame()},
                  {"canSave", !options_.savePath.empty()},
                  {"canSaveAs", saveAs_},
-                 {"savePath", options_.savePath}};
+                 {"savePath", options_.savePath},
+                 {"sceneFormat", sceneFormat(options_.session.input)}};
   response.set_content(answer.dump(), jsonType);
 }
 

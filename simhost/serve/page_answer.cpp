@@ -58,6 +58,23 @@ json describeDialog(Host &host, const PanelRecord &panel) {
   return {{"title", panel.title}, {"fields", std::move(fields)}};
 }
 
+namespace {
+
+// The curve by its own input, from its first key to its last: a driven key's
+// input is the driver's value, not the time.
+json curveOverItsKeys(const Envelope &curve) {
+  if (curve.keyCount() == 0)
+    return nullptr;
+  double from = curve.key(0).time;
+  double to = curve.key(curve.keyCount() - 1).time;
+  json values = json::array();
+  for (int i = 0; i < curveSamples; ++i)
+    values.push_back(curve.evaluate(from + (to - from) * i / (curveSamples - 1)));
+  return {{"from", from}, {"to", to}, {"values", std::move(values)}};
+}
+
+} // namespace
+
 json shownEnvelope(Host &host) {
   LWEnvelopeID shown = host.panels().curveEditorEnvelope;
   Channel *channel = shown ? fromEnvelopeHandle(shown) : nullptr;
@@ -68,7 +85,9 @@ json shownEnvelope(Host &host) {
   double fps = scene.framesPerSecond > 0 ? scene.framesPerSecond : 30.0;
   json keys = json::array();
   for (std::size_t i = 0; i < curve.keyCount(); ++i)
-    keys.push_back({{"frame", curve.key(i).time * fps}, {"value", curve.key(i).value}});
+    keys.push_back({{"frame", curve.key(i).time * fps},
+                    {"time", curve.key(i).time},
+                    {"value", curve.key(i).value}});
   // One value a frame, or every step-th frame where the range is longer
   // than the page can draw: a scene's range is outside input.
   long long frames = static_cast<long long>(scene.lastFrame) - scene.firstFrame + 1;
@@ -80,7 +99,8 @@ json shownEnvelope(Host &host) {
   return {{"name", channel->name},
           {"keys", std::move(keys)},
           {"step", step},
-          {"values", std::move(values)}};
+          {"values", std::move(values)},
+          {"curve", curveOverItsKeys(curve)}};
 }
 
 json newestMessagesFirst(Host &host) {

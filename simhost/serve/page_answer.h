@@ -25,9 +25,14 @@ nlohmann::json describeDialog(Host &host, const PanelRecord &panel);
 // The most values of a shown envelope sent: more than a timeline has pixels.
 constexpr long long maxEnvelopeSamples = 4000;
 
+// The values sent of a shown envelope over its keys' own span.
+constexpr int curveSamples = 201;
+
 // The envelope the host's curve editor shows ("show envelope"), or null: its
-// name, its keys by frame and its value at every `step`-th frame of the
-// scene from the first (1 unless the range is longer than maxEnvelopeSamples).
+// name, its keys by frame and by time, its value at every `step`-th frame of
+// the scene from the first (1 unless the range is longer than
+// maxEnvelopeSamples), and `curve`: curveSamples values evenly from its first
+// key's time to its last's (null without keys).
 nlohmann::json shownEnvelope(Host &host);
 
 // The messages for the artist, newest first, with their kind.

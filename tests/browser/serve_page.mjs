@@ -9,44 +9,15 @@
 // Along the way: the timeline ticks the current slot's keys, and the 3D view
 // shows the scene's effectors with their radius, moving with the frame.
 // Usage: node serve_page.mjs KOVA_HOST SOURCE_DIR SCREENSHOT.png
-import { spawn, execFileSync } from 'node:child_process';
-import { createRequire } from 'node:module';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+import { check, launchBrowser, startServer, collectErrors, idle, shownPanels, control, click, pick,
+  mixerRows, clickRow, dragSlider, goToFrame, makeGroup } from './page_driver.mjs';
+
 const [kovaHost, sourceDir, screenshot] = process.argv.slice(2);
-const chromium = process.env.KOVA_CHROMIUM || '/usr/bin/chromium';
-const skip = (why) => {
-  console.log(`SKIPPED: ${why}`);
-  process.exit(77);
-};
-if (!fs.existsSync(chromium)) skip(`${chromium} is not installed (apt-get install chromium)`);
-let puppeteer;
-try {
-  puppeteer = createRequire(path.join(sourceDir, 'package.json'))('puppeteer-core');
-} catch {
-  skip(`puppeteer-core is not in ${sourceDir}/node_modules (run npm ci there)`);
-}
-
-const check = (ok, what) => {
-  if (!ok) throw new Error(what);
-  console.log(`ok: ${what}`);
-};
-
-function startServer(savePath) {
-  const server = spawn(kovaHost, ['serve', path.join(sourceDir, 'examples/example.json'),
-    '--port', '0', '--save', savePath], { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolve, reject) => {
-    let out = '';
-    server.stdout.on('data', (data) => {
-      out += data;
-      const address = out.match(/http:\/\/127\.0\.0\.1:\d+\//);
-      if (address) resolve({ server, url: address[0] });
-    });
-    server.on('exit', (code) => reject(new Error(`kova-host serve ended with ${code}: ${out}`)));
-  });
-}
 
 // The positions of one frame in an MDD file: big-endian, the frame and
 // point counts, one time per frame, then each frame's points.
@@ -58,63 +29,6 @@ function mddFrame(file, index) {
   const values = [];
   for (let i = 0; i < points * 3; i++) values.push(bytes.readFloatBE(start + 4 * i));
   return values;
-}
-
-const idle = (page) => page.evaluate(() => window.kovaView.idle());
-const shownPanels = (page) => page.evaluate(() => window.kovaView.panels().panels);
-
-async function control(page, label, selector = '', panelIndex = 0) {
-  const panel = (await page.$$('.panel'))[panelIndex];
-  const handle = await panel.$(`[data-label="${label}"] ${selector}`);
-  if (!handle) throw new Error(`no control "${label}" ${selector} on panel ${panelIndex}`);
-  return handle;
-}
-
-async function click(page, handle, options = {}) {
-  await handle.click(options);
-  await idle(page);
-}
-
-async function pick(page, label, text) {
-  const select = await control(page, label, 'select');
-  const value = await select.evaluate((s, t) => [...s.options].find((o) => o.text === t)?.value, text);
-  if (value === undefined) throw new Error(`"${label}" offers no "${text}"`);
-  await select.select(value);
-  await idle(page);
-}
-
-async function mixerRows(page, panelIndex = 0) {
-  return page.$$eval(`.panel:nth-of-type(${panelIndex + 1}) [data-label$="Mixer List"] tr`,
-    (rows) => rows.slice(1).map((row) => [...row.cells].map((cell) => cell.textContent)));
-}
-
-async function clickRow(page, index, modifier) {
-  const rows = await page.$$('.panel [data-label="Morph Mixer List"] tr');
-  if (modifier) await page.keyboard.down(modifier);
-  await rows[index + 1].click();
-  if (modifier) await page.keyboard.up(modifier);
-  await idle(page);
-}
-
-// Drags a slider's thumb by `dx` pixels, in steps, as a hand does.
-async function dragSlider(page, label, dx) {
-  const range = await control(page, label, 'input[type=range]');
-  const box = await range.boundingBox();
-  const y = box.y + box.height / 2;
-  const x = box.x + box.width * 0.25;
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  for (let step = 1; step <= 5; step++) await page.mouse.move(x + (dx * step) / 5, y);
-  await page.mouse.up();
-  await idle(page);
-}
-
-async function goToFrame(page, frame) {
-  await page.click('#frameNumber', { clickCount: 3 });
-  await page.keyboard.type(String(frame));
-  await page.keyboard.press('Enter');
-  await idle(page);
-  check((await page.evaluate(() => window.kovaView.panels().frame)) === frame, `the frame field moves to ${frame}`);
 }
 
 // The current slot's key ticks as drawn: each one's frame, and whether the
@@ -139,28 +53,12 @@ const shownItem = async (page, name) =>
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-page-'));
 const savePath = path.join(dir, 'saved.json');
-const { server, url } = await startServer(savePath);
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  // The sandbox cannot start as root (CI); WebGL runs on the CPU.
-  args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-});
+const browser = await launchBrowser(sourceDir);
+const { server, url } = await startServer(kovaHost, path.join(sourceDir, 'examples/example.json'), savePath);
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1280, height: 800 });
-  const errors = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  page.on('console', (message) => {
-    if (message.type() === 'error') errors.push(message.text());
-  });
-  // The console names a refused request only by its status; this names it.
-  page.on('response', async (response) => {
-    if (response.status() >= 400) {
-      const body = await response.text().catch(() => '');
-      errors.push(`${response.request().method()} ${response.url()}: ${body}`);
-    }
-  });
+  const errors = collectErrors(page);
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the panels and the mesh');
   check((await page.evaluate(() => window.kovaView.positions().length)) === 441 * 3,
@@ -201,15 +99,11 @@ try {
   await clickRow(page, before + 1);
   await ticksAt(page, [0], 'another slot shows its own keys');
   await clickRow(page, before + 2, 'Control');
-  await (await control(page, 'make group')).click();
-  await page.waitForSelector('#dialog[open]');
-  await page.type('#dialogFields input', 'pair');
-  await page.click('#dialogOk');
-  await idle(page);
+  await makeGroup(page, 'pair');
   const grouped = await mixerRows(page);
   check(grouped[grouped.length - 1][0] === 'G:pair', 'the name dialog makes the group "G:pair"');
 
-  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr'))[grouped.length];
+  const groupRow = (await page.$$('.panel [data-label="Morph Mixer List"] tr.row'))[grouped.length - 1];
   const rowBox = await groupRow.boundingBox();
   await page.mouse.click(rowBox.x + 20, rowBox.y + rowBox.height / 2, { count: 2, delay: 30 });
   await idle(page);

@@ -2,7 +2,7 @@
 // view cannot draw left out.
 #include <gtest/gtest.h>
 
-#include "serve/mesh_triangles.h"
+#include "scene/mesh_triangles.h"
 
 namespace {
 

@@ -235,8 +235,8 @@ TEST_F(ServeRequests, BadRequestsGetA4xxAndChangeNothing) {
       {"a GET of an action", "GET", "/api/action", "", "", 404, "no such page"},
       {"frame move: not JSON", "POST", "/api/frame", "{frame", "application/json", 400,
        "the body is {\\\"frame\\\": N"},
-      {"frame move: no frame", "POST", "/api/frame", R"({"panels": true})", "application/json",
-       400, "the body is {"},
+      {"frame move: no frame", "POST", "/api/frame", R"({"panels": true})", "application/json", 400,
+       "the body is {"},
       {"frame move: a fraction", "POST", "/api/frame", R"({"frame": 12.5})", "application/json",
        400, "the body is {"},
       {"frame move: a text", "POST", "/api/frame", R"({"frame": "12"})", "application/json", 400,
@@ -485,8 +485,9 @@ TEST_F(ServeRequests, TheGroupOpensOnADoubleClickByTheClicksTimes) {
   EXPECT_EQ(typedClick(30'120)["panels"].size(), 2u) << "a typed double click left the group shut";
 }
 
-// "show envelope" gives the page the curve with its keys by frame; the
-// curve passes through each key that lies on a whole frame.
+// "show envelope" gives the page the curve with its keys by frame and by
+// time; the curve passes through each key that lies on a whole frame, and
+// its samples by its own input run from the first key to the last.
 TEST_F(ServeRequests, ShowEnvelopeGivesThePageTheCurveAndItsKeys) {
   for (const char *line :
        {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "press \"show envelope\""})
@@ -502,6 +503,16 @@ TEST_F(ServeRequests, ShowEnvelopeGivesThePageTheCurveAndItsKeys) {
                   key["value"].get<double>(), 1e-9);
     }
   }
+  // The curve by its own input runs from the first key to the last.
+  const json &first = envelope["keys"].front();
+  const json &last = envelope["keys"].back();
+  const json &curve = envelope["curve"];
+  ASSERT_EQ(curve["values"].size(), 201u);
+  EXPECT_EQ(curve["from"], first["time"]);
+  EXPECT_EQ(curve["to"], last["time"]);
+  EXPECT_NEAR(curve["values"].front().get<double>(), first["value"].get<double>(), 1e-9);
+  EXPECT_NEAR(curve["values"].back().get<double>(), last["value"].get<double>(), 1e-9);
+  EXPECT_NEAR(first["time"].get<double>() * 30, first["frame"].get<double>(), 1e-9);
 }
 
 // Without --save the page saves as a plain name in the scene's folder.
@@ -520,8 +531,8 @@ TEST_F(ServeRequests, SaveAsWritesAPlainNameBesideTheScene) {
     return other.Post("/api/save", json{{"name", name}}.dump(), "application/json")->status;
   };
   EXPECT_EQ(other.Post("/api/save", "{}", "application/json")->status, 409);
-  for (const char *bad :
-       {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt", "/tmp/a.json"})
+  for (const char *bad : {"../escape.json", "out/inner.json", ".hidden.json", "scene.txt",
+                          "/tmp/a.json", "../escape.lws", "scene.lwo"})
     EXPECT_EQ(saveAs(bad), 400) << bad;
   EXPECT_EQ(saveAs("scene.json"), 409) << "the input itself";
   EXPECT_EQ(saveAs("copy.json"), 200);

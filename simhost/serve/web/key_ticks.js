@@ -7,11 +7,11 @@ const ticks = { slot: [], envelope: [], range: null };
 // Where a frame's tick goes: under the slider's thumb at that frame, whose
 // centre travels from half a thumb inside one end to half a thumb inside the other.
 const thumbHalf = 7;
-function across(frame, width) {
-  const { first, last } = ticks.range;
+export function frameOnTrack(frame, first, last, width) {
   const span = Math.max(1, last - first);
   return thumbHalf + ((frame - first) / span) * Math.max(0, width - 2 * thumbHalf);
 }
+const across = (frame, width) => frameOnTrack(frame, ticks.range.first, ticks.range.last, width);
 
 export function drawKeyTicks(canvas) {
   canvas.width = canvas.clientWidth || 1;

@@ -105,6 +105,9 @@ function rebuild() {
     shown.markers.set(item.id, { item, marker });
     shown.root.add(marker);
   }
+  const chosen = namesShown;
+  showNames(namesAreShown());
+  namesShown = chosen;
   if (shown.frame !== null) placeItems(shown.frame);
 }
 
@@ -149,6 +152,28 @@ export function expandByItems(box) {
   return box;
 }
 
+// The names over the items: all shown by the Names toggle, or on a crowded
+// view only the one under the pointer.
+const crowded = 4;
+let namesShown = null;
+export function showNames(on) {
+  namesShown = on;
+  for (const { marker } of shown.markers.values()) marker.userData.label.visible = on;
+}
+export const namesAreShown = () => namesShown ?? shown.markers.size <= crowded;
+
+// The items whose markers lie within `reach` pixels of the pointer, nearest first.
+export function itemsAt(camera, width, height, x, y, reach = 14) {
+  const near = [];
+  for (const { item, marker } of shown.markers.values()) {
+    const at = marker.getWorldPosition(new THREE.Vector3()).project(camera);
+    if (at.z > 1) continue;
+    const distance = Math.hypot(((at.x + 1) / 2) * width - x, ((1 - at.y) / 2) * height - y);
+    if (distance < reach) near.push({ item, distance });
+  }
+  return near.sort((a, b) => a.distance - b.distance).map(({ item }) => item);
+}
+
 // What the view shows of each item, for tests.
 export function shownItems() {
   return [...shown.markers.values()].map(({ item, marker }) => ({
@@ -157,5 +182,6 @@ export function shownItems() {
     effector: Boolean(marker.userData.sphere),
     position: marker.position.toArray(),
     radius: marker.userData.sphere?.visible ? marker.userData.sphere.scale.x : 0,
+    named: marker.userData.label.visible,
   }));
 }

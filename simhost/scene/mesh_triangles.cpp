@@ -1,6 +1,5 @@
-// A mesh's polygons as the index buffer of a triangle mesh, as a 3D view draws them: each polygon
-// of three or more points split into a fan.
-#include "serve/mesh_triangles.h"
+// Polygons split into triangles, for a 3D view and for glTF output.
+#include "scene/mesh_triangles.h"
 
 namespace simhost {
 
