@@ -1,3 +1,4 @@
+// kova-host run: deform an object over a frame range and write it out.
 #include "commands/run_command.h"
 
 #include <algorithm>

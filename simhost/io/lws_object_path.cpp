@@ -1,3 +1,5 @@
+// Object paths in LightWave scenes: where an object a scene names is looked for, and how a saved
+// scene names it.
 #include "io/lws_object_path.h"
 
 #include <algorithm>

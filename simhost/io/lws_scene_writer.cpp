@@ -1,3 +1,4 @@
+// LightWave scenes written from the host's scene, with each instance's saved state.
 #include "io/lws_scene_writer.h"
 
 #include <array>
