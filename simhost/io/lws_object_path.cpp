@@ -1,5 +1,5 @@
-// Object paths in LightWave scenes: where an object a scene names is looked for, and how a saved
-// scene names it.
+// Object paths in LightWave scenes: platform-neutral, relative to the content directory or
+// absolute with a volume or drive.
 #include "io/lws_object_path.h"
 
 #include <algorithm>

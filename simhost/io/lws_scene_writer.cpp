@@ -1,4 +1,5 @@
-// LightWave scenes written from the host's scene, with each instance's saved state.
+// LightWave scenes written: a scene read from an .lws file goes back as it was read, with our
+// displacement blocks regenerated; any other scene as a new version 3 scene.
 #include "io/lws_scene_writer.h"
 
 #include <array>
