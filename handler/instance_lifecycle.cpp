@@ -1,7 +1,11 @@
+// The instance's life: the host's create and destroy callbacks, the instance's name and its
+// description line.
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"
+#include "host/panels.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -17,10 +21,8 @@ MixerInstance *asInstance(LWInstance instance) {
 // Closed and released: the host keeps no panel whose user data is the
 // record about to be freed.
 void closePanel(LWPanelID panel) {
-  if (panel && g_host.panelFuncs) {
-    g_host.panelFuncs->close(panel);
-    g_host.panelFuncs->destroy(panel);
-  }
+  panels::close(panel);
+  panels::destroy(panel);
 }
 
 } // namespace
@@ -53,10 +55,8 @@ void kovaDestroy(LWInstance handle) {
   closePanel(instance->sheetPanel);
   closePanel(instance->closedSheetPanel);
   closeGroupPanel(instance);
-  if (instance->textureClient && g_host.textureEditor) {
-    g_host.textureEditor->close(instance->textureClient);
-    g_host.textureEditor->unsubscribe(instance->textureClient);
-  }
+  textureEditor::close(instance->textureClient);
+  textureEditor::unsubscribe(instance->textureClient);
   delete instance;
   --instanceCounter;
 }

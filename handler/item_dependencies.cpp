@@ -1,12 +1,13 @@
+// The items an instance uses (effectors and slot drivers), as the host asks for them, and
+// forgetting one the host deletes.
 #include "host/callbacks.h"
+
+#include <cassert>
 
 #include "model/mixer_instance.h"
 #include "panel/effectors_tab.h"
 
 namespace {
-
-// The list last returned by useItems; valid until the next call.
-LWItemID *usedItems = nullptr;
 
 int countSlotDrivers(const MixerSlot *head) {
   int count = 0;
@@ -86,8 +87,6 @@ void moveItems(MixerInstance *instance, const LWItemID *pairs) {
 } // namespace
 
 const LWItemID *kovaUseItems(LWInstance handle) {
-  delete[] usedItems;
-  usedItems = nullptr;
   auto *instance = static_cast<MixerInstance *>(handle);
   if (!instance)
     return nullptr;
@@ -96,7 +95,8 @@ const LWItemID *kovaUseItems(LWInstance handle) {
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
     room += countSlotDrivers(group->slots());
-  usedItems = new LWItemID[room];
+  instance->usedItems.reset(new LWItemID[room]);
+  LWItemID *usedItems = instance->usedItems.get();
   int count = 0;
   for (Effector *e = instance->effectors ? instance->effectors->nextEffector() : nullptr; e;
        e = e->nextEffector())
@@ -108,6 +108,7 @@ const LWItemID *kovaUseItems(LWInstance handle) {
     appendSlotDrivers(group->slots(), usedItems, count);
   if (instance->objectItem)
     usedItems[count++] = instance->objectItem;
+  assert(count < room && "the list has room for every item counted and its terminator");
   usedItems[count] = LWITEM_NULL;
   return usedItems;
 }

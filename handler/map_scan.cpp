@@ -1,5 +1,7 @@
+// The lists of the object's vertex-map names that the panels offer.
 #include "handler/map_scan.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 
@@ -49,14 +51,14 @@ void appendMaps(const char **list, int &count, LWID type) {
   }
 }
 
-const char **scanMorphMaps(MixerInstance *instance) {
+std::unique_ptr<const char *[]> scanMorphMaps(MixerInstance *instance) {
   int groupCount = instance->groups ? instance->groups->count() : 0;
   int total = mapCount(LWVMAP_MORF) + mapCount(LWVMAP_SPOT) + groupCount;
-  const char **list = new const char *[total + spareEntries];
+  std::unique_ptr<const char *[]> list(new const char *[total + spareEntries]);
   int count = 0;
   list[count++] = baseName;
-  appendMaps(list, count, LWVMAP_MORF);
-  appendMaps(list, count, LWVMAP_SPOT);
+  appendMaps(list.get(), count, LWVMAP_MORF);
+  appendMaps(list.get(), count, LWVMAP_SPOT);
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
     list[count++] = group->nameText();
@@ -66,23 +68,20 @@ const char **scanMorphMaps(MixerInstance *instance) {
   return list;
 }
 
-const char **scanOtherMaps(LWID type) {
+std::unique_ptr<const char *[]> scanOtherMaps(LWID type) {
   int maps = mapCount(type);
-  const char **list = new const char *[maps == 0 ? 2 : maps + 2];
+  std::unique_ptr<const char *[]> list(new const char *[maps == 0 ? 2 : maps + 2]);
   int count = 0;
   list[count++] = noneName;
   if (maps > 0)
-    appendMaps(list, count, type);
+    appendMaps(list.get(), count, type);
   list[count] = nullptr;
   return list;
 }
 
 LWPanelID openWaitPanel() {
-  if (!g_host.panelFuncs)
-    return nullptr;
-  LWPanelID panel = g_host.panelFuncs->create("Checking object maps, please wait", nullptr);
-  if (panel)
-    g_host.panelFuncs->open(panel, PANF_NOBUTT);
+  LWPanelID panel = panels::createBare("Checking object maps, please wait");
+  panels::open(panel, PANF_NOBUTT);
   return panel;
 }
 
@@ -97,24 +96,22 @@ std::size_t pointHasValue(void *mapName, LWPntID point) {
   return readPoint(scanType, name, point) ? 1 : 0;
 }
 
-const char **scanMaps(MixerInstance *instance, LWID type) {
+std::unique_ptr<const char *[]> scanMaps(MixerInstance *instance, LWID type) {
   if (!instance || !currentMesh || !g_host.objectFuncs)
     return nullptr;
   LWPanelID waitPanel = openWaitPanel();
   scanType = type;
-  const char **list = type == LWVMAP_MORF ? scanMorphMaps(instance) : scanOtherMaps(type);
-  if (waitPanel)
-    g_host.panelFuncs->destroy(waitPanel);
+  std::unique_ptr<const char *[]> list =
+      type == LWVMAP_MORF ? scanMorphMaps(instance) : scanOtherMaps(type);
+  panels::destroy(waitPanel);
   return list;
 }
 
 void rescanObjectMaps(MixerInstance *instance) {
   if (!instance)
     return;
-  delete[] instance->morphMapNames;
-  delete[] instance->weightMapNames;
-  instance->morphMapNames = nullptr;
-  instance->weightMapNames = nullptr;
+  instance->morphMapNames.reset();
+  instance->weightMapNames.reset();
   instance->morphMapCount = 0;
   instance->morphMapRoom = 0;
   if (!g_host.objectInfo)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 
 #include "host/host_services.h"
 
@@ -14,7 +15,7 @@ extern LWMeshInfo *currentMesh;
 // least one point of currentMesh: for "MORF", "<base>", the MORF maps, the
 // SPOT maps and the groups' names (setting morphMapCount); for another type,
 // "<none>" and the maps of that type. Null without a current mesh.
-const char **scanMaps(MixerInstance *instance, LWID type);
+std::unique_ptr<const char *[]> scanMaps(MixerInstance *instance, LWID type);
 
 // Appends a name (not copied) to the morph name list, moving the list to a
 // larger array when its room is used up. Nothing for a null name.

@@ -3,7 +3,9 @@
 // limit; the pop-downs read it through the instance, never by its address,
 // so moving it leaves none of them reading freed memory.
 #include "handler/map_scan.h"
+
 #include "model/mixer_instance.h"
+#include <cassert>
 
 namespace {
 
@@ -14,12 +16,11 @@ void moveToLargerList(MixerInstance *instance) {
   int room = instance->morphMapRoom * 2;
   if (room < smallestRoom)
     room = smallestRoom;
-  const char **list = new const char *[room];
+  std::unique_ptr<const char *[]> list(new const char *[room]);
   for (int i = 0; i < instance->morphMapCount; ++i)
     list[i] = instance->morphMapNames[i];
   list[instance->morphMapCount] = nullptr;
-  delete[] instance->morphMapNames;
-  instance->morphMapNames = list;
+  instance->morphMapNames = static_cast<std::unique_ptr<const char *[]> &&>(list);
   instance->morphMapRoom = room;
 }
 
@@ -34,6 +35,8 @@ void appendMorphMapName(MixerInstance *instance, const char *name) {
   }
   if (instance->morphMapCount + 2 > instance->morphMapRoom)
     moveToLargerList(instance);
+  assert(instance->morphMapCount + 2 <= instance->morphMapRoom &&
+         "the list has room for the name and its terminator");
   instance->morphMapNames[instance->morphMapCount++] = name;
   instance->morphMapNames[instance->morphMapCount] = nullptr;
 }

@@ -1,3 +1,5 @@
+// Activation: every service the plug-in needs is requested into the service slots, then the handler
+// and interface records are filled with the callbacks.
 #include "host/activation.h"
 
 #include "host/callbacks.h"

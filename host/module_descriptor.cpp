@@ -1,9 +1,13 @@
+// The module descriptor, the one symbol a host looks for in kova.p: the servers and the start-up
+// and shut-down calls.
 #include "host/activation.h"
 #include "host/host_services.h"
 
 namespace {
 
-void *startup() { return reinterpret_cast<void *>(4); }
+void *startup() {
+  return reinterpret_cast<void *>(4);
+}
 void shutdown(void *) {}
 
 ServerRecord servers[] = {

@@ -1,3 +1,4 @@
+// Module-wide slots for the host services, filled by activation.
 #include "host/services.h"
 
 HostServices g_host;

@@ -1,5 +1,6 @@
 // "Add Morph" of the mixer tab: a new slot at the end of the list, selected
 // alone and loaded into the controls.
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/morph_choice.h"
@@ -27,6 +28,5 @@ void onAddMorph(LWControlID id, void *userData) {
   enableWithSelection(Tab::Mixer, instance);
   redrawSheet(instance);
   showSlot(block[kMixList], instance, slot, block);
-  if (g_host.panelFuncs && instance->panel)
-    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  panels::redraw(instance->panel);
 }

@@ -1,5 +1,6 @@
 // "Add Morph" of the group panel: a new member at the end of the group,
 // selected there. A group may not hold another group.
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/group_panel.h"
 #include "mixer_ui/mixer_block.h"
@@ -32,6 +33,5 @@ void onGroupAddMorph(LWControlID id, void *userData) {
   drawControl(block[kMixList], DR_REFRESH);
   requestInstanceUpdate(instance);
   enableGroupSlotControls(instance);
-  if (g_host.panelFuncs && instance->panel)
-    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  panels::redraw(instance->panel);
 }

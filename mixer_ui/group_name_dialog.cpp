@@ -1,4 +1,5 @@
 // The name dialog of "make group".
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/make_group.h"
 #include "model/mixer_instance.h"
@@ -34,9 +35,9 @@ void activate(LWControl *field) {
 } // namespace
 
 TextString askGroupName(MixerInstance *instance) {
-  if (!instance || !g_host.panelFuncs)
+  if (!instance)
     return TextString();
-  LWPanelID dialog = g_host.panelFuncs->create("enter group name", g_host.panelFuncs);
+  LWPanelID dialog = panels::create("enter group name");
   if (!dialog)
     return TextString();
   LWPanControlDesc edit{};
@@ -45,10 +46,10 @@ TextString askGroupName(MixerInstance *instance) {
   LWControl *field = addKovaControl(dialog, "EditControl", edit, "group name", instance, nullptr);
   setControlText(field, "");
   activate(field);
-  int confirmed = g_host.panelFuncs->open(dialog, okAndCancel);
+  int confirmed = panels::open(dialog, okAndCancel);
   char typed[nameBufferSize];
   readControlText(field, typed, nameBufferSize);
-  g_host.panelFuncs->destroy(dialog);
+  panels::destroy(dialog);
   if (!confirmed)
     return TextString();
   if (groupNameTaken(instance, typed)) {

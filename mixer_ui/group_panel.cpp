@@ -2,6 +2,7 @@
 // the same mixer block as the mixer tab over the group's members, its own
 // "Add Morph" for members and its enable rules.
 #include "mixer_ui/group_panel.h"
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/key_commands.h"
 #include "mixer_ui/mixer_block.h"
@@ -41,13 +42,8 @@ void onGroupPanelClose(LWPanelID panel, void *userData) {
 }
 
 void destroyClosedGroupPanel(MixerInstance *instance) {
-  if (instance->closedGroupPanel && g_host.panelFuncs)
-    g_host.panelFuncs->destroy(instance->closedGroupPanel);
+  panels::destroy(instance->closedGroupPanel);
   instance->closedGroupPanel = nullptr;
-}
-
-void setPanelValue(LWPanelID panel, pTag tag, void *value) {
-  g_host.panelFuncs->set(panel, tag, value);
 }
 
 } // namespace
@@ -60,10 +56,8 @@ void closeGroupPanel(MixerInstance *instance) {
     return;
   LWPanelID panel = instance->groupPanel;
   forgetGroupPanel(instance);
-  if (g_host.panelFuncs) {
-    g_host.panelFuncs->close(panel);
-    g_host.panelFuncs->destroy(panel);
-  }
+  panels::close(panel);
+  panels::destroy(panel);
 }
 
 void ghostGroupSlotControls(MixerInstance *instance) {
@@ -87,7 +81,7 @@ void enableGroupSlotControls(MixerInstance *instance) {
 }
 
 void openGroupPanel(MixerInstance *instance) {
-  if (!instance || !g_host.panelFuncs)
+  if (!instance || !panels::available())
     return;
   closeGroupPanel(instance);
   if (!instance->groups || !instance->currentSlot)
@@ -96,12 +90,12 @@ void openGroupPanel(MixerInstance *instance) {
   instance->groupPanelGroup = instance->groups->findGroup(instance->currentSlot->morphName());
   TextString title("kovaGroup-");
   title.append(instance->currentSlot->morphName());
-  LWPanelID panel = g_host.panelFuncs->create(title.c_str(), g_host.panelFuncs);
+  LWPanelID panel = panels::create(title.c_str());
   if (!panel)
     return;
-  setPanelValue(panel, PAN_USERDATA, instance);
-  setPanelValue(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onGroupPanelClose));
-  setPanelValue(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
+  panels::setPointer(panel, PAN_USERDATA, instance);
+  panels::setPointer(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onGroupPanelClose));
+  panels::setPointer(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
   for (LWControl *&control : instance->groupControls)
     control = nullptr;
   buildMixerBlock(panel, instance, instance->groupControls,
@@ -112,8 +106,7 @@ void openGroupPanel(MixerInstance *instance) {
   layoutMixerTab(instance->groupControls, blockTop);
   ghostGroupSlotControls(instance);
   instance->groupPanel = panel;
-  g_host.panelFuncs->open(panel, noButtons);
-  int height = panelHeight;
-  setPanelValue(panel, PAN_H, &height);
-  g_host.panelFuncs->draw(panel, DR_REFRESH);
+  panels::open(panel, noButtons);
+  panels::setValue(panel, PAN_H, panelHeight);
+  panels::redraw(panel);
 }

@@ -1,3 +1,4 @@
+// The keys of the main panel and the group panel.
 #include "mixer_ui/key_commands.h"
 
 #include "model/mixer_instance.h"

@@ -1,6 +1,8 @@
+// "make group": the selected slots of the mixer list become the members of a new group.
 #include "mixer_ui/make_group.h"
 
 #include "handler/map_scan.h"
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
@@ -42,8 +44,7 @@ void selectReference(MixerInstance *instance, MixerSlot *reference) {
   instance->slotSelection->toggle(reference);
   showSlot(block[kMixList], instance, reference, block);
   redrawSheet(instance);
-  if (g_host.panelFuncs && instance->panel)
-    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  panels::redraw(instance->panel);
   drawControl(block[kMixList], DR_REFRESH);
 }
 

@@ -26,7 +26,6 @@ void buildMixerBlock(LWPanelID panel, MixerInstance *instance, LWControl **contr
 
 // The block the control belongs to (mixerControls or groupControls), or null.
 LWControl **blockOf(MixerInstance *instance, LWControl *control);
-bool isGroupBlock(MixerInstance *instance, LWControl *control);
 // currentSlot for a main-block control, groupPanelSlot for a group-block one.
 MixerSlot *targetSlot(MixerInstance *instance, LWControl *control);
 // The head of the list the block shows: slots, or the group's members.

@@ -26,10 +26,6 @@ LWControl **blockOf(MixerInstance *instance, LWControl *control) {
   return nullptr;
 }
 
-bool isGroupBlock(MixerInstance *instance, LWControl *control) {
-  return instance && blockOf(instance, control) == instance->groupControls;
-}
-
 MixerSlot *targetSlot(MixerInstance *instance, LWControl *control) {
   LWControl **block = blockOf(instance, control);
   if (!block)

@@ -1,9 +1,9 @@
 // The mixer blocks' rows of the shared value handler: intensity, mode,
 // blend keys, blend and auto key.
-#include "model/slot_drivers.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
+#include "model/slot_drivers.h"
 #include "panel/key_qualifiers.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"

@@ -1,3 +1,4 @@
+// The morph name a "Add Morph" or "Replace morph" pop-down chose, and the pop-down's items.
 #include "mixer_ui/morph_choice.h"
 
 #include "model/mixer_instance.h"

@@ -1,11 +1,11 @@
 // "Replace morph": the target slot takes another morph name; its envelopes
 // are made anew under the new name, the curve editor following them.
-#include "model/slot_envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/morph_choice.h"
 #include "model/mixer_instance.h"
+#include "model/slot_envelopes.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 

@@ -1,5 +1,7 @@
+// Filled boxes on the sheet's canvas, each cut to the canvas's background area.
 #include "mixer_ui/sheet_canvas.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 
 namespace {
@@ -20,9 +22,8 @@ bool finite(double v) {
 
 SheetCanvas::SheetCanvas(LWPanelID panel, int width, int height)
     : panel_(panel), draw_(nullptr), width_(width), height_(height) {
-  if (panel && g_host.panelFuncs && g_host.panelFuncs->drawFuncs &&
-      g_host.panelFuncs->drawFuncs->drawRGBBox)
-    draw_ = g_host.panelFuncs->drawFuncs;
+  if (panel && panels::drawFuncs() && panels::drawFuncs()->drawRGBBox)
+    draw_ = panels::drawFuncs();
 }
 
 void SheetCanvas::fill(const SheetColour &colour, double x, double y, double w, double h) const {

@@ -1,6 +1,7 @@
 // Drawing the sheet: the panel sized to the canvas with the range fields
 // under it, the background, the grid every 10 frames and the current frame,
 // then the rows of the tab that is shown.
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
@@ -19,8 +20,8 @@ const int fieldsGap = 5;
 const int endFieldFromRight = 60;
 
 void setPanelSize(LWPanelID panel, int width, int height) {
-  g_host.panelFuncs->set(panel, PAN_W, &width);
-  g_host.panelFuncs->set(panel, PAN_H, &height);
+  panels::setValue(panel, PAN_W, width);
+  panels::setValue(panel, PAN_H, height);
 }
 
 // The fields keep what is stored (or what the user may be typing), also
@@ -52,7 +53,7 @@ void drawCurrentFrame(const SheetCanvas &canvas, const MixerInstance *instance,
 
 void drawSheet(LWPanelID panel, void *userData, DrMode) {
   MixerInstance *instance = instanceFromUserData(userData);
-  if (!instance || !panel || panel != instance->sheetPanel || !g_host.panelFuncs)
+  if (!instance || !panel || panel != instance->sheetPanel || !panels::available())
     return;
   SheetRange range = shownSheetRange(instance);
   int width = sheetCanvasWidth(instance);

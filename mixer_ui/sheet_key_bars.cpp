@@ -1,3 +1,4 @@
+// The sheet's sequence rows: each key of the sequence drawn as a bar at its frame.
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
 #include "mixer_ui/sheet_rows.h"

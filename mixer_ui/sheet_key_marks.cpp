@@ -1,3 +1,4 @@
+// The sheet's key marks: a tick at each key of the envelope a slot's mode reads.
 #include "host/channels.h"
 #include "host/envelopes.h"
 #include "host/services.h"

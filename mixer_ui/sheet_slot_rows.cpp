@@ -1,3 +1,4 @@
+// The sheet's mixer rows: each slot's value drawn frame by frame, in the colour of its mode.
 #include "host/envelopes.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"

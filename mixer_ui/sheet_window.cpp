@@ -1,4 +1,5 @@
 // Opening and closing the sheet window.
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "model/mixer_instance.h"
@@ -10,10 +11,6 @@ namespace {
 
 // Open without blocking and without OK and Cancel buttons.
 const int openFlags = 0xC0;
-
-void setPanelPointer(LWPanelID panel, pTag tag, void *pointer) {
-  g_host.panelFuncs->set(panel, tag, pointer);
-}
 
 template <typename Hook> void *hookPointer(Hook hook) {
   return reinterpret_cast<void *>(hook);
@@ -31,8 +28,7 @@ void addRangeFields(LWPanelID panel, MixerInstance *instance) {
 // A sheet the user closed is kept until the next opening, as the host may
 // still use it while its close callback runs.
 void destroyClosedSheet(MixerInstance *instance) {
-  if (instance->closedSheetPanel)
-    g_host.panelFuncs->destroy(instance->closedSheetPanel);
+  panels::destroy(instance->closedSheetPanel);
   instance->closedSheetPanel = nullptr;
 }
 
@@ -49,22 +45,22 @@ TextString sheetTitle(const MixerInstance *instance) {
 
 void openSheet(LWControlID, void *userData) {
   MixerInstance *instance = instanceFromUserData(userData);
-  if (!instance || instance->sheetPanel || !g_host.panelFuncs)
+  if (!instance || instance->sheetPanel || !panels::available())
     return;
   destroyClosedSheet(instance);
   TextString title = sheetTitle(instance);
-  LWPanelID panel = g_host.panelFuncs->create(title.c_str(), g_host.panelFuncs);
+  LWPanelID panel = panels::create(title.c_str());
   if (!panel)
     return;
-  setPanelPointer(panel, PAN_USERDRAW, hookPointer(drawSheet));
-  setPanelPointer(panel, PAN_USERDATA, instance);
-  setPanelPointer(panel, PAN_USERCLOSE, hookPointer(onSheetClose));
-  setPanelPointer(panel, PAN_MOUSEBUTTON, hookPointer(onSheetMouseButton));
-  setPanelPointer(panel, PAN_MOUSEMOVE, hookPointer(onSheetMouseMove));
+  panels::setPointer(panel, PAN_USERDRAW, hookPointer(drawSheet));
+  panels::setPointer(panel, PAN_USERDATA, instance);
+  panels::setPointer(panel, PAN_USERCLOSE, hookPointer(onSheetClose));
+  panels::setPointer(panel, PAN_MOUSEBUTTON, hookPointer(onSheetMouseButton));
+  panels::setPointer(panel, PAN_MOUSEMOVE, hookPointer(onSheetMouseMove));
   addRangeFields(panel, instance);
-  g_host.panelFuncs->open(panel, openFlags);
+  panels::open(panel, openFlags);
   instance->sheetPanel = panel;
-  g_host.panelFuncs->draw(panel, DR_REFRESH);
+  panels::redraw(panel);
 }
 
 void onSheetClose(LWPanelID panel, void *userData) {

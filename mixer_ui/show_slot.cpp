@@ -1,9 +1,9 @@
 // Loading a slot into the controls of one block.
-#include "model/slot_drivers.h"
 #include "mixer_ui/group_panel.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
 #include "model/mixer_instance.h"
+#include "model/slot_drivers.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
 #include "panel/whole_number.h"

@@ -1,6 +1,7 @@
 // A click in a mixer block's list: which slot becomes the target, how
 // Ctrl and Shift change the main list's selection, and the double click
 // that opens a group reference.
+#include "host/panels.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
@@ -14,7 +15,7 @@ namespace {
 // alone, Ctrl toggles it, Shift alone spans from the previous current slot.
 bool clickMainList(MixerInstance *instance, MixerSlot *clicked) {
   KeyQualifiers keys;
-  keys.read(g_host.panelFuncs, instance->panel);
+  keys.read(panels::table(), instance->panel);
   if (keys.shiftDown && !keys.ctrlDown)
     instance->slotSelection->selectRange(instance->currentSlot, clicked);
   bool changed = clicked != instance->currentSlot;

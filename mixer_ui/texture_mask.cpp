@@ -1,6 +1,7 @@
 // "texture mask": the target slot's mask texture, made on first use, opens
 // in the host's texture editor.
 #include "host/services.h"
+#include "host/textures.h"
 #include "mixer_ui/envelope_on_show.h"
 #include "mixer_ui/mixer_block.h"
 #include "model/mixer_instance.h"
@@ -23,13 +24,10 @@ void onTextureMask(LWControlID id, void *userData) {
     showError("please select morph first", nullptr);
     return;
   }
-  if (!slot->maskTexture() && g_host.textureFuncs)
-    slot->setMaskTexture(
-        g_host.textureFuncs->create(scalarTexture, "kova texture", nullptr, instance));
-  if (slot->maskTexture() && instance->textureClient && g_host.textureEditor) {
-    g_host.textureEditor->open(instance->textureClient, slot->maskTexture(), slot->morphName());
+  if (!slot->maskTexture())
+    slot->setMaskTexture(textures::create(scalarTexture, "kova texture", instance));
+  if (textureEditor::open(instance->textureClient, slot->maskTexture(), slot->morphName()))
     instance->textureOnShow = slot->maskTexture();
-  }
   setControlInt(control, 1);
 }
 
@@ -37,6 +35,5 @@ void maskTextureDestroyed(MixerInstance *instance, LWTextureID texture) {
   if (!instance || !texture || texture != instance->textureOnShow)
     return;
   instance->textureOnShow = nullptr;
-  if (instance->textureClient && g_host.textureEditor)
-    g_host.textureEditor->close(instance->textureClient);
+  textureEditor::close(instance->textureClient);
 }

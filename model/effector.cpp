@@ -1,3 +1,4 @@
+// A scene object used as a soft spherical influence.
 #include "model/effector.h"
 
 #include "model/clamp_unit.h"

@@ -1,3 +1,4 @@
+// Base of every list element.
 #include "model/list_node.h"
 
 #include <utility>

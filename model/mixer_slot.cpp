@@ -1,16 +1,11 @@
+// One slot of the mixer list: its envelopes, mode, blend, driver and mask texture.
 #include "model/mixer_slot.h"
 
 #include "host/envelopes.h"
 #include "host/services.h"
+#include "host/textures.h"
 
-namespace {
-
-void destroyTexture(LWTextureID texture) {
-  if (texture && g_host.textureFuncs && g_host.textureFuncs->destroy)
-    g_host.textureFuncs->destroy(texture);
-}
-
-} // namespace
+namespace {} // namespace
 
 MixerSlot::MixerSlot()
     : keyValue_(1.0), drivenValue_(1.0), driverItem_(LWITEM_NULL), blend_(kBlendOff),
@@ -18,7 +13,7 @@ MixerSlot::MixerSlot()
       maskTexture_(nullptr), mode_(SlotSource::Keyframes) {}
 
 MixerSlot::~MixerSlot() {
-  destroyTexture(maskTexture_);
+  textures::destroy(maskTexture_);
   envelopes::destroy(drivenEnvelope_);
   envelopes::destroy(keyEnvelope_);
 }

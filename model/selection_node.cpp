@@ -1,3 +1,4 @@
+// A selection: a list of references to elements of another list.
 #include "model/selection_node.h"
 
 namespace {

@@ -1,7 +1,10 @@
+// The text type the mixer owns: an exact-size heap buffer holding the text and a NUL, and the
+// length.
 #include "model/text_string.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -9,12 +12,13 @@ int textLength(const char *text) {
   return static_cast<int>(std::strlen(text));
 }
 
-char *joinedCopy(const char *first, int firstCount, const char *second, int secondCount) {
-  char *buffer = new char[firstCount + secondCount + 1];
+std::unique_ptr<char[]> joinedCopy(const char *first, int firstCount, const char *second,
+                                   int secondCount) {
+  std::unique_ptr<char[]> buffer(new char[firstCount + secondCount + 1]);
   if (firstCount > 0)
-    std::memcpy(buffer, first, firstCount);
+    std::memcpy(buffer.get(), first, firstCount);
   if (secondCount > 0)
-    std::memcpy(buffer + firstCount, second, secondCount);
+    std::memcpy(buffer.get() + firstCount, second, secondCount);
   buffer[firstCount + secondCount] = '\0';
   return buffer;
 }
@@ -34,21 +38,19 @@ TextString::TextString(int number) : TextString() {
 
 TextString::TextString(const TextString &other) : TextString() {
   if (other.data_)
-    assignBytes(other.data_, other.length_);
+    assignBytes(other.data_.get(), other.length_);
 }
 
-TextString::~TextString() {
-  clear();
-}
+TextString::~TextString() {}
 
 TextString &TextString::operator=(const TextString &other) {
   if (&other != this)
-    assignBytes(other.data_ ? other.data_ : "", other.length_);
+    assignBytes(other.data_ ? other.data_.get() : "", other.length_);
   return *this;
 }
 
 TextString &TextString::operator=(const char *text) {
-  if (text && text != data_)
+  if (text && text != data_.get())
     assignBytes(text, textLength(text));
   return *this;
 }
@@ -61,7 +63,7 @@ void TextString::assignInt(int number) {
 
 void TextString::append(const TextString &other) {
   if (other.data_)
-    appendBytes(other.data_, other.length_);
+    appendBytes(other.data_.get(), other.length_);
 }
 
 void TextString::append(const char *text) {
@@ -83,15 +85,15 @@ TextString TextString::operator+(const char *text) const {
 
 bool TextString::equals(const TextString &other) const {
   return data_ && other.data_ && length_ == other.length_ &&
-         std::memcmp(data_, other.data_, length_) == 0;
+         std::memcmp(data_.get(), other.data_.get(), length_) == 0;
 }
 
 bool TextString::equals(const char *text) const {
-  return data_ && text && std::strcmp(data_, text) == 0;
+  return data_ && text && std::strcmp(data_.get(), text) == 0;
 }
 
 const char *TextString::c_str() const {
-  return data_;
+  return data_.get();
 }
 
 int TextString::length() const {
@@ -103,8 +105,7 @@ bool TextString::isNull() const {
 }
 
 void TextString::clear() {
-  delete[] data_;
-  data_ = nullptr;
+  data_.reset();
   length_ = 0;
 }
 
@@ -133,20 +134,17 @@ TextString TextString::substring(int from, int to) const {
   if (!data_ || from >= to || from > length_)
     return part;
   const int end = to < length_ ? to : length_;
-  part.assignBytes(data_ + from, end - from);
+  part.assignBytes(data_.get() + from, end - from);
   return part;
 }
 
 void TextString::assignBytes(const char *text, int count) {
-  char *buffer = joinedCopy(text, count, "", 0);
-  delete[] data_;
-  data_ = buffer;
+  // The copy is made before the old buffer goes: text may lie inside it.
+  data_ = joinedCopy(text, count, "", 0);
   length_ = count;
 }
 
 void TextString::appendBytes(const char *text, int count) {
-  char *buffer = joinedCopy(data_ ? data_ : "", length_, text, count);
-  delete[] data_;
-  data_ = buffer;
+  data_ = joinedCopy(data_ ? data_.get() : "", length_, text, count);
   length_ += count;
 }

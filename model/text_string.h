@@ -5,6 +5,8 @@
 // (isNull); such a string reads as empty wherever text is needed.
 #pragma once
 
+#include <memory>
+
 class TextString {
 public:
   TextString();
@@ -45,6 +47,6 @@ private:
   void assignBytes(const char *text, int count);
   void appendBytes(const char *text, int count);
 
-  char *data_;
+  std::unique_ptr<char[]> data_;
   int length_;
 };

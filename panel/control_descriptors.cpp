@@ -1,3 +1,4 @@
+// Descriptors of the panel controls, as the host's addControl takes them.
 #include "panel/control_descriptors.h"
 
 #include "host/services.h"

@@ -2,6 +2,7 @@
 // its centre (left edge) to its radius (right edge), full weight along the
 // top and none at the bottom, plotted pixel by pixel.
 #include "deform/curve_param.h"
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/effectors_tab.h"
@@ -46,8 +47,8 @@ void drawFalloffCanvas(LWControlID id, void *userData, DrMode mode) {
   MixerInstance *instance = instanceFromUserData(userData);
   LWControl *canvas = static_cast<LWControl *>(id);
   if (!instance || !canvas || mode == DR_ERASE || !instance->currentEffector ||
-      instance->currentTab != Tab::Effectors || !instance->panel || !g_host.panelFuncs ||
-      !g_host.panelFuncs->drawFuncs || !g_host.panelFuncs->drawFuncs->drawRGBPixel)
+      instance->currentTab != Tab::Effectors || !instance->panel || !panels::drawFuncs() ||
+      !panels::drawFuncs()->drawRGBPixel)
     return;
   int x0 = controlAttribute(canvas, CTL_HOTX);
   int y0 = controlAttribute(canvas, CTL_HOTY);
@@ -55,7 +56,7 @@ void drawFalloffCanvas(LWControlID id, void *userData, DrMode mode) {
   int height = controlAttribute(canvas, CTL_H) - frameHeight;
   if (width <= 0 || height < 0)
     return;
-  DrawFuncs *draw = g_host.panelFuncs->drawFuncs;
+  DrawFuncs *draw = panels::drawFuncs();
   for (int x = 0; x < width; ++x)
     draw->drawRGBPixel(instance->panel, 255, 255, 255, x0 + x,
                        y0 + falloffCurveRow(instance->currentEffector, x, width, height));

@@ -2,6 +2,7 @@
 // value (which its envelope may have changed), then the main panel redrawn.
 #include "panel/frame_display.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -23,6 +24,5 @@ void showFrame(MixerInstance *instance) {
     return;
   redrawSheet(instance);
   showIntensity(instance);
-  if (instance->panel && g_host.panelFuncs)
-    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  panels::redraw(instance->panel);
 }

@@ -1,6 +1,7 @@
 // The "interpolation" pop-up: its entries stand for the sequence's
 // interpolation codes, and TCB interpolation brings the key's TCB field and
 // the list's T, C and B columns.
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -39,7 +40,6 @@ void onInterpolationChanged(LWControlID id, void *userData) {
   if (instance->interpolation == Interpolation::Tcb && instance->currentKey)
     drawControl(tcb, DR_RENDER);
   // The "Morph List" shows three columns, or six with TCB.
-  if (instance->panel && g_host.panelFuncs)
-    g_host.panelFuncs->draw(instance->panel, DR_REFRESH);
+  panels::redraw(instance->panel);
   requestInstanceUpdate(instance);
 }

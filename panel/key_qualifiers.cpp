@@ -1,5 +1,8 @@
+// Whether Ctrl or Shift is held, read from a panel when a handler needs it, and the Ctrl/Shift
+// click rule of the intensity sliders.
 #include "panel/key_qualifiers.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 #include "panel/panel_controls.h"
 
@@ -32,7 +35,7 @@ void KeyQualifiers::read(const LWPanelFuncs *funcs, LWPanelID panel) {
 
 int applySliderModifiers(LWControl *control, int value) {
   KeyQualifiers keys;
-  keys.read(g_host.panelFuncs, panelOf(control));
+  keys.read(panels::table(), panelOf(control));
   if (keys.ctrlDown)
     value = 0;
   else if (keys.shiftDown)

@@ -1,3 +1,5 @@
+// The one text buffer that all list cells are answered in: a returned text is valid until the next
+// cell request.
 #include "panel/list_cell.h"
 
 #include "model/text_string.h"

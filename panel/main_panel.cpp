@@ -1,14 +1,15 @@
+// The host's options callback: builds the main panel, fills it from the instance record and
+// opens it without blocking.
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"
+#include "host/panels.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "mixer_ui/key_commands.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
-
-// The host's options callback: builds the main panel, fills it from the
-// instance record and opens it without blocking.
 
 namespace {
 
@@ -27,46 +28,35 @@ TextString panelTitle(const MixerInstance *instance) {
   return title;
 }
 
-// Panel attributes go by address for ints and as the pointer itself for
-// user data and hooks.
-void setPanelValue(LWPanelID panel, pTag tag, int number) {
-  g_host.panelFuncs->set(panel, tag, &number);
-}
-
-void setPanelPointer(LWPanelID panel, pTag tag, void *pointer) {
-  g_host.panelFuncs->set(panel, tag, pointer);
-}
-
 void subscribeTextureClient(MixerInstance *instance) {
-  if (instance->textureClient || !g_host.textureEditor)
-    return;
-  instance->textureClient = g_host.textureEditor->subscribe(
-      textureClientTitle, textureClientFlags, instance, onTextureRemoved, nullptr, onTextureEvent);
+  if (!instance->textureClient)
+    instance->textureClient = textureEditor::subscribe(textureClientTitle, textureClientFlags,
+                                                       instance, onTextureRemoved, onTextureEvent);
 }
 
 } // namespace
 
 LWError kovaOptions(LWInstance handle) {
   MixerInstance *instance = instanceFromUserData(handle);
-  if (!instance || instance->panel || !g_host.panelFuncs)
+  if (!instance || instance->panel || !panels::available())
     return nullptr;
   rescanObjectMaps(instance);
   TextString title = panelTitle(instance);
-  LWPanelID panel = g_host.panelFuncs->create(title.c_str(), g_host.panelFuncs);
+  LWPanelID panel = panels::create(title.c_str());
   if (!panel)
     return nullptr;
   instance->panel = panel;
   buildMainPanelControls(panel, instance);
-  setPanelPointer(panel, PAN_USERDATA, instance);
-  setPanelPointer(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onPanelClose));
-  setPanelPointer(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
+  panels::setPointer(panel, PAN_USERDATA, instance);
+  panels::setPointer(panel, PAN_USERCLOSE, reinterpret_cast<void *>(onPanelClose));
+  panels::setPointer(panel, PAN_USERKEYS, reinterpret_cast<void *>(onKey));
   layoutMainPanel(instance);
   setControlInt(instance->topControls[kTabRow], static_cast<int>(instance->currentTab));
   showTab(instance, instance->currentTab);
-  g_host.panelFuncs->open(panel, 0);
-  setPanelValue(panel, PAN_H, panelHeight);
-  setPanelValue(panel, PAN_W, panelWidth);
-  g_host.panelFuncs->draw(panel, DR_REFRESH);
+  panels::open(panel, 0);
+  panels::setValue(panel, PAN_H, panelHeight);
+  panels::setValue(panel, PAN_W, panelWidth);
+  panels::redraw(panel);
   showTab(instance, instance->currentTab);
   for (Tab tab : kTabs)
     disableWithoutSelection(tab, instance);

@@ -1,6 +1,7 @@
 // A click in the "Morph List": the clicked key becomes the current key; a
 // plain click marks it alone, Ctrl adds or removes it, Shift marks the run
 // from the previous current key to it.
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/key_qualifiers.h"
@@ -14,7 +15,7 @@ void onMorphListEvent(LWControlID id, void *userData) {
     return;
   MorphKey *clicked = keyAtRow(instance, controlInt(static_cast<LWControl *>(id)));
   KeyQualifiers keys;
-  keys.read(g_host.panelFuncs, instance->panel);
+  keys.read(panels::table(), instance->panel);
   if (keys.shiftDown && !keys.ctrlDown)
     instance->keySelection->selectRange(instance->currentKey, clicked);
   instance->currentKey = clicked;

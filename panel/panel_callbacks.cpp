@@ -1,5 +1,6 @@
 // The main panel's close callback and the instance's texture-editor client.
 #include "host/services.h"
+#include "host/textures.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -22,8 +23,7 @@ void onPanelClose(LWPanelID, void *userData) {
   if (!instance)
     return;
   closeGroupPanel(instance);
-  if (instance->textureClient && g_host.textureEditor)
-    g_host.textureEditor->unsubscribe(instance->textureClient);
+  textureEditor::unsubscribe(instance->textureClient);
   instance->textureClient = nullptr;
   instance->textureOnShow = nullptr;
   instance->panel = nullptr;
@@ -44,8 +44,7 @@ void onTextureRemoved(LWTextureID texture, void *userData) {
   for (MorphGroup *group = instance->groups ? instance->groups->nextGroup() : nullptr; group;
        group = group->nextGroup())
     releaseTexture(group->slots(), texture);
-  if (instance->textureClient && g_host.textureEditor)
-    g_host.textureEditor->close(instance->textureClient);
+  textureEditor::close(instance->textureClient);
   instance->textureOnShow = nullptr;
 }
 

@@ -13,6 +13,13 @@
 #include "panel/sequence_tab.h"
 #include "panel/whole_number.h"
 
+// A tab's controls are shown and hidden up to the first empty entry of its array, so every tab
+// leaves at least one entry empty.
+static_assert(kSeqControlCount < MixerInstance::kControlCount, "the sequence tab has room");
+static_assert(kEffControlCount < MixerInstance::kControlCount, "the effectors tab has room");
+static_assert(kMixControlCount < MixerInstance::kControlCount, "the mixer tab has room");
+static_assert(kComControlCount < MixerInstance::kControlCount, "the common tab has room");
+
 namespace {
 
 const char *tabNames[] = {"sequence", "effectors", "mixer", "common", nullptr};
@@ -75,7 +82,7 @@ void buildSequenceTab(Builder &b, MixerInstance *in) {
   seq[kSeqDivider] = b.add("BorderControl", areaDesc(230, 0), "");
   seq[kSeqShiftFrames] = b.add("DragButtonControl", areaDesc(-1, 0), "shift frames", onShiftFrames);
   seq[kSeqLoop] = b.add("BoolControl", typeDesc(LWT_BOOLEAN), "Loop sequence", onValueChanged);
-  seq[kSeqTimeWeight] = b.add("PopupControl", choiceDesc(in->weightMapNames, MX_HCHOICE),
+  seq[kSeqTimeWeight] = b.add("PopupControl", choiceDesc(in->weightMapNames.get(), MX_HCHOICE),
                               "time weight", onValueChanged);
   seq[kSeqTimeOffset] =
       b.add("MiniSliderControl", rangeDesc(50, 0, 900), "time offset", onValueChanged);

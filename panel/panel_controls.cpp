@@ -1,5 +1,7 @@
+// Thin helpers over the host's control functions: values set and read as LWValue, drawing modes.
 #include "panel/panel_controls.h"
 
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 
@@ -29,9 +31,7 @@ MixerInstance *instanceFromUserData(void *userData) {
 
 LWControl *addKovaControl(LWPanelID panel, const char *kind, LWPanControlDesc &desc,
                           const char *label, MixerInstance *instance, LWCtlEventHook event) {
-  if (!panel || !g_host.panelFuncs)
-    return nullptr;
-  LWControl *control = g_host.panelFuncs->addControl(panel, kind, &desc, label);
+  LWControl *control = panels::addControl(panel, kind, &desc, label);
   if (!control)
     return nullptr;
   LWValue data = pointerValue(instance);

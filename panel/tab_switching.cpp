@@ -1,5 +1,6 @@
 // Tabs: all controls exist for the panel's whole life; a tab is shown by
 // drawing its controls and hidden by erasing them.
+#include "host/panels.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/main_panel.h"
@@ -113,6 +114,6 @@ void enableWithSelection(Tab tab, MixerInstance *instance) {
 }
 
 void redrawSheet(MixerInstance *instance) {
-  if (instance && instance->sheetPanel && g_host.panelFuncs)
-    g_host.panelFuncs->draw(instance->sheetPanel, DR_REFRESH);
+  if (instance)
+    panels::redraw(instance->sheetPanel);
 }

@@ -1,6 +1,7 @@
 // Reading a saved block item by item, each in its record, keeping the first failure.
 #include "persist/block_reader.h"
 
+#include <cassert>
 #include <stdint.h>
 
 BlockReader::BlockReader(const LWLoadState *state)
@@ -103,6 +104,7 @@ BlockStatus BlockReader::status() const {
 }
 
 void BlockReader::fail(BlockStatus failure) {
+  assert(failure != BlockStatus::Ok && "fail keeps a failure; Ok is no failure");
   if (status_ == BlockStatus::Ok)
     status_ = failure;
 }

@@ -1,3 +1,4 @@
+// Writes the typed items of a block through the host's save-state record.
 #include "persist/block_writer.h"
 
 #include <float.h>

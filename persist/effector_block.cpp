@@ -1,3 +1,4 @@
+// Section 2 of the block: the effectors' settings and each effector.
 #include "persist/block_layout.h"
 #include "persist/block_reader.h"
 #include "persist/block_sections.h"

@@ -1,3 +1,4 @@
+// Section 4 of the block: the groups, each with its members.
 #include "model/mixer_instance.h"
 #include "model/morph_group.h"
 #include "persist/block_layout.h"

@@ -1,3 +1,4 @@
+// Members of a group are read or copied into a temporary list first, then moved into the group.
 #include "persist/group_members.h"
 
 #include "model/mixer_slot.h"

@@ -1,3 +1,4 @@
+// The host's copy callback: one instance's settings and lists copied deeply into another.
 #include "host/callbacks.h"
 
 #include "model/mixer_instance.h"

@@ -2,9 +2,11 @@
 // node, so that reading or copying a long list stays linear.
 #pragma once
 
+#include <cassert>
+
 template <class Node> class ListTail {
 public:
-  explicit ListTail(Node *head) : last_(static_cast<Node *>(head->lastNode())) {}
+  explicit ListTail(Node *head) : last_(lastOf(head)) {}
   virtual ~ListTail() {}
 
   Node *append() {
@@ -15,5 +17,10 @@ public:
   }
 
 private:
+  static Node *lastOf(Node *head) {
+    assert(head && "a list is appended to through its head, which the instance always has");
+    return static_cast<Node *>(head->lastNode());
+  }
+
   Node *last_;
 };

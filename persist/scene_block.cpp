@@ -1,3 +1,4 @@
+// The host's load and save callbacks: the block's version and header, then its sections in order.
 #include "host/callbacks.h"
 
 #include "host/services.h"

@@ -1,3 +1,4 @@
+// Section 1 of the block: the sequence's settings and its keys.
 #include "persist/block_codes.h"
 #include "persist/block_layout.h"
 #include "persist/block_reader.h"

@@ -1,7 +1,10 @@
+// A slot's envelopes and mask texture in the block: a flag item, then, when it is 1, the data the
+// host's envelope or texture functions write.
 #include "persist/slot_attachments.h"
 
 #include "host/envelopes.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
 #include "model/slot_envelopes.h"
@@ -36,21 +39,21 @@ void writeSlotEnvelope(BlockWriter &out, const MixerSlot *slot, SlotSource kind)
 }
 
 void readSlotTexture(BlockReader &in, MixerInstance *instance, MixerSlot *slot) {
-  if (!in.readInt() || !g_host.textureFuncs)
+  if (!in.readInt() || !textures::available())
     return;
   LWTextureID texture = newMaskTexture(instance);
   if (!texture)
     return;
-  g_host.textureFuncs->load(texture, in.state());
+  textures::load(texture, in.state());
   slot->setMaskTexture(texture);
 }
 
 void writeSlotTexture(BlockWriter &out, const MixerSlot *slot) {
   LWTextureID texture = slot->maskTexture();
-  if (!texture || !g_host.textureFuncs) {
+  if (!texture || !textures::available()) {
     out.writeInt(0);
     return;
   }
   out.writeInt(1);
-  g_host.textureFuncs->save(texture, out.state());
+  textures::save(texture, out.state());
 }

@@ -1,3 +1,4 @@
+// Section 3 of the block, and each group's members: the slot records.
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
 #include "model/slot_envelopes.h"

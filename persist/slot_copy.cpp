@@ -1,7 +1,9 @@
+// Deep copy of a slot list from one instance to another.
 #include "persist/slot_copy.h"
 
 #include "host/envelopes.h"
 #include "host/services.h"
+#include "host/textures.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
 #include "model/slot_envelopes.h"
@@ -28,7 +30,7 @@ void copyMask(const MixerSlot *source, MixerSlot *copy, MixerInstance *destinati
   LWTextureID texture = newMaskTexture(destination);
   if (!texture)
     return;
-  g_host.textureFuncs->copy(texture, source->maskTexture());
+  textures::copy(texture, source->maskTexture());
   copy->setMaskTexture(texture);
 }
 

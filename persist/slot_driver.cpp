@@ -1,3 +1,4 @@
+// A slot's driver in the block: the names of its channel and channel group, and its item.
 #include "persist/slot_driver.h"
 
 #include "host/channels.h"

@@ -1,3 +1,5 @@
+// The time-weight map travels by name, because the object's weight maps may be listed in another
+// order (or be gone) where the choice is read back.
 #include "persist/weight_map_choice.h"
 
 #include <string.h>

@@ -21,9 +21,12 @@ for script in "$root"/examples/ui/*.ui; do
   fresh=""
   grep -q -- "--fresh" "$script" && fresh="--fresh"
   "$host" ui "$root/examples/example.json" --script "$script" $fresh --save "$out/$name.json" \
-    --dump "$out/$name.dump.json" >/dev/null
+    --dump "$out/$name.dump.json" --png "$out/$name-png" >/dev/null
   row "ui $name: saved scene" "$out/$name.json"
   row "ui $name: dump" "$out/$name.dump.json"
+  for png in "$out/$name-png"/*.png; do
+    row "ui $name: $(basename "$png")" "$png"
+  done
   "$host" run "$out/$name.json" --jobs 1 --mdd "$out/$name.mdd" >/dev/null 2>&1
   row "ui $name, then run: mdd" "$out/$name.mdd"
 done

@@ -1,3 +1,5 @@
+// The simulated host: a scene, the service tables that serve it, and the displacement instances
+// applied to its objects.
 #include "host.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "host/host_services.h"
 #include "panels/panel_model.h"
 #include "scene/scene.h"
+#include "services/click_clock.h"
 #include "services/message_log.h"
 #include "services/scene_map_lists.h"
 
@@ -48,6 +49,8 @@ public:
   MessageLog &messages() { return messages_; }
   PanelModel &panels() { return panels_; }
   SceneMapLists &sceneMapLists() { return sceneMapLists_; }
+  // The seconds this host's clicks read: which of them pair into double clicks.
+  ClickSeconds &clickSeconds() { return clickSeconds_; }
 
   // Instance Update requests, per instance.
   void noteInstanceUpdate(LWInstance instance) { ++instanceUpdates_[instance]; }
@@ -77,6 +80,7 @@ private:
   MessageLog messages_;
   PanelModel panels_;
   SceneMapLists sceneMapLists_;
+  ClickSeconds clickSeconds_;
   std::set<std::string> withheld_;
   std::map<LWInstance, int> instanceUpdates_;
   std::vector<std::unique_ptr<AppliedDisplacement>> displacements_;

@@ -1,3 +1,4 @@
+// kova-host's heap, set up for meshes of millions of values.
 #include "cli/large_heap.h"
 
 #include <cstdint>

@@ -103,9 +103,10 @@ Mouse mouseOf(Fields &f) {
   Mouse mouse{mouseAction(f.text("mouse")), f.whole("x"), f.whole("y"), false};
   if (f.has("button")) {
     std::string button = f.text("button");
-    if (button != "left" && button != "right")
+    std::optional<bool> right = isRightButtonNamed(button);
+    if (!right)
       throw FieldError("\"button\" is left or right, not \"" + echoed(button) + "\"");
-    mouse.right = button == "right";
+    mouse.right = *right;
   }
   return mouse;
 }
@@ -170,34 +171,39 @@ int keyOf(Fields &f) {
 }
 
 ActionKind actionOf(const std::string &name, Fields &f) {
-  if (name == "frame")
+  const ActionVerb *verb = verbNamed(name);
+  if (!verb)
+    throw FieldError("\"do\" is no action: \"" + echoed(name) + "\"");
+  switch (verb->verb) {
+  case Verb::Frame:
     return Frame{f.whole("frame")};
-  if (name == "tab")
+  case Verb::Tab:
     return Tab{f.text("tab")};
-  if (name == "set") {
+  case Verb::Set: {
     ControlRef ref = f.control();
     return SetValue{ref, valueOf(f.any("value"))};
   }
-  if (name == "press")
+  case Verb::Press:
     return Press{f.control()};
-  if (name == "row") {
+  case Verb::Row: {
     ControlRef ref = f.control();
     return ClickRow{ref, f.whole("row")};
   }
-  if (name == "drag")
+  case Verb::Drag:
     return dragOf(f);
-  if (name == "key")
+  case Verb::Key:
     return Key{keyOf(f)};
-  if (name == "mouse")
+  case Verb::Mouse:
     return mouseOf(f);
-  if (name == "answer")
+  case Verb::Answer:
     return answerOf(f);
-  if (name == "panel")
+  case Verb::Panel:
     return Focus{f.text("panel")};
-  if (name == "close")
+  case Verb::Close:
     return Close{};
-  if (name == "expect")
+  case Verb::Expect:
     return expectOf(f);
+  }
   throw FieldError("\"do\" is no action: \"" + echoed(name) + "\"");
 }
 
@@ -206,12 +212,10 @@ int heldOf(const json &held) {
     throw FieldError("\"held\" is a list of \"ctrl\" and \"shift\"");
   int qualifiers = 0;
   for (const json &key : held) {
-    if (key == "ctrl")
-      qualifiers |= IQ_CTRL;
-    else if (key == "shift")
-      qualifiers |= IQ_SHIFT;
-    else
+    std::optional<int> flag = key.is_string() ? heldKeyNamed(key.get<std::string>()) : std::nullopt;
+    if (!flag)
       throw FieldError("\"held\" holds \"ctrl\" and \"shift\", not " + echoed(key.dump()));
+    qualifiers |= *flag;
   }
   return qualifiers;
 }

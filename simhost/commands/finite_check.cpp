@@ -1,3 +1,4 @@
+// Deformed positions that are NaN or infinite stop the run.
 #include "commands/finite_check.h"
 
 #include <algorithm>

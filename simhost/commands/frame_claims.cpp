@@ -1,3 +1,5 @@
+// The frames of a range handed out one at a time to the workers of a parallel run, from a counter
+// they share.
 #include "commands/frame_claims.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Frame ranges as the command line writes them: "A-B", both ends included.
 #include "commands/frame_range.h"
 
 #include <charconv>

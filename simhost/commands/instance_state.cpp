@@ -1,3 +1,4 @@
+// Moving an instance's saved block between the scene file and the plug-in.
 #include "commands/instance_state.h"
 
 #include <cstdint>

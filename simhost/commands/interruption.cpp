@@ -1,3 +1,4 @@
+// Ctrl-C (SIGINT) and SIGTERM during a run.
 #include "commands/interruption.h"
 
 #include <cstdlib>

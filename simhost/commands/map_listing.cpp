@@ -1,3 +1,4 @@
+// The map lists a displacement offers its user, read from its own panel.
 #include "commands/map_listing.h"
 
 #include "commands/instance_state.h"

@@ -1,3 +1,4 @@
+// kova-host mdd-join: MDD pieces of consecutive frame ranges joined into one point cache.
 #include "commands/mdd_join.h"
 
 #include <bit>

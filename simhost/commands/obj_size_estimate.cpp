@@ -1,3 +1,4 @@
+// The disk space a run's OBJ frames will take, for the check made before the run.
 #include "commands/obj_size_estimate.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Checks on a run's outputs made before any work, so that a run that could only fail or do harm
+// refuses at once.
 #include "commands/output_checks.h"
 
 #include <cstdio>

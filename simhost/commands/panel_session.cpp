@@ -1,3 +1,4 @@
+// An instance's panel opened as the host opens it, with the user-action layer ready to drive it.
 #include "commands/panel_session.h"
 
 #include <stdexcept>
@@ -57,7 +58,7 @@ void forgetChosenState(SceneFile &scene, const Scene &items, const std::string &
 // The name of the tab the panel shows, or "" without a tab row.
 std::string shownTab(const PanelRecord &panel) {
   for (const auto &control : panel.controls)
-    if (control->kind == "TabChoiceControl" && !control->hidden) {
+    if (control->kindId == ControlKind::TabChoiceControl && !control->hidden) {
       std::vector<std::string> items = choiceItems(*control);
       if (control->intValue >= 0 && std::size_t(control->intValue) < items.size())
         return items[std::size_t(control->intValue)];

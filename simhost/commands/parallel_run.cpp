@@ -1,3 +1,5 @@
+// kova-host run --jobs N: the frame range rendered by worker processes into the same outputs one
+// process writes.
 #include "commands/parallel_run.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// A progress bar on standard error, shown only when that is a terminal.
 #include "commands/progress_bar.h"
 
 namespace simhost {

@@ -1,3 +1,4 @@
+// kova-host run: deform an object over a frame range and write it out.
 #include "commands/run_command.h"
 
 #include <algorithm>
@@ -173,32 +174,85 @@ private:
   int next_ = range_.first; // a range's last frame always has a next
 };
 
+// The files a run writes as its frames come, each frame added in turn and all of them committed
+// once the range is done; without any, the run prints a line per frame.
+class FrameOutputs {
+public:
+  FrameOutputs(const RunOptions &options, const FrameRange &range, double fps, const Mesh &mesh)
+      : options_(options), range_(range), mesh_(mesh) {
+    if (!options.mddPath.empty())
+      mdd_ = std::make_unique<MddWriter>(
+          options.mddPath, std::size_t(range.count()),
+          [range, fps](std::size_t i) { return double(range.first + int(i)) / fps; },
+          mesh.points.size());
+    if (!options.mddIntoPath.empty())
+      region_ = std::make_unique<MddRegionWriter>(options.mddIntoPath, mesh.points.size());
+    obj_ = std::make_unique<ObjFrames>(options.objDirectory);
+    if (!options.previewPath.empty())
+      previewAt_ = previewFrames(range.first, range.last);
+  }
+
+  bool summaryOnly() const {
+    return !mdd_ && !region_ && options_.objDirectory.empty() && options_.previewPath.empty() &&
+           options_.savePath.empty();
+  }
+
+  // The files' part of the frame; a failure here is the frame's.
+  void write(int frame, const std::vector<Point> &points) {
+    if (mdd_)
+      mdd_->addFrame(points);
+    if (region_)
+      region_->writeFrame(std::size_t(frame - range_.first), points);
+    obj_->add(frame, mesh_, points);
+  }
+
+  void keepPreview(int frame, const std::vector<Point> &points) {
+    if (std::find(previewAt_.begin(), previewAt_.end(), frame) != previewAt_.end())
+      previews_.emplace_back(frame, points);
+  }
+
+  // The saved values are those after the range's last frame; of the workers
+  // of a parallel run, the one that rendered it saves.
+  void commit(const LoadedRun &run, std::optional<int> last) {
+    if (!options_.previewPath.empty())
+      writePreviewPng(options_.previewPath, mesh_, previews_);
+    if (!options_.savePath.empty() && last == range_.last)
+      writeSceneFile(options_.savePath, sceneWithSavedStates(run.scene, run.host));
+    if (mdd_)
+      mdd_->commit();
+    obj_->commit();
+  }
+
+private:
+  const RunOptions &options_;
+  FrameRange range_;
+  const Mesh &mesh_;
+  std::unique_ptr<MddWriter> mdd_;
+  std::unique_ptr<MddRegionWriter> region_;
+  std::unique_ptr<ObjFrames> obj_; // made after the MDD writers, as it takes its folder
+  std::vector<int> previewAt_;
+  std::vector<std::pair<int, std::vector<Point>>> previews_;
+};
+
+void printSummary(std::ostream &out, int frame, const Mesh &mesh,
+                  const std::vector<Point> &points) {
+  FrameSummary summary = summarise(mesh, points);
+  char line[128];
+  std::snprintf(line, sizeof line, "frame %d: %d of %zu points moved, largest displacement %.6g\n",
+                frame, summary.moved, points.size(), summary.largest);
+  out << line;
+}
+
 // The frames of options.frames with the host as loaded; a worker of a
 // parallel run renders the frames it claims.
 void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream &out,
                   std::ostream &err) {
-  const auto &[host, scene, applied, frames] = run;
-  const Mesh &mesh = *applied.object->mesh;
+  const Mesh &mesh = *run.applied.object->mesh;
   FrameRange range = *options.frames;
   InterruptGuard interrupt;
-  FiniteCheck finite(scene, *applied.object);
-  std::unique_ptr<MddWriter> mdd;
-  double fps = host.scene().framesPerSecond;
-  if (!options.mddPath.empty())
-    mdd = std::make_unique<MddWriter>(
-        options.mddPath, std::size_t(range.count()),
-        [&](std::size_t i) { return double(range.first + int(i)) / fps; }, mesh.points.size());
-  std::unique_ptr<MddRegionWriter> region;
-  if (!options.mddIntoPath.empty())
-    region = std::make_unique<MddRegionWriter>(options.mddIntoPath, mesh.points.size());
-  ObjFrames obj(options.objDirectory);
-  std::vector<int> previewAt;
-  if (!options.previewPath.empty())
-    previewAt = previewFrames(range.first, range.last);
-  std::vector<std::pair<int, std::vector<Point>>> previews;
-  bool summaryOnly = !mdd && !region && options.objDirectory.empty() &&
-                     options.previewPath.empty() && options.savePath.empty();
-
+  FiniteCheck finite(run.scene, *run.applied.object);
+  FrameOutputs outputs(options, range, run.host.scene().framesPerSecond, mesh);
+  bool summaryOnly = outputs.summaryOnly();
   ProgressBar progress(range.count(), options.progress);
   auto start = std::chrono::steady_clock::now();
   std::vector<Point> points;
@@ -210,41 +264,21 @@ void renderFrames(const LoadedRun &run, const RunOptions &options, std::ostream 
     last = frame;
     interrupt.check();
     try {
-      frames.deform(frame, points);
+      run.frames.deform(frame, points);
       finite.check(frame, points);
-      if (mdd)
-        mdd->addFrame(points);
-      if (region)
-        region->writeFrame(std::size_t(frame - range.first), points);
-      obj.add(frame, mesh, points);
+      outputs.write(frame, points);
     } catch (const std::exception &error) {
       placeFailure(options.claims, frame, error);
     }
-    if (std::find(previewAt.begin(), previewAt.end(), frame) != previewAt.end())
-      previews.emplace_back(frame, points);
-    if (summaryOnly) {
-      FrameSummary summary = summarise(mesh, points);
-      char line[128];
-      std::snprintf(line, sizeof line,
-                    "frame %d: %d of %zu points moved, largest displacement %.6g\n", frame,
-                    summary.moved, points.size(), summary.largest);
-      out << line;
-    }
+    outputs.keepPreview(frame, points);
+    if (summaryOnly)
+      printSummary(out, frame, mesh, points);
     progress.step(++rendered);
     reportFrame(options.frameReportDescriptor);
   }
   auto elapsed = std::chrono::steady_clock::now() - start;
   interrupt.check();
-
-  if (!options.previewPath.empty())
-    writePreviewPng(options.previewPath, mesh, previews);
-  // The saved values are those after the range's last frame; of the workers
-  // of a parallel run, the one that rendered it saves.
-  if (!options.savePath.empty() && last == range.last)
-    writeSceneFile(options.savePath, sceneWithSavedStates(scene, host));
-  if (mdd)
-    mdd->commit();
-  obj.commit();
+  outputs.commit(run, last);
   out.flush();
   printSpeed(err, rendered, elapsed);
 }

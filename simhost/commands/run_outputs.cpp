@@ -1,3 +1,4 @@
+// The outputs a run will write, checked before any frame is deformed.
 #include "commands/run_outputs.h"
 
 #include "commands/gltf_export.h"

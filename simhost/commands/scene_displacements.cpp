@@ -1,3 +1,5 @@
+// Applying the scene's Kova displacements: each object the scene names gets an instance, which then
+// loads the state the scene saved for it.
 #include "commands/scene_displacements.h"
 
 #include "commands/instance_state.h"

@@ -1,3 +1,4 @@
+// Writes a scene back with each instance's state as the plug-in saves it.
 #include "commands/scene_writer.h"
 
 #include <filesystem>

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "commands/action_verbs.h"
 #include "panels/control_ref.h"
 #include "panels/user_actions.h"
 
@@ -24,38 +25,46 @@ struct ChoiceIndex {
 using ControlValue = std::variant<double, std::string, ChoiceIndex, std::array<double, 3>>;
 
 struct Frame {
+  static constexpr Verb verb = Verb::Frame;
   int number = 0;
   bool operator==(const Frame &) const = default;
 };
 struct Tab {
+  static constexpr Verb verb = Verb::Tab;
   std::string name;
   bool operator==(const Tab &) const = default;
 };
 struct SetValue {
+  static constexpr Verb verb = Verb::Set;
   ControlRef control;
   ControlValue value;
   bool operator==(const SetValue &) const = default;
 };
 struct Press {
+  static constexpr Verb verb = Verb::Press;
   ControlRef control;
   bool operator==(const Press &) const = default;
 };
 struct ClickRow {
+  static constexpr Verb verb = Verb::Row;
   ControlRef control;
   int row = 0; // 0: the first row under the headings
   bool operator==(const ClickRow &) const = default;
 };
 // Each distance is one report of the same drag, counted from its start.
 struct Drag {
+  static constexpr Verb verb = Verb::Drag;
   ControlRef control;
   std::vector<int> distances;
   bool operator==(const Drag &) const = default;
 };
 struct Key {
+  static constexpr Verb verb = Verb::Key;
   int code = 0;
   bool operator==(const Key &) const = default;
 };
 struct Mouse {
+  static constexpr Verb verb = Verb::Mouse;
   MouseAction action = MouseAction::press;
   int x = 0, y = 0;
   bool right = false;
@@ -63,29 +72,35 @@ struct Mouse {
 };
 // The answer for the next modal panel.
 struct Answer {
+  static constexpr Verb verb = Verb::Answer;
   bool ok = false;
   std::vector<std::pair<std::string, std::string>> fields; // label, value
   bool operator==(const Answer &) const = default;
 };
 struct Focus {
+  static constexpr Verb verb = Verb::Panel;
   std::string title;
   bool operator==(const Focus &) const = default;
 };
 struct Close {
+  static constexpr Verb verb = Verb::Close;
   bool operator==(const Close &) const = default;
 };
 // A number, a text (or a choice's item text), or x y z.
 struct ExpectValue {
+  static constexpr Verb verb = Verb::Expect;
   ControlRef control;
   ControlValue value;
   bool operator==(const ExpectValue &) const = default;
 };
 struct ExpectState {
+  static constexpr Verb verb = Verb::Expect;
   ControlRef control;
   ControlState state = ControlState::shown;
   bool operator==(const ExpectState &) const = default;
 };
 struct ExpectCell {
+  static constexpr Verb verb = Verb::Expect;
   ControlRef control;
   int row = 0; // -1: the heading
   int column = 0;
@@ -93,6 +108,7 @@ struct ExpectCell {
   bool operator==(const ExpectCell &) const = default;
 };
 struct ExpectMessage {
+  static constexpr Verb verb = Verb::Expect;
   std::string text;
   bool operator==(const ExpectMessage &) const = default;
 };
@@ -109,7 +125,7 @@ struct ScriptAction {
   bool operator==(const ScriptAction &) const = default;
 };
 
-// Whether the action is a click, the only kind that carries a time.
+// Whether the action is a click, the only kind that carries a time (its verb's row says).
 bool isClick(const ActionKind &what);
 
 // The longest script line read, in bytes (far beyond any real line).

@@ -63,7 +63,7 @@ void expectValue(Host &host, UserActions &actions, const ExpectValue &expect) {
   bool matches = false;
   if (const auto *text = std::get_if<std::string>(&expect.value)) {
     expected = *text;
-    if (actual.is_number_integer() && isChoiceKind(control.kind)) {
+    if (actual.is_number_integer() && isChoiceKind(control)) {
       auto items = choiceItems(control);
       int index = actual.get<int>();
       if (index >= 0 && index < int(items.size()))
@@ -169,7 +169,7 @@ std::string clickTarget(const ActionKind &what) {
 
 void perform(const ScriptAction &action, UserActions &actions, Host &host) {
   HeldKeys held(actions, action.held);
-  ClickTime click(action.time, clickTarget(action.what));
+  ClickTime click(host.clickSeconds(), action.time, clickTarget(action.what));
   performKind(action.what, actions, host);
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "panels/echoed_word.h"
+#include "panels/finite_number.h"
 #include "panels/panel_dump.h"
 
 namespace simhost {
@@ -83,12 +84,6 @@ bool parseInt(const std::string &text, int &value) {
   return true;
 }
 
-bool parseDouble(std::string_view text, double &value) {
-  const char *end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && rest == end && std::isfinite(value);
-}
-
 int intArgument(const Word &word, const std::string &what) {
   int value = 0;
   if (word.quoted || !parseInt(word.text, value))
@@ -98,7 +93,7 @@ int intArgument(const Word &word, const std::string &what) {
 
 double numberArgument(const Word &word, const std::string &what) {
   double value = 0;
-  if (word.quoted || !parseDouble(word.text, value))
+  if (word.quoted || !parseFiniteNumber(word.text, value))
     throw ParseError(what + " must be a number, not \"" + echoed(word.text) + "\"");
   return value;
 }
@@ -173,9 +168,10 @@ Mouse parseMouse(const Words &w) {
     throw ParseError("mouse press, move or release, not " + echoed(w[1].text));
   mouse.action = *action;
   if (w.size() == 5) {
-    if (w[4].text != "left" && w[4].text != "right")
+    std::optional<bool> right = isRightButtonNamed(w[4].text);
+    if (!right)
       throw ParseError("the mouse button is left or right, not " + echoed(w[4].text));
-    mouse.right = w[4].text == "right";
+    mouse.right = *right;
   }
   mouse.x = intArgument(w[2], "X");
   mouse.y = intArgument(w[3], "Y");
@@ -230,46 +226,43 @@ ActionKind parseExpect(const Words &w) {
 ActionKind parseAction(const Words &w) {
   if (w[0].quoted)
     throw ParseError("a line starts with an action, not a quoted text");
-  const std::string &action = w[0].text;
-  if (action == "frame") {
+  const ActionVerb *verb = verbNamed(w[0].text);
+  if (!verb)
+    throw ParseError("unknown action \"" + echoed(w[0].text) + "\"");
+  switch (verb->verb) {
+  case Verb::Frame:
     need(w, 2, "frame N");
     return Frame{intArgument(w[1], "the frame")};
-  }
-  if (action == "tab") {
+  case Verb::Tab:
     need(w, 2, "tab NAME");
     return Tab{w[1].text};
-  }
-  if (action == "set")
+  case Verb::Set:
     return parseSet(w);
-  if (action == "press") {
+  case Verb::Press:
     need(w, 2, "press CONTROL");
     return Press{control(w[1])};
-  }
-  if (action == "row") {
+  case Verb::Row:
     need(w, 3, "row CONTROL N");
     return ClickRow{control(w[1]), intArgument(w[2], "the row")};
-  }
-  if (action == "drag")
+  case Verb::Drag:
     return parseDrag(w);
-  if (action == "key") {
+  case Verb::Key:
     need(w, 2, "key CODE");
     return Key{keyCode(w[1])};
-  }
-  if (action == "mouse")
+  case Verb::Mouse:
     return parseMouse(w);
-  if (action == "answer")
+  case Verb::Answer:
     return parseAnswer(w);
-  if (action == "panel") {
+  case Verb::Panel:
     need(w, 2, "panel \"TITLE\"");
     return Focus{w[1].text};
-  }
-  if (action == "close") {
+  case Verb::Close:
     need(w, 1, "close");
     return Close{};
-  }
-  if (action == "expect")
+  case Verb::Expect:
     return parseExpect(w);
-  throw ParseError("unknown action \"" + echoed(action) + "\"");
+  }
+  throw ParseError("unknown action \"" + echoed(w[0].text) + "\"");
 }
 
 // "@1150": a click's time, in milliseconds.
@@ -279,7 +272,7 @@ bool isTimeWord(const Word &word) {
 
 double clickTime(const Word &word) {
   double time = 0;
-  if (!parseDouble(std::string_view(word.text).substr(1), time) || time < 0)
+  if (!parseFiniteNumber(std::string_view(word.text).substr(1), time) || time < 0)
     throw ParseError("a click's time is @ and a number of milliseconds, not \"" +
                      echoed(word.text) + "\"");
   return time;
@@ -289,8 +282,10 @@ double clickTime(const Word &word) {
 void takeTrailers(Words &w, ScriptAction &action) {
   while (!w.empty() && !w.back().quoted) {
     const std::string &text = w.back().text;
-    if (text == "+ctrl" || text == "+shift") {
-      action.held |= text == "+ctrl" ? IQ_CTRL : IQ_SHIFT;
+    std::optional<int> held =
+        text.size() > 1 && text[0] == '+' ? heldKeyNamed(text.substr(1)) : std::nullopt;
+    if (held) {
+      action.held |= *held;
     } else if (isTimeWord(w.back())) {
       if (action.time)
         throw ParseError("a click has one time, not two");
@@ -333,8 +328,7 @@ std::optional<MouseAction> mouseActionNamed(std::string_view name) {
 }
 
 bool isClick(const ActionKind &what) {
-  return std::holds_alternative<ClickRow>(what) || std::holds_alternative<Press>(what) ||
-         std::holds_alternative<Mouse>(what);
+  return std::visit([](const auto &action) { return verbOf(action.verb).click; }, what);
 }
 
 std::optional<ControlRef> parseControlWord(std::string_view word, std::string *error) {

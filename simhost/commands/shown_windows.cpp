@@ -38,7 +38,7 @@ template <typename Step> void leaveOutWhatIsGone(Step &&step) {
 ShownWindows readShownWindows(Host &host, const PanelRecord &main, UserActions &actions) {
   ShownWindows shown;
   for (const auto &control : main.controls)
-    if (isListKind(control->kind) && !control->hidden) {
+    if (isListKind(*control) && !control->hidden) {
       std::vector<int> rows = markedRows(*control);
       if (!rows.empty())
         shown.marked.emplace_back(referenceTo(main, *control), std::move(rows));

@@ -1,3 +1,5 @@
+// kova-host ui: an instance's panel opened, a script of user actions replayed, and the scene, the
+// dump and the panel images written.
 #include "commands/ui_command.h"
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The user-action script of `kova-host ui`: one action per line.
 #include "commands/ui_script.h"
 
 #include <sstream>

@@ -1,3 +1,5 @@
+// Child processes forked from this one, each running a function with its output going to files,
+// waited for together.
 #include "commands/worker_processes.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// An output file that appears under its name only when it is complete.
 #include "io/atomic_file.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// A bounds-checked cursor over big-endian bytes.
 #include "io/byte_reader.h"
 
 #include <bit>

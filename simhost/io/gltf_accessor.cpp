@@ -1,3 +1,5 @@
+// Reads glTF accessors into plain arrays, checking every offset, stride and count against the
+// buffers, so that a hostile file cannot make a read leave its buffer.
 #include "io/gltf_accessor.h"
 
 #include <algorithm>

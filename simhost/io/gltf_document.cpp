@@ -1,3 +1,4 @@
+// Opens a glTF 2.0 file (.gltf text or .glb binary) with its buffers.
 #include "io/gltf_document.h"
 
 #include <cstring>

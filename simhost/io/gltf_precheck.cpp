@@ -1,3 +1,4 @@
+// Checks on a glTF document's JSON that the loading library does not make.
 #include "io/gltf_precheck.h"
 
 #include <initializer_list>

@@ -1,3 +1,4 @@
+// Reads one mesh of a glTF 2.0 file (.gltf or .glb) as a simulated-host mesh.
 #include "io/gltf_reader.h"
 
 #include <algorithm>

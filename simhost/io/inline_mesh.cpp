@@ -1,3 +1,4 @@
+// Meshes written into a scene file: points, polygons and vertex maps.
 #include "io/inline_mesh.h"
 
 #include <cmath>
@@ -106,30 +107,6 @@ Mesh readInlineMesh(const json &mesh, const std::string &file, const std::string
       fail(file, where + "/vmaps", "expected an array of vertex maps");
     for (std::size_t i = 0; i < mesh["vmaps"].size(); ++i)
       readMap(mesh["vmaps"][i], result, file, where + "/vmaps/" + std::to_string(i));
-  }
-  return result;
-}
-
-json inlineMeshToJson(const Mesh &mesh) {
-  json result;
-  result["points"] = json::array();
-  for (const Point &p : mesh.points)
-    result["points"].push_back({p[0], p[1], p[2]});
-  result["polygons"] = mesh.polygons;
-  result["vmaps"] = json::array();
-  for (const VertexMap &map : mesh.vmaps) {
-    json values = json::array();
-    for (std::uint32_t point : map.points()) {
-      json entry = {point};
-      const float *stored = map.get(point);
-      for (int v = 0; v < map.dim(); ++v)
-        entry.push_back(stored[v]);
-      values.push_back(entry);
-    }
-    result["vmaps"].push_back({{"type", mapTypeText(map.type())},
-                               {"name", map.name()},
-                               {"dim", map.dim()},
-                               {"values", values}});
   }
   return result;
 }

@@ -12,6 +12,4 @@ namespace simhost {
 // Throws SceneError naming the file and the JSON pointer of the fault.
 Mesh readInlineMesh(const nlohmann::json &mesh, const std::string &file, const std::string &where);
 
-nlohmann::json inlineMeshToJson(const Mesh &mesh);
-
 } // namespace simhost

@@ -1,3 +1,4 @@
+// A bound on how deeply JSON input may nest.
 #include "io/json_depth.h"
 
 #include <algorithm>

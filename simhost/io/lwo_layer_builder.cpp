@@ -1,3 +1,4 @@
+// Builds one layer of a LightWave object from its geometry chunks.
 #include "io/lwo_layer_builder.h"
 
 #include <algorithm>

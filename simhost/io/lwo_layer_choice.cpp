@@ -1,3 +1,5 @@
+// Which layer of an object file is used when none is asked for: the first that holds a map a morph
+// mixer can use.
 #include "io/lwo_reader.h"
 
 namespace simhost {

@@ -1,3 +1,5 @@
+// The value encodings of LightWave object files beyond plain big-endian numbers: variable-length
+// indices, padded names, vectors.
 #include "io/lwo_primitives.h"
 
 namespace simhost {

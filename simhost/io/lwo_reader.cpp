@@ -1,3 +1,4 @@
+// Reads LightWave objects (LWO2 and LWO3) into meshes, one per layer.
 #include "io/lwo_reader.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Envelopes as LightWave scenes hold them: a "{ Envelope" block of keys and behaviours, read and
+// written.
 #include "io/lws_envelope.h"
 
 #include <cmath>

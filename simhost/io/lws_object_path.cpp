@@ -1,3 +1,5 @@
+// Object paths in LightWave scenes: platform-neutral, relative to the content directory or
+// absolute with a volume or drive.
 #include "io/lws_object_path.h"
 
 #include <algorithm>

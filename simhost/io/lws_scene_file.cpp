@@ -1,3 +1,5 @@
+// A LightWave scene read into the host's scene, as the JSON scene reader would read its JSON
+// equivalent.
 #include "io/lws_scene_file.h"
 
 #include <filesystem>

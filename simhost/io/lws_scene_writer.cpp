@@ -1,3 +1,5 @@
+// LightWave scenes written: a scene read from an .lws file goes back as it was read, with our
+// displacement blocks regenerated; any other scene as a new version 3 scene.
 #include "io/lws_scene_writer.h"
 
 #include <array>

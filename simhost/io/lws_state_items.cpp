@@ -1,3 +1,5 @@
+// A saved block moved from the JSON scene's typed items into the host's ASCII encoding, as the same
+// write calls would have made it.
 #include "io/lws_state_items.h"
 
 #include <vector>

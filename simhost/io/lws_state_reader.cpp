@@ -1,3 +1,4 @@
+// The host's ASCII state encoding, read back as the plug-in's load calls ask for it.
 #include "io/lws_state_reader.h"
 
 #include <cerrno>

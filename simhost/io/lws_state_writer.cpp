@@ -1,3 +1,4 @@
+// The host's ASCII state encoding, written as the plug-in's save calls make it.
 #include "io/lws_state_writer.h"
 
 #include <cmath>

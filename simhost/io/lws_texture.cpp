@@ -1,3 +1,4 @@
+// A texture saved into a plug-in's block in a LightWave scene.
 #include "io/lws_texture.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Words and numbers of one line of a LightWave scene or ASCII state block.
 #include "io/lws_words.h"
 
 #include <cerrno>

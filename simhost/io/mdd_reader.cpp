@@ -1,3 +1,4 @@
+// Reads MDD point caches (the layout MddWriter writes) without holding their frames.
 #include "io/mdd_reader.h"
 
 #include <bit>

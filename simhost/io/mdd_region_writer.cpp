@@ -1,3 +1,5 @@
+// Frames written into an MDD point cache that another process has laid out (its header and time
+// table in place).
 #include "io/mdd_region_writer.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// Writes MDD point caches: the deformed points of every frame.
 #include "io/mdd_writer.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// Loads an object's mesh from a file, whatever its format.
 #include "io/mesh_loader.h"
 
 #include <algorithm>

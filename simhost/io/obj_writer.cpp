@@ -1,3 +1,4 @@
+// Writes one Wavefront OBJ file per frame of a deformed mesh.
 #include "io/obj_writer.h"
 
 #include <charconv>

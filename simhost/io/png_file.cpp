@@ -1,3 +1,4 @@
+// Writes a cairo surface as a PNG file that appears only when complete.
 #include "io/png_file.h"
 
 #include <exception>

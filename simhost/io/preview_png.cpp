@@ -1,3 +1,4 @@
+// A PNG contact sheet of a few frames of a deformed mesh.
 #include "io/preview_png.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Reads input files whole, refusing anything but a regular file.
 #include "io/regular_file.h"
 
 #include <cerrno>

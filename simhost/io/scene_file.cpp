@@ -1,3 +1,4 @@
+// Scene files (JSON): items, their motion, meshes and applied displacements.
 #include "io/scene_file.h"
 
 #include <cmath>

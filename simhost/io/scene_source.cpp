@@ -1,3 +1,5 @@
+// What kova-host is pointed at: a scene file, or an object file around which it builds a scene of
+// one object carrying the displacement.
 #include "io/scene_source.h"
 
 #include <filesystem>

@@ -1,3 +1,5 @@
+// Numbers drawn as seven-segment digits with plain strokes: labels that look the same on every
+// machine and need no installed fonts.
 #include "io/segment_digits.h"
 
 #include <array>

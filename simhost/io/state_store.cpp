@@ -1,3 +1,5 @@
+// The STATE encoding: a plug-in instance's saved block as a JSON array of typed items, in write
+// order.
 #include "io/state_store.h"
 
 #include <cfloat>

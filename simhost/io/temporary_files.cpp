@@ -1,3 +1,5 @@
+// The temporary files of writes in progress, removed should the process be stopped by a signal
+// before it could clean up.
 #include "io/temporary_files.h"
 
 #include <atomic>

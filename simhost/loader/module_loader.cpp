@@ -1,3 +1,4 @@
+// Opens a plug-in module file the way a host does: through its descriptor.
 #include "loader/module_loader.h"
 
 #include <dlfcn.h>

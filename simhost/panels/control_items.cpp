@@ -19,18 +19,12 @@ std::string textOf(const char *text) {
 
 } // namespace
 
-bool isChoiceKind(const std::string &kind) {
-  return kind == "PopupControl" || kind == "PopDownControl" || kind == "CustomPopupControl" ||
-         kind == "ChoiceControl" || kind == "TabChoiceControl" || kind == "VChoiceControl" ||
-         kind == "HChoiceControl";
+bool isChoiceKind(const ControlRecord &control) {
+  return control.traits().value == ValueType::Choice;
 }
 
-bool isMenuButton(const std::string &kind) {
-  return kind == "PopDownControl" || kind == "CustomPopupControl";
-}
-
-bool isListKind(const std::string &kind) {
-  return kind == "MultiListBoxControl" || kind == "ListBoxControl";
+bool isListKind(const ControlRecord &control) {
+  return control.traits().value == ValueType::Row;
 }
 
 std::vector<std::string> choiceItems(const ControlRecord &control) {

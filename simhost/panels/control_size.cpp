@@ -1,3 +1,4 @@
+// The size a control takes on the panel, by how its kind looks.
 #include "panels/control_size.h"
 
 #include <algorithm>
@@ -44,40 +45,44 @@ int orDefault(int value, int fallback) {
 
 } // namespace
 
-ControlSize controlSize(const std::string &kind, const LWPanControlDesc &desc,
-                        const std::string &label, int labelWidth, int textLines) {
+ControlSize controlSize(Look look, const LWPanControlDesc &desc, const std::string &label,
+                        int labelWidth, int textLines) {
   int width = descWidth(desc);
   int labelText = panelTextWidth(label) + 12;
-  if (kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "DragButtonControl")
+  switch (look) {
+  case Look::Button:
     return {orDefault(width, labelText), rowHeight};
-  if (kind == "BoolControl")
+  case Look::Check:
     return {labelText + 16, 18};
-  if (isMenuButton(kind))
+  case Look::MenuButton:
     return {orDefault(width, std::max(labelText + 10, 90)), rowHeight};
-  if (kind == "PopupControl")
+  case Look::Popup:
     return {labelWidth + orDefault(width, 120), rowHeight};
-  if (kind == "TabChoiceControl" || kind == "ChoiceControl")
+  case Look::ChoiceRow:
     return {labelWidth + choiceWidth(desc), rowHeight};
-  if (kind == "MultiListBoxControl" || kind == "ListBoxControl") {
+  case Look::List: {
     int rows = desc.type == LWT_MLIST ? desc.multiList.visItems : desc.listbox.visItems;
     return {orDefault(width, 200), (orDefault(rows, 8) + 1) * listRowHeight + 4};
   }
-  if (kind == "BorderControl")
+  case Look::Border:
     return {orDefault(width, 100), std::max(desc.type == LWT_AREA ? desc.area.height : 0, 4)};
-  if (kind == "CanvasControl")
+  case Look::Canvas:
     return {orDefault(width, 100), orDefault(desc.area.height, 100)};
-  if (kind == "TextControl")
+  case Look::Text:
     return {200, std::max(textLines, 1) * panelLineHeight};
-  if (kind == "EditControl")
+  case Look::Edit:
     return {labelWidth + orDefault(width, 15) * 6 + 8, rowHeight};
-  if (kind == "NumControl" || kind == "FloatControl")
+  case Look::Number:
     return {labelWidth + 60, rowHeight};
-  if (kind == "FVecControl" || kind == "IVecControl")
+  case Look::Vector:
     return {labelWidth + 3 * 50, rowHeight};
-  if (kind == "MiniSliderControl")
+  case Look::MiniSlider:
     return {labelWidth + orDefault(width, 50) + 14, rowHeight};
-  if (kind == "SliderControl" || kind == "UnboundSlideControl")
+  case Look::Slider:
     return {labelWidth + orDefault(width, 100) + 40, rowHeight};
+  case Look::Field:
+    break;
+  }
   return {labelWidth + orDefault(width, 100), rowHeight};
 }
 

@@ -1,10 +1,11 @@
-// The size a control takes on the panel, by kind: what the host's panels
-// give a control of that kind, its descriptor and its label.
+// The size a control takes on the panel, by how its kind looks: what the host's panels give a
+// control of that kind, its descriptor and its label.
 #pragma once
 
 #include <string>
 
 #include "host/host_services.h"
+#include "panels/control_kind.h"
 
 namespace simhost {
 
@@ -13,7 +14,7 @@ struct ControlSize {
   int h = 0;
 };
 
-ControlSize controlSize(const std::string &kind, const LWPanControlDesc &desc,
-                        const std::string &label, int labelWidth, int textLines);
+ControlSize controlSize(Look look, const LWPanControlDesc &desc, const std::string &label,
+                        int labelWidth, int textLines);
 
 } // namespace simhost

@@ -1,3 +1,4 @@
+// A word of the user's input as a message repeats it.
 #include "panels/echoed_word.h"
 
 namespace simhost {

@@ -1,3 +1,5 @@
+// Every open panel as the user sees it, as JSON: the interface that scripts, tests and front ends
+// read.
 #include "panels/panel_dump.h"
 
 #include "panels/control_ref.h"
@@ -11,11 +13,6 @@ namespace simhost {
 namespace {
 
 using nlohmann::json;
-
-bool hasNoValue(const std::string &kind) {
-  return kind == "ButtonControl" || kind == "DragButtonControl" || kind == "BorderControl" ||
-         kind == "TextControl" || kind == "CanvasControl";
-}
 
 json itemValue(Host &host, const ControlRecord &control) {
   if (!control.pointerValue)
@@ -58,35 +55,37 @@ std::optional<ControlState> controlStateNamed(std::string_view name) {
 }
 
 json controlValue(Host &host, const ControlRecord &control) {
-  const std::string &kind = control.kind;
-  if (hasNoValue(kind))
+  switch (control.traits().value) {
+  case ValueType::None:
     return nullptr;
-  if (kind == "EditControl" || kind == "StringControl")
+  case ValueType::Text:
     return control.text;
-  if (kind == "FVecControl" || kind == "DVecControl")
+  case ValueType::FloatVec:
     return json::array({control.floatVector[0], control.floatVector[1], control.floatVector[2]});
-  if (kind == "IVecControl")
+  case ValueType::IntVec:
     return json::array({control.intVector[0], control.intVector[1], control.intVector[2]});
-  if (kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl")
+  case ValueType::Item:
     return itemValue(host, control);
-  if (kind == "FloatControl" || kind == "DistControl" || kind == "PercentControl" ||
-      kind == "AngleControl")
+  case ValueType::Float:
     return control.floatValue;
-  return control.intValue;
+  default:
+    return control.intValue;
+  }
 }
 
 json dumpControl(Host &host, const ControlRecord &control) {
   json out = {{"label", control.label},
               {"kind", control.kind},
+              {"category", control.traits().category},
               {"x", control.x},
               {"y", control.y},
               {"w", control.w},
               {"h", control.h},
               {"state", stateName(control.state())},
               {"value", controlValue(host, control)}};
-  if (isChoiceKind(control.kind))
+  if (isChoiceKind(control))
     out["items"] = choiceItems(control);
-  if (isListKind(control.kind)) {
+  if (isListKind(control)) {
     ListTable table = readListTable(control);
     out["table"] = {{"columns", table.columns}, {"rows", table.rows}};
     if (!control.selectedRows.empty())

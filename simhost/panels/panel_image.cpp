@@ -1,3 +1,4 @@
+// A picture of a panel as the user sees it.
 #include "panels/panel_image.h"
 
 #include <algorithm>
@@ -153,56 +154,77 @@ void drawSlider(Painter &p, const ControlRecord &c, int fx, int fw) {
   p.box(tx + at * (tw - 8), c.y + 3, 8, c.h - 6, face);
 }
 
+// The value as text in a field: a number, a text, an item's name or "(none)".
+void drawField(Painter &p, Host &host, const ControlRecord &c, int fx, int fw) {
+  auto value = controlValue(host, c);
+  std::string shown = value.is_string() ? value.get<std::string>()
+                      : value.is_null()
+                          ? std::string("(none)")
+                          : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  p.box(fx, c.y + 1, fw, c.h - 2, field);
+  p.text(shown, fx + 3, c.y + 1, c.h - 2, fw - 6);
+}
+
 void drawControl(Painter &p, Host &host, const ControlRecord &c) {
-  const std::string &k = c.kind;
   int lw = c.labelWidth();
   if (lw > 0)
     p.rightAligned(c.label, c.x + lw, c.y, c.h);
   int fx = c.x + lw;
   int fw = std::max(0, c.w - lw);
-  if (k == "ButtonControl" || k == "DragButtonControl" || k == "BoolButtonControl") {
-    p.box(c.x, c.y, c.w, c.h, k == "BoolButtonControl" && c.intValue ? selected : face);
+  switch (c.traits().look) {
+  case Look::Button:
+    p.box(c.x, c.y, c.w, c.h, c.traits().button == ButtonAction::Toggle && c.intValue ? selected : face);
     p.centred(c.label, c.x, c.y, c.w, c.h);
-  } else if (k == "BoolControl") {
+    return;
+  case Look::Check:
     p.box(c.x, c.y + 3, 12, 12, field);
     if (c.intValue)
       p.fill(c.x + 3, c.y + 6, 6, 6, ink);
     p.text(c.label, c.x + 16, c.y, c.h, c.w - 16);
-  } else if (k == "TabChoiceControl" || k == "ChoiceControl") {
+    return;
+  case Look::ChoiceRow:
     drawChoiceRow(p, c, fx, c.y);
-  } else if (isMenuButton(k)) {
+    return;
+  case Look::MenuButton:
     p.box(c.x, c.y, c.w, c.h, face);
     p.text(c.label + " \u25be", c.x + 4, c.y, c.h, c.w - 6);
-  } else if (k == "PopupControl") {
+    return;
+  case Look::Popup:
     p.box(fx, c.y, fw, c.h, face);
     p.text(itemText(c) + " \u25be", fx + 4, c.y, c.h, fw - 6);
-  } else if (isListKind(k)) {
+    return;
+  case Look::List:
     drawList(p, c);
-  } else if (k == "MiniSliderControl" || k == "SliderControl" || k == "UnboundSlideControl") {
+    return;
+  case Look::Slider:
+  case Look::MiniSlider:
     drawSlider(p, c, fx, fw);
-  } else if (k == "BorderControl") {
+    return;
+  case Look::Border:
     p.line(c.x, c.y + c.h / 2, c.x + c.w, c.y + c.h / 2);
-  } else if (k == "CanvasControl") {
+    return;
+  case Look::Canvas:
     // The host clears a canvas to a dark ground on which a plug-in draws.
     p.box(c.x, c.y, c.w, c.h, canvasGround);
-  } else if (k == "TextControl") {
+    return;
+  case Look::Text:
     for (std::size_t i = 0; i < c.items.size(); ++i)
       p.text(c.items[i], c.x, c.y + int(i) * panelLineHeight, panelLineHeight);
-  } else if (k == "FVecControl" || k == "IVecControl") {
+    return;
+  case Look::Vector: {
     int w = fw / 3;
     auto value = controlValue(host, c);
     for (int i = 0; i < 3; ++i) {
       p.box(fx + i * w, c.y + 2, w - 2, c.h - 4, field);
       p.text(value[std::size_t(i)].dump(), fx + i * w + 3, c.y + 2, c.h - 4, w - 6);
     }
-  } else {
-    auto value = controlValue(host, c);
-    std::string shown = value.is_string() ? value.get<std::string>()
-                        : value.is_null()
-                            ? std::string("(none)")
-                            : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    p.box(fx, c.y + 1, fw, c.h - 2, field);
-    p.text(shown, fx + 3, c.y + 1, c.h - 2, fw - 6);
+    return;
+  }
+  case Look::Field:
+  case Look::Number:
+  case Look::Edit:
+    drawField(p, host, c, fx, fw);
+    return;
   }
 }
 

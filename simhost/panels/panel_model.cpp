@@ -1,3 +1,4 @@
+// A headless model of the host's panels: panels, their controls and what was done to them.
 #include "panels/panel_model.h"
 
 #include <algorithm>
@@ -8,9 +9,9 @@ namespace {
 
 // Kinds whose label is drawn on the control itself (or, for lists, not at
 // all: their headings say what they hold), not in front of it.
-bool labelInside(const std::string &kind) {
-  return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "BoolControl" ||
-         kind == "DragButtonControl" || isMenuButton(kind) || isListKind(kind);
+bool labelInside(Look look) {
+  return look == Look::Button || look == Look::Check || look == Look::MenuButton ||
+         look == Look::List;
 }
 
 } // namespace
@@ -22,7 +23,7 @@ ControlState ControlRecord::state() const {
 }
 
 int ControlRecord::labelWidth() const {
-  return labelInside(kind) || label.empty() ? 0 : panelTextWidth(label);
+  return labelInside(traits().look) || label.empty() ? 0 : panelTextWidth(label);
 }
 
 PanelSize shownPanelSize(const PanelRecord &panel) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/host_services.h"
+#include "panels/control_kind.h"
 
 namespace simhost {
 
@@ -21,7 +22,11 @@ enum class ControlState { shown, hidden, ghosted };
 
 struct ControlRecord : LWControl {
   PanelRecord *panel = nullptr;
+  // The plug-in's name for the kind, as it passed it (messages and the dump show it), and the
+  // kind it names.
   std::string kind;
+  ControlKind kindId = ControlKind::Unknown;
+  const KindTraits &traits() const { return traitsOf(kindId); }
   std::string label;
   LWPanControlDesc desc{};
   // Choice texts and text lines as they were at creation; choiceItems()
@@ -148,12 +153,8 @@ constexpr int panelLineHeight = 13;
 // The items a choice control offers now: read through the descriptor while
 // its panel is open, so names added after creation appear.
 std::vector<std::string> choiceItems(const ControlRecord &control);
-bool isChoiceKind(const std::string &kind);
-bool isListKind(const std::string &kind);
-// A button that drops down its menu of items: a pop-down, with its items
-// in an array, or a custom pop-up, whose items come from the plug-in's
-// count and name callbacks.
-bool isMenuButton(const std::string &kind);
+bool isChoiceKind(const ControlRecord &control);
+bool isListKind(const ControlRecord &control);
 
 // A list control's table as the user sees it, read through its callbacks.
 struct ListTable {

@@ -1,3 +1,4 @@
+// What a person does with the host's panels, done to the live panel model.
 #include "panels/user_actions.h"
 
 #include <algorithm>
@@ -5,53 +6,33 @@
 #include <cmath>
 
 #include "host.h"
+#include "panels/finite_number.h"
 #include "services/handles.h"
 
 namespace simhost {
 
 namespace {
 
-bool isNumberKind(const std::string &kind) {
-  static const char *kinds[] = {"NumControl",     "FloatControl",        "MiniSliderControl",
-                                "SliderControl",  "UnboundSlideControl", "HSliderControl",
-                                "VSliderControl", "BoolControl",         "BoolButtonControl",
-                                "DistControl",    "PercentControl",      "AngleControl"};
-  return std::find(std::begin(kinds), std::end(kinds), kind) != std::end(kinds);
+ValueType valueOf(const ControlRecord &control) {
+  return control.traits().value;
 }
 
-bool isFloatKind(const std::string &kind) {
-  return kind == "FloatControl" || kind == "DistControl" || kind == "PercentControl" ||
-         kind == "AngleControl";
+bool isNumberKind(const ControlRecord &control) {
+  ValueType value = valueOf(control);
+  return value == ValueType::Int || value == ValueType::Bool || value == ValueType::Float;
 }
 
-bool isTextKind(const std::string &kind) {
-  return kind == "EditControl" || kind == "StringControl";
+bool isTextKind(const ControlRecord &control) {
+  return valueOf(control) == ValueType::Text;
 }
 
-bool isVectorKind(const std::string &kind) {
-  return kind == "FVecControl" || kind == "IVecControl" || kind == "DVecControl";
-}
-
-bool isButtonKind(const std::string &kind) {
-  return kind == "ButtonControl" || kind == "BoolButtonControl" || kind == "DragButtonControl";
-}
-
-// Bounded sliders cannot be dragged past their ends.
-bool isBoundedSlider(const std::string &kind) {
-  return kind == "SliderControl" || kind == "MiniSliderControl" || kind == "HSliderControl" ||
-         kind == "VSliderControl";
+bool isVectorKind(const ControlRecord &control) {
+  return valueOf(control) == ValueType::IntVec || valueOf(control) == ValueType::FloatVec;
 }
 
 ActionError wrongKind(const ControlRecord &control, const std::string &wanted) {
   return ActionError("control \"" + controlName(control) + "\" (" + control.kind + ") takes " +
                      wanted);
-}
-
-// The whole text as a finite number, or nothing.
-bool parseNumber(const std::string &text, double &value) {
-  const char *end = text.data() + text.size();
-  auto [rest, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && rest == end && std::isfinite(value);
 }
 
 int clampToInt(double value) {
@@ -72,11 +53,12 @@ std::vector<Item *> pickableItems(const Host &host, const ControlRecord &control
 }
 
 void storeNumber(ControlRecord &control, double value) {
-  if (isBoundedSlider(control.kind) && control.desc.type == LWT_RANGE)
+  // Bounded sliders cannot be dragged past their ends.
+  if (control.traits().bounded && control.desc.type == LWT_RANGE)
     value = std::clamp(value, double(control.desc.range.min), double(control.desc.range.max));
-  if (control.kind == "BoolControl" || control.kind == "BoolButtonControl")
+  if (valueOf(control) == ValueType::Bool)
     value = value != 0.0 ? 1.0 : 0.0;
-  control.floatValue = isFloatKind(control.kind) ? value : std::trunc(value);
+  control.floatValue = valueOf(control) == ValueType::Float ? value : std::trunc(value);
   control.intValue = clampToInt(value);
 }
 
@@ -104,8 +86,8 @@ void markRows(ControlRecord &list, int row, int held) {
 
 } // namespace
 
-bool isItemKind(const std::string &kind) {
-  return kind == "LWPickListControl" || kind == "LWListControl" || kind == "ItemControl";
+bool isItemKind(const ControlRecord &control) {
+  return control.traits().value == ValueType::Item;
 }
 
 std::vector<std::string> itemChoices(const Host &host, const ControlRecord &control) {
@@ -121,13 +103,13 @@ std::string controlName(const ControlRecord &control) {
 
 void fillControl(ControlRecord &control, const std::string &text) {
   double number = 0.0;
-  if (isTextKind(control.kind)) {
+  if (isTextKind(control)) {
     control.text = text;
-  } else if (isNumberKind(control.kind)) {
-    if (!parseNumber(text, number))
+  } else if (isNumberKind(control)) {
+    if (!parseFiniteNumber(text, number))
       throw wrongKind(control, "a number, not \"" + text + "\"");
     storeNumber(control, number);
-  } else if (isChoiceKind(control.kind)) {
+  } else if (isChoiceKind(control)) {
     auto items = choiceItems(control);
     auto it = std::find(items.begin(), items.end(), text);
     if (it == items.end())
@@ -209,9 +191,8 @@ void UserActions::reportDeferred() {
 
 void UserActions::setNumber(ControlRecord &control, double value) {
   requireUsable(control);
-  if (!isNumberKind(control.kind))
-    throw wrongKind(control,
-                    isChoiceKind(control.kind) ? "an item, \"text\" or #index" : "no number");
+  if (!isNumberKind(control))
+    throw wrongKind(control, isChoiceKind(control) ? "an item, \"text\" or #index" : "no number");
   if (!std::isfinite(value))
     throw wrongKind(control, "a finite number");
   storeNumber(control, value);
@@ -220,19 +201,19 @@ void UserActions::setNumber(ControlRecord &control, double value) {
 
 void UserActions::setText(ControlRecord &control, const std::string &text) {
   requireUsable(control);
-  if (isChoiceKind(control.kind))
+  if (isChoiceKind(control))
     return setChoice(control, text);
-  if (isItemKind(control.kind))
+  if (isItemKind(control))
     return setItem(control, text);
-  if (!isTextKind(control.kind))
-    throw wrongKind(control, isNumberKind(control.kind) ? "a number" : "no text");
+  if (!isTextKind(control))
+    throw wrongKind(control, isNumberKind(control) ? "a number" : "no text");
   control.text = text;
   fire(control);
 }
 
 void UserActions::setVector(ControlRecord &control, const std::array<double, 3> &value) {
   requireUsable(control);
-  if (!isVectorKind(control.kind))
+  if (!isVectorKind(control))
     throw wrongKind(control, "no vector");
   for (std::size_t i = 0; i < 3; ++i) {
     if (!std::isfinite(value[i]))
@@ -245,7 +226,7 @@ void UserActions::setVector(ControlRecord &control, const std::array<double, 3> 
 
 void UserActions::setChoice(ControlRecord &control, const std::string &itemText) {
   requireUsable(control);
-  if (!isChoiceKind(control.kind))
+  if (!isChoiceKind(control))
     throw wrongKind(control, "no item of a choice");
   fillControl(control, itemText);
   fire(control);
@@ -253,7 +234,7 @@ void UserActions::setChoice(ControlRecord &control, const std::string &itemText)
 
 void UserActions::setChoiceIndex(ControlRecord &control, int index) {
   requireUsable(control);
-  if (!isChoiceKind(control.kind))
+  if (!isChoiceKind(control))
     throw wrongKind(control, "no item of a choice");
   int count = int(choiceItems(control).size());
   if (index < 0 || index >= count)
@@ -265,7 +246,7 @@ void UserActions::setChoiceIndex(ControlRecord &control, int index) {
 
 void UserActions::setItem(ControlRecord &control, const std::string &itemName) {
   requireUsable(control);
-  if (!isItemKind(control.kind))
+  if (!isItemKind(control))
     throw wrongKind(control, "no item name");
   auto items = pickableItems(host_, control);
   auto it = std::find_if(items.begin(), items.end(),
@@ -281,16 +262,17 @@ void UserActions::setItem(ControlRecord &control, const std::string &itemName) {
 
 void UserActions::press(ControlRecord &control) {
   requireUsable(control);
-  if (!isButtonKind(control.kind))
+  ButtonAction button = control.traits().button;
+  if (button == ButtonAction::None)
     throw wrongKind(control, "no press (it is not a button)");
-  if (control.kind == "BoolButtonControl")
+  if (button == ButtonAction::Toggle)
     control.intValue = control.intValue ? 0 : 1;
   fire(control);
 }
 
 void UserActions::drag(ControlRecord &control, int distance) {
   requireUsable(control);
-  if (control.kind != "DragButtonControl")
+  if (control.traits().button != ButtonAction::Drag)
     throw wrongKind(control, "no drag (it is not a drag button)");
   control.intValue = distance;
   control.floatValue = distance;
@@ -299,7 +281,7 @@ void UserActions::drag(ControlRecord &control, int distance) {
 
 void UserActions::clickRow(ControlRecord &control, int row) {
   requireUsable(control);
-  if (!isListKind(control.kind))
+  if (!isListKind(control))
     throw wrongKind(control, "no row (it is not a list)");
   int rows = int(readListTable(control).rows.size());
   if (row < 0 || row >= rows)
@@ -313,7 +295,7 @@ void UserActions::clickRow(ControlRecord &control, int row) {
 void UserActions::switchTab(const std::string &name) {
   PanelRecord &panel = focused();
   for (const auto &control : panel.controls)
-    if (control->kind == "TabChoiceControl" && !control->hidden)
+    if (control->kindId == ControlKind::TabChoiceControl && !control->hidden)
       return setChoice(*control, name);
   throw ActionError("panel \"" + panel.title + "\" has no tab row");
 }

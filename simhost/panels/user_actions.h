@@ -91,7 +91,7 @@ void fillControl(ControlRecord &control, const std::string &text);
 
 // The names of the scene items an item control lists, in its order.
 std::vector<std::string> itemChoices(const Host &host, const ControlRecord &control);
-bool isItemKind(const std::string &kind);
+bool isItemKind(const ControlRecord &control);
 
 // How the control is named in messages: its label, or its kind.
 std::string controlName(const ControlRecord &control);

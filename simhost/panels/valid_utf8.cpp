@@ -1,3 +1,4 @@
+// The plug-in's texts are its bytes, in no promised encoding.
 #include "panels/valid_utf8.h"
 
 namespace simhost {

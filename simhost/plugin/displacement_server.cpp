@@ -1,3 +1,5 @@
+// A displacement server of a loaded module, activated against a host: the callback records the
+// plug-in filled, ready to create instances.
 #include "plugin/displacement_server.h"
 
 #include "host.h"

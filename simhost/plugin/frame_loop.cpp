@@ -1,3 +1,5 @@
+// One frame of the host's deformation: newTime for the instance, then evaluate for every point of
+// its object.
 #include "plugin/frame_loop.h"
 
 #include <cstring>

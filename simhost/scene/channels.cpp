@@ -1,3 +1,4 @@
+// Channels and channel groups: a tree the plug-in walks by name.
 #include "scene/channels.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// An animation curve of the simulated host: keys with per-span shapes and behaviours before the
+// first and after the last key.
 #include "scene/envelope.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Envelopes in scene and state files (the ENVELOPE object).
 #include "scene/envelope_json.h"
 #include "scene/json_values.h"
 

@@ -1,3 +1,5 @@
+// Interpolation inside one span of an envelope: the tangents at its two keys and the value between
+// them.
 #include "scene/envelope_span.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Scene items, and the names of their kinds.
 #include "scene/item.h"
 
 namespace simhost {

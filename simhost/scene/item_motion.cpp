@@ -1,3 +1,4 @@
+// An item's motion at a time, from its channels, parents and target.
 #include "scene/item_motion.h"
 
 #include "host/host_services.h"

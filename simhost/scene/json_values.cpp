@@ -1,3 +1,5 @@
+// Reading values out of the host's JSON shapes, with errors that name the place (a JSON pointer)
+// they were found at.
 #include "scene/json_values.h"
 
 #include <cmath>

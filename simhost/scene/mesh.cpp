@@ -1,3 +1,5 @@
+// A mesh as the simulated host keeps it: points, polygons and sparse vertex maps of any type and
+// dimension.
 #include "scene/mesh.h"
 
 #include <algorithm>

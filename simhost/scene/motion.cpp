@@ -1,3 +1,4 @@
+// Item motion as plain math: local and world transforms in Layout's left-handed, Y-up frame.
 #include "scene/motion.h"
 
 #include <cmath>

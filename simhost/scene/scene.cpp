@@ -1,3 +1,4 @@
+// The in-memory scene the simulated host serves to the plug-in.
 #include "scene/scene.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// A procedural texture of the simulated host: a stack of layers evaluated at a position to a
+// colour.
 #include "scene/texture.h"
 
 #include <algorithm>

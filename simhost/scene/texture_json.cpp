@@ -1,3 +1,4 @@
+// Textures in scene and state files (the TEXTURE object).
 #include "scene/texture_json.h"
 #include "scene/json_values.h"
 

@@ -1,3 +1,4 @@
+// One HTTP request as the server's routes see it, and the answer they build.
 #include "serve/http_exchange.h"
 
 #include <algorithm>

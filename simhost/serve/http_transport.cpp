@@ -1,3 +1,4 @@
+// How requests reach kova-host serve.
 #include "serve/http_transport.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// What the page marks in the scene from the instance's saved block: which items are effectors, and
+// at which times each mixer slot is keyed.
 #include "serve/instance_marks.h"
 
 #include <optional>

@@ -1,3 +1,4 @@
+// Where the scene's other objects are over the whole frame range.
 #include "serve/item_tracks.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// kova-host serve: the live panels of one instance and its deformed mesh, served to a browser page
+// over a small HTTP API.
 #include "serve/kova_server.h"
 
 #include <algorithm>
@@ -52,7 +54,6 @@ constexpr WebFile webFiles[] = {
     {"/panels.js", "panels.js", javascript},
     {"/view.js", "view.js", javascript},
     {"/frames.js", "frames.js", javascript},
-    {"/categories.js", "categories.js", javascript},
     {"/panel_keys.js", "panel_keys.js", javascript},
     {"/gestures.js", "gestures.js", javascript},
     {"/envelope_box.js", "envelope_box.js", javascript},

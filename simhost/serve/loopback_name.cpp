@@ -1,3 +1,5 @@
+// Whether a host name, as a request's Host header gives it (without the port or the brackets),
+// names this machine's loopback.
 #include "serve/loopback_name.h"
 
 #include <arpa/inet.h>

@@ -1,3 +1,4 @@
+// A modal panel the plug-in opens while kova-host serve runs.
 #include "serve/modal_hold.h"
 
 namespace simhost {

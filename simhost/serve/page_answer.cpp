@@ -1,3 +1,5 @@
+// What the page needs beyond the panel dump to draw the panels as the host does, and the modal
+// dialog the plug-in waits on, described for the page.
 #include "serve/page_answer.h"
 
 #include "host.h"
@@ -16,13 +18,14 @@ using nlohmann::json;
 
 void addControlDrawing(json &out, Host &host, const ControlRecord &control) {
   out["labelWidth"] = control.labelWidth();
-  if (control.kind == "TextControl")
+  if (control.kindId == ControlKind::TextControl)
     out["lines"] = control.items;
-  if (isListKind(control.kind))
+  if (isListKind(control))
     out["table"]["widths"] = readListTable(control).widths;
-  if (isItemKind(control.kind))
+  if (isItemKind(control))
     out["choices"] = itemChoices(host, control);
-  if (control.kind.find("Slide") != std::string::npos && control.desc.type == LWT_RANGE) {
+  Look look = control.traits().look;
+  if ((look == Look::Slider || look == Look::MiniSlider) && control.desc.type == LWT_RANGE) {
     out["min"] = control.desc.range.min;
     out["max"] = control.desc.range.max;
   }

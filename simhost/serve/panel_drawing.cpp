@@ -1,3 +1,4 @@
+// The plug-in's own drawing on a panel, sent to the page compactly.
 #include "serve/panel_drawing.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The channel info service: the scene's channel tree walked by group, name and value.
 #include "host.h"
 #include "services/handles.h"
 #include "services/service_tables.h"

@@ -1,3 +1,4 @@
+// The wall clock the plug-in reads while the host delivers a user's click.
 #include "services/click_clock.h"
 
 #include <algorithm>
@@ -12,11 +13,6 @@ std::time_t wallClock() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   return now.tv_sec;
-}
-
-ClickSeconds &clicks() {
-  static ClickSeconds seconds;
-  return seconds;
 }
 
 } // namespace
@@ -37,10 +33,11 @@ std::time_t ClickSeconds::next(double milliseconds, std::time_t wallSeconds,
   return seconds_;
 }
 
-ClickTime::ClickTime(std::optional<double> milliseconds, const std::string &target) {
+ClickTime::ClickTime(ClickSeconds &clicks, std::optional<double> milliseconds,
+                     const std::string &target) {
   if (!milliseconds)
     return;
-  clickSecond = clicks().next(*milliseconds, wallClock(), target);
+  clickSecond = clicks.next(*milliseconds, wallClock(), target);
   set_ = true;
 }
 

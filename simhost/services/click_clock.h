@@ -29,10 +29,11 @@ private:
   std::time_t seconds_ = 0;
 };
 
-// While it lives, time() on this thread answers the click's second.
+// While it lives, time() on this thread answers the click's second, which the clicks of one
+// host give (Host::clickSeconds): two hosts' clicks never pair.
 class ClickTime {
 public:
-  ClickTime(std::optional<double> milliseconds, const std::string &target);
+  ClickTime(ClickSeconds &clicks, std::optional<double> milliseconds, const std::string &target);
   ~ClickTime();
   ClickTime(const ClickTime &) = delete;
   ClickTime &operator=(const ClickTime &) = delete;

@@ -215,16 +215,17 @@ LWControl *addPanelControl(PanelRecord *panel, const char *kind, LWPanControlDes
   control->LWControl::set = simhost::set;
   control->panel = panel;
   control->kind = kind ? kind : "";
+  control->kindId = controlKindNamed(control->kind);
   control->label = label ? label : "";
   if (desc)
     control->desc = *desc;
   copyItems(control.get(), desc);
-  ControlSize size = controlSize(control->kind, control->desc, control->label,
+  ControlSize size = controlSize(control->traits().look, control->desc, control->label,
                                  control->labelWidth(), int(control->items.size()));
   control->w = size.w;
   control->h = size.h;
   // A list starts with no row selected.
-  if (isListKind(control->kind))
+  if (isListKind(*control))
     control->intValue = -1;
   // As the host's panels do: a new control goes under the one before it.
   control->x = 4;

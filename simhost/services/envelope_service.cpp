@@ -1,3 +1,4 @@
+// The envelope service: envelopes the plug-in creates, keys, evaluates, edits, loads and saves.
 #include <cmath>
 
 #include "host.h"

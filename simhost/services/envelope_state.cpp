@@ -1,3 +1,4 @@
+// Envelope data inside an instance's saved state.
 #include "services/envelope_state.h"
 
 #include "io/lws_state_reader.h"

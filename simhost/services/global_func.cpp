@@ -1,3 +1,4 @@
+// The host's GlobalFunc: each service table by its name, or none for a service a test withholds.
 #include <cstring>
 
 #include "host.h"

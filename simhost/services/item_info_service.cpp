@@ -1,3 +1,4 @@
+// The item info service: the scene's items, their motion and their channel groups.
 #include "host.h"
 #include "scene/item_motion.h"
 #include "services/handles.h"

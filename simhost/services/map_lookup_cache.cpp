@@ -1,3 +1,4 @@
+// Answers a displacement's map look-ups by name without searching the mesh's maps each time.
 #include "services/map_lookup_cache.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// LWMeshInfo over one mesh: the per-point map reads a displacement makes.
 #include "services/mesh_info.h"
 
 #include <cstring>

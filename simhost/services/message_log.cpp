@@ -1,3 +1,4 @@
+// What the plug-in said through "Info Messages 2", kept for tests and shown on standard error.
 #include "services/message_log.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// The message service ("Info Messages 2"): what the plug-in says, noted in the host's message log.
 #include "host.h"
 #include "services/service_tables.h"
 

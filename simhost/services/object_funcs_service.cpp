@@ -1,3 +1,4 @@
+// The object functions service: the scene's vertex maps listed by type and name.
 #include <string>
 #include <vector>
 

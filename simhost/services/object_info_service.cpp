@@ -1,3 +1,4 @@
+// The object info service: an object's file name and its mesh info.
 #include "host.h"
 #include "services/handles.h"
 #include "services/mesh_info.h"

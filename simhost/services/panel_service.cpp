@@ -1,3 +1,5 @@
+// The panel services: panels and controls the plug-in creates, opens and draws on, served by the
+// panel model.
 #include <algorithm>
 #include <cstring>
 

@@ -1,3 +1,5 @@
+// The scene info service and Instance Update: the frame rate and range, and counting the plug-in's
+// update requests.
 #include "host.h"
 #include "services/service_tables.h"
 

@@ -1,3 +1,5 @@
+// The scene's vertex maps of one type, each name once, in the order the objects and their maps
+// come.
 #include "services/scene_map_lists.h"
 
 #include <string_view>

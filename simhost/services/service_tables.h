@@ -23,9 +23,6 @@ LWMessageFuncs *messageService();
 LWSceneInfo *sceneInfoService();
 LWInstUpdate *instanceUpdateService();
 
-// Textures created and not yet destroyed, across all hosts.
-std::size_t liveTextureCount();
-
 // The layers behind a live texture handle, for tests to set; null otherwise.
 Texture *textureOf(LWTextureID texture);
 

@@ -1,3 +1,4 @@
+// The texture services: mask textures the plug-in creates, evaluates, edits, loads and saves.
 #include <memory>
 #include <set>
 
@@ -101,10 +102,6 @@ LWTextureFuncs table = {.create = create,
 
 LWTextureFuncs *textureService() {
   return &table;
-}
-
-std::size_t liveTextureCount() {
-  return liveTextures().size();
 }
 
 Texture *textureOf(LWTextureID id) {

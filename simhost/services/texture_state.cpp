@@ -1,3 +1,4 @@
+// Texture data inside an instance's saved state.
 #include "services/texture_state.h"
 
 #include "io/lws_state_reader.h"

@@ -97,8 +97,7 @@ void DeformTest::setMapValue(const char *type, const char *name, std::size_t poi
 }
 
 void DeformTest::useWeightMaps(std::initializer_list<const char *> names) {
-  delete[] instance->weightMapNames;
-  instance->weightMapNames = new const char *[names.size() + 2];
+  instance->weightMapNames.reset(new const char *[names.size() + 2]);
   std::size_t i = 0;
   instance->weightMapNames[i++] = "<none>";
   for (const char *name : names)

@@ -109,8 +109,8 @@ TEST_F(MixerInstanceRelease, DestroysEverythingItOwns) {
   instance->groups->append();
   instance->slotSelection->add(slot);
   instance->keySelection->add(instance->keys->nextKey());
-  instance->morphMapNames = new const char *[3] { kMapNames[0], kMapNames[1], kMapNames[2] };
-  instance->weightMapNames = new const char *[2] { "<none>", nullptr };
+  instance->morphMapNames.reset(new const char *[3] { kMapNames[0], kMapNames[1], kMapNames[2] });
+  instance->weightMapNames.reset(new const char *[2] { "<none>", nullptr });
   instance->name = "legs";
   delete instance;
   EXPECT_EQ(released, (std::vector<std::string>{"E1", "E2", "E3"}));

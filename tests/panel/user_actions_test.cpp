@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host.h"
+#include "panels/panel_dump.h"
 #include "panels/user_actions.h"
 
 namespace {
@@ -101,6 +102,59 @@ TEST_F(UserActionsTest, FindsVisibleControlsByLabelOrdinalAndKind) {
   EXPECT_THROW(actions.setNumber(*second, 1), simhost::ActionError);
   EXPECT_THROW(actions.setText(*first, "text"), simhost::ActionError);
   EXPECT_EQ(seen.events, 1);
+}
+
+// Each kind the plug-in may name is dumped with the category a client draws it by, and the kinds of
+// one category are set, sized and drawn alike: a horizontal slider is sized and clamped as a
+// slider, a double vector sized and set as a vector.
+TEST_F(UserActionsTest, EveryKindHasItsCategoryAndKindsOfOneCategoryBehaveAlike) {
+  const struct {
+    const char *kind;
+    const char *category;
+  } cases[] = {
+      {"NumControl", "number"},        {"FloatControl", "number"},
+      {"DistControl", "number"},       {"PercentControl", "number"},
+      {"AngleControl", "number"},      {"MiniSliderControl", "slider"},
+      {"SliderControl", "slider"},     {"UnboundSlideControl", "slider"},
+      {"HSliderControl", "slider"},    {"VSliderControl", "slider"},
+      {"EditControl", "text"},         {"StringControl", "text"},
+      {"LWPickListControl", "item"},   {"LWListControl", "item"},
+      {"ItemControl", "item"},         {"MultiListBoxControl", "list"},
+      {"ListBoxControl", "list"},      {"BoolControl", "check"},
+      {"ButtonControl", "button"},     {"BoolButtonControl", "button"},
+      {"DragButtonControl", "button"}, {"FVecControl", "vector"},
+      {"IVecControl", "vector"},       {"DVecControl", "vector"},
+      {"PopupControl", "choice"},      {"ChoiceControl", "choice"},
+      {"TabChoiceControl", "tabs"},    {"PopDownControl", "menu"},
+      {"CustomPopupControl", "menu"},  {"TextControl", "label"},
+      {"BorderControl", "border"},     {"CanvasControl", "canvas"},
+      {"RGBControl", "other"},
+  };
+  LWPanelID id = panel("kinds");
+  for (const auto &c : cases) {
+    ControlRecord *control = add(id, c.kind, typed(LWT_INTEGER), "");
+    nlohmann::json dumped = simhost::dumpControl(host, *control);
+    EXPECT_EQ(dumped["category"], c.category) << c.kind;
+    EXPECT_EQ(dumped["kind"], c.kind);
+  }
+
+  LWPanControlDesc range = typed(LWT_RANGE);
+  range.range.min = 0;
+  range.range.max = 10;
+  ControlRecord *slider = add(id, "SliderControl", range, "s");
+  ControlRecord *across = add(id, "HSliderControl", range, "s");
+  EXPECT_EQ(across->w, slider->w);
+  actions.setNumber(*across, 25);
+  EXPECT_EQ(across->intValue, 10);
+  ControlRecord *floats = add(id, "FVecControl", typed(LWT_VFLOAT), "v");
+  ControlRecord *doubles = add(id, "DVecControl", typed(LWT_VFLOAT), "v");
+  EXPECT_EQ(doubles->w, floats->w);
+  actions.setVector(*doubles, {1.5, -2, 3});
+  EXPECT_EQ(simhost::dumpControl(host, *doubles)["value"], nlohmann::json::parse("[1.5,-2.0,3.0]"));
+  // An unknown kind keeps its int in the dump and takes no typed value.
+  ControlRecord *unknown = add(id, "RGBControl", typed(LWT_INTEGER), "u");
+  EXPECT_EQ(simhost::dumpControl(host, *unknown)["value"], 0);
+  EXPECT_THROW(actions.setNumber(*unknown, 1), simhost::ActionError);
 }
 
 TEST_F(UserActionsTest, ADragButtonReportsEachDistanceOfTheDrag) {

@@ -8,7 +8,6 @@ import { markEffectors } from '/scene_items.js';
 import { showKeyTicks } from '/key_ticks.js';
 import { showEnvelope, envelopeKeyFrames } from '/envelope_box.js';
 import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
-import { categoryOf } from '/categories.js';
 import { newGesture } from '/gestures.js';
 import { textWidth, columnWidth } from '/text_width.js';
 import { placeWindow, scaleToRoom } from '/panel_windows.js';
@@ -326,7 +325,7 @@ function textField(panel, control, ref) {
 
 function field(panel, control, ref) {
   const kind = control.kind;
-  const category = categoryOf(control);
+  const category = control.category;
   if (category === 'slider') return slider(panel, control, ref);
   if (category === 'number')
     return numberInput(control.value, (value) => setNumber(panel, ref, value));
@@ -375,7 +374,7 @@ function controlElement(panel, control) {
     box.title = control.label;
     return box;
   }
-  if (categoryOf(control) === 'list') return listTable(panel, control, ref);
+  if (control.category === 'list') return listTable(panel, control, ref);
   if (kind === 'CanvasControl') return canvasArea(panel, control);
   if (kind === 'BorderControl') return place(make('div', 'control border'), control, control.x, control.w);
   if (kind === 'TextControl')
