@@ -77,6 +77,9 @@ LWError kovaLoad(LWInstance handle, const LWLoadState *state) {
   BlockReader in(state);
   if (!versionReadable(in))
     return nullptr;
+  // A block with nothing in it (Kova newly applied in a scene file) reads as the defaults, as it
+  // always has: nothing was lost, so nothing is reported.
+  bool empty = in.status() != BlockStatus::Ok;
   readHeader(in, instance);
   int sections = in.readListCount();
   if (sections >= 1)
@@ -87,7 +90,8 @@ LWError kovaLoad(LWInstance handle, const LWLoadState *state) {
     readSlotList(in, instance, instance->slots);
   if (sections >= 4)
     readGroups(in, instance);
-  reportDamage(in.status());
+  if (!empty)
+    reportDamage(in.status());
   return nullptr;
 }
 

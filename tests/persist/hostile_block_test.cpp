@@ -104,9 +104,10 @@ TEST_F(PersistTest, AnEnvelopeFlagWithoutDataGivesNoEnvelope) {
   EXPECT_EQ(face->group->channels.size(), channelsBefore);
 }
 
-// What the host's messages say after a load: nothing for an intact block or one that ends between
-// records (an older block holds fewer), one warning for an item a record announced but the data
-// cannot give, however many items follow it, and one for envelope data the host cannot load.
+// What the host's messages say after a load: nothing for an intact block, an empty one, or one that
+// ends between records (an older block holds fewer), one warning for an item a record announced but
+// the data cannot give, however many items follow it, and one for envelope data the host cannot
+// load.
 TEST_F(PersistTest, ADamagedBlockWarnsOnceAndAnIntactOrShorterOneDoesNot) {
   const std::string damaged = "warning: Kova: the saved state is damaged / "
                               "only what could be read was loaded";
@@ -118,6 +119,7 @@ TEST_F(PersistTest, ADamagedBlockWarnsOnceAndAnIntactOrShorterOneDoesNot) {
     std::vector<std::string> messages;
   } cases[] = {
       {"intact", save(populated()), {}},
+      {"empty, as a scene file holds Kova newly applied", json::array(), {}},
       {"ends after a six-item header",
        json::parse(R"([{"s": "2257"}, {"i": 6}, {"s": "1.1"}, {"s": ""}, {"s": ""},
                        {"s": "short"}, {"i": 7}, {"i": 90}])"),
