@@ -376,6 +376,14 @@ try {
     check(await other.evaluate(() => window.kovaReady), 'a second page loads the face without --save');
     await tab(other, 'mixer');
     await pick(other, 'Add Morph', 'Expression.Anger');
+    // A typed whole percentage reads back as typed: the float nearest 0.29
+    // lies below it, and a truncating panel would show 28.
+    const percentShown = async (where) => (await mixerRows(where))[0][1];
+    for (const typedValue of ['57', '-58', '29']) {
+      await typeInto(other, await control(other, 'intensity', 'input[type=number]'), typedValue);
+      const listed = await percentShown(other);
+      check(listed === typedValue, `typed ${typedValue}, the mixer list reads ${listed}`);
+    }
     await click(other, await other.$('#saveAs'));
     check(prompts.map((p) => p.type).join() === 'prompt,confirm' && prompts[0].offered === 'scene.lws' &&
       !fs.existsSync(path.join(dir, 'copy.json')), 'Save as offers scene.lws, and a .json is written only once confirmed');
@@ -384,6 +392,15 @@ try {
     const copy = fs.readFileSync(path.join(dir, 'copy.lws'), 'utf8');
     check(copy.includes('Expression.Anger') && outside(copy) === outside(faceScene),
       'the scene saved as copy.lws keeps every line but Kova\'s block');
+    const reloaded = await startServer(kovaHost, path.join(dir, 'copy.lws'), '', []);
+    try {
+      await other.goto(reloaded.url);
+      await tab(other, 'mixer');
+      const listed = await percentShown(other);
+      check(listed === '29', `the saved 29 reads ${listed} in the list after the scene is loaded again`);
+    } finally {
+      reloaded.server.kill();
+    }
     check(otherErrors.length === 0, `the second page logged no error${otherErrors.length ? ': ' + otherErrors.join('; ') : ''}`);
   } finally {
     second.server.kill();
