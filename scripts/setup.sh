@@ -4,7 +4,8 @@
 # KOVA_TARGETS="a b" builds only those targets (default: everything).
 # KOVA_PACKAGES names the package lists to install (default: all of them):
 #   main   what kova.p and kova-host need, the page's three.js included
-#   test   the test suite: GoogleTest, the Windows cross compiler and Wine, puppeteer-core
+#   test   the test suite: GoogleTest, the Windows cross compiler and Wine, puppeteer-core,
+#          Slurm and munge (the farm test starts a one-node cluster of its own)
 #   bench  Google Benchmark
 #   fuzz   clang and its linker for the libFuzzer targets
 set -euo pipefail
@@ -15,7 +16,7 @@ shift || true
 main_packages=(g++ cmake make pkg-config nlohmann-json3-dev libcli11-dev libtinygltf-dev
   libcairo2-dev libfontconfig-dev libboost-dev)
 test_packages=(libgtest-dev libgmock-dev googletest libcpp-httplib-dev g++-mingw-w64-x86-64-win32
-  binutils-mingw-w64-x86-64 wine wine64)
+  binutils-mingw-w64-x86-64 wine wine64 slurm-wlm munge)
 bench_packages=(libbenchmark-dev)
 fuzz_packages=(clang lld)
 

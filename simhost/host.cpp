@@ -18,6 +18,8 @@ Host::Host() : previous_(currentHost) {
 Host::~Host() {
   while (!displacements_.empty())
     removeDisplacement(*displacements_.back());
+  for (DisplacementServer *server : servers_)
+    server->forgetHost();
   if (currentHost == this)
     currentHost = previous_;
 }
@@ -65,6 +67,17 @@ void Host::removeDisplacement(AppliedDisplacement &applied) {
     return;
   applied.server->instanceFuncs().destroy(applied.instance);
   displacements_.erase(it);
+}
+
+void Host::addServer(DisplacementServer &server) {
+  servers_.push_back(&server);
+}
+
+void Host::removeServer(DisplacementServer &server) {
+  for (std::size_t i = displacements_.size(); i-- > 0;)
+    if (displacements_[i]->server == &server)
+      removeDisplacement(*displacements_[i]);
+  std::erase(servers_, &server);
 }
 
 void Host::deleteItem(Item &item) {

@@ -62,6 +62,12 @@ public:
     return displacements_;
   }
 
+  // The servers whose instances this host destroys when it ends; a server
+  // removed destroys its own instances first (its module is about to shut
+  // down).
+  void addServer(DisplacementServer &server);
+  void removeServer(DisplacementServer &server);
+
   // Deletes the item and tells every instance about the identifiers it
   // changed, the deleted one mapping to null.
   void deleteItem(Item &item);
@@ -74,6 +80,7 @@ private:
   std::set<std::string> withheld_;
   std::map<LWInstance, int> instanceUpdates_;
   std::vector<std::unique_ptr<AppliedDisplacement>> displacements_;
+  std::vector<DisplacementServer *> servers_;
   Host *previous_;
 };
 

@@ -41,7 +41,8 @@ void addCommonOptions(CLI::App &app, simhost::CommandContext &context) {
 int main(int argc, char **argv) {
   prepareProcess();
   simhost::CommandContext context;
-  context.programDir = thisProgram(argv[0]).parent_path();
+  context.program = thisProgram(argv[0]);
+  context.programDir = context.program.parent_path();
   context.plugin = (context.programDir / "kova.p").string();
   CLI::App app{"kova-host: the Kova morph mixer in a simulated LightWave host"};
   addCommonOptions(app, context);

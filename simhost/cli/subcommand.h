@@ -12,6 +12,7 @@ namespace simhost {
 struct CommandContext {
   std::string plugin;
   std::string contentDir;
+  std::filesystem::path program; // kova-host itself, absolute
   std::filesystem::path programDir;
 };
 
@@ -23,11 +24,12 @@ void addRunCommand(CLI::App &app, const CommandContext &context);
 void addMddJoinCommand(CLI::App &app, const CommandContext &context);
 void addUiCommand(CLI::App &app, const CommandContext &context);
 void addServeCommand(CLI::App &app, const CommandContext &context);
+void addFarmCommand(CLI::App &app, const CommandContext &context);
 
 // Every subcommand, in the order `--help` lists them: a new command is one row here.
 inline constexpr AddSubcommand subcommands[] = {
-    addMapsCommand,    addServersCommand, addRunCommand,
-    addMddJoinCommand, addUiCommand,      addServeCommand,
+    addMapsCommand, addServersCommand, addRunCommand,  addMddJoinCommand,
+    addUiCommand,   addServeCommand,   addFarmCommand,
 };
 
 } // namespace simhost

@@ -26,13 +26,16 @@ InterruptGuard::InterruptGuard() {
   action.sa_handler = noteSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(SIGINT, &action, &previousInt_);
-  sigaction(SIGTERM, &action, &previousTerm_);
+  for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+    sigaction(stopSignals[i], nullptr, &previous_[i]);
+    if (previous_[i].sa_handler != SIG_IGN)
+      sigaction(stopSignals[i], &action, nullptr);
+  }
 }
 
 InterruptGuard::~InterruptGuard() {
-  sigaction(SIGINT, &previousInt_, nullptr);
-  sigaction(SIGTERM, &previousTerm_, nullptr);
+  for (std::size_t i = 0; i < std::size(stopSignals); ++i)
+    sigaction(stopSignals[i], &previous_[i], nullptr);
 }
 
 void InterruptGuard::check() const {

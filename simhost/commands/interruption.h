@@ -1,11 +1,14 @@
-// Ctrl-C (SIGINT) and SIGTERM during a run. While a guard lives, the signal
-// only marks the run as interrupted; the run checks between frames and
-// unwinds with Interrupted, so the owners of the temporary and partial
-// outputs remove them and earlier files keep their contents.
+// Ctrl-C (SIGINT), SIGTERM and SIGHUP (a closed terminal) during a run. While a guard lives, the
+// signal only marks the run as interrupted; the run checks between frames and unwinds with
+// Interrupted, so the owners of the temporary and partial outputs remove them and earlier files
+// keep their contents.
 #pragma once
 
 #include <csignal>
+#include <iterator>
 #include <stdexcept>
+
+#include "io/stop_signals.h"
 
 namespace simhost {
 
@@ -29,8 +32,9 @@ public:
   void check() const;
 
 private:
-  struct sigaction previousInt_ {};
-  struct sigaction previousTerm_ {};
+  // Indexed as stopSignals; a signal ignored from the start (nohup, a job
+  // started in the background) stays ignored.
+  struct sigaction previous_[std::size(stopSignals)]{};
 };
 
 // Ends the process as the signal would have, so that the shell sees it

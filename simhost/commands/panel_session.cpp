@@ -84,11 +84,6 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   });
 }
 
-PanelSession::InstancesFirst::~InstancesFirst() {
-  while (!host.displacements().empty())
-    host.removeDisplacement(*host.displacements().back());
-}
-
 void PanelSession::openPanel() {
   if (mainPanelOpen())
     return;

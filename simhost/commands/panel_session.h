@@ -56,17 +56,11 @@ public:
   void restoreState(const nlohmann::json &state);
 
 private:
-  // Destroys the host's instances while their server is still loaded (the
-  // host would otherwise do it later, through a server already gone).
-  struct InstancesFirst {
-    Host &host;
-    ~InstancesFirst();
-  };
-
   Host host_;
   SceneFile scene_;
+  // Ends before the host, destroying its instances while its module is
+  // still loaded.
   std::unique_ptr<DisplacementServer> server_;
-  InstancesFirst instancesFirst_{host_};
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
   void deform(int frame);

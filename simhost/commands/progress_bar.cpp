@@ -9,9 +9,9 @@ constexpr auto quietStart = std::chrono::milliseconds(500);
 constexpr auto redrawEvery = std::chrono::milliseconds(100);
 } // namespace
 
-ProgressBar::ProgressBar(int total, bool enabled)
-    : total_(total > 0 ? total : 1), enabled_(enabled), start_(std::chrono::steady_clock::now()),
-      lastDraw_(start_) {}
+ProgressBar::ProgressBar(int total, bool enabled, const char *unit)
+    : total_(total > 0 ? total : 1), enabled_(enabled), unit_(unit),
+      start_(std::chrono::steady_clock::now()), lastDraw_(start_) {}
 
 ProgressBar::~ProgressBar() {
   if (drawn_)
@@ -30,7 +30,7 @@ void ProgressBar::step(int done) {
   std::fprintf(stderr, "\r[");
   for (int i = 0; i < barWidth; ++i)
     std::fputc(i < filled ? '#' : '.', stderr);
-  std::fprintf(stderr, "] %d/%d frames", done, total_);
+  std::fprintf(stderr, "] %d/%d %s", done, total_, unit_);
   std::fflush(stderr);
 }
 

@@ -8,13 +8,15 @@ namespace simhost {
 
 class ProgressBar {
 public:
-  ProgressBar(int total, bool enabled);
+  // unit names what is counted ("frames", "chunks"); it must outlive the bar.
+  ProgressBar(int total, bool enabled, const char *unit = "frames");
   ~ProgressBar();
   void step(int done);
 
 private:
   int total_;
   bool enabled_;
+  const char *unit_;
   bool drawn_ = false;
   std::chrono::steady_clock::time_point start_;
   std::chrono::steady_clock::time_point lastDraw_;

@@ -6,6 +6,7 @@
 #include "commands/instance_state.h"
 #include "commands/scene_displacements.h"
 #include "io/atomic_file.h"
+#include "io/lws_object_path.h"
 #include "io/lws_scene_writer.h"
 
 namespace simhost {
@@ -66,6 +67,50 @@ std::string lwsText(const std::string &path, const SavedScene &saved) {
   return lwsTextFromDocument(saved.document, saved.asciiBodies, "Kova", saved.sourceDir, outputDir);
 }
 
+fs::path folderNamed(const fs::path &folder) {
+  return folder.empty() ? fs::path(".") : folder;
+}
+
+// One folder however it is named: a save beside its scene changes no path.
+bool sameFolder(const fs::path &a, const fs::path &b) {
+  std::error_code error;
+  if (fs::equivalent(folderNamed(a), folderNamed(b), error))
+    return true;
+  return fs::absolute(folderNamed(a)).lexically_normal() ==
+         fs::absolute(folderNamed(b)).lexically_normal();
+}
+
+// Object paths relative to the scene start again in the output's folder;
+// absolute ones and inline meshes stay as they are.
+json documentWithRelativePathsMoved(json document, const fs::path &sourceDir,
+                                    const fs::path &outputDir) {
+  if (!document.contains("items") || !document["items"].is_array())
+    return document;
+  fs::path from = fs::absolute(folderNamed(sourceDir)).lexically_normal();
+  fs::path to = fs::absolute(folderNamed(outputDir)).lexically_normal();
+  for (json &item : document["items"]) {
+    if (!item.is_object() || !item.contains("mesh") || !item["mesh"].is_string())
+      continue;
+    fs::path mesh = item["mesh"].get<std::string>();
+    if (mesh.is_absolute())
+      continue;
+    fs::path moved = (from / mesh).lexically_normal().lexically_relative(to);
+    item["mesh"] = moved.empty() ? (from / mesh).lexically_normal().string() : moved.string();
+  }
+  return document;
+}
+
+// A LightWave scene's object lines are written as they were read; from
+// another folder they may lead nowhere, and the artist is told which.
+void warnOfLostObjects(const std::string &path, const LwsScene &scene, std::ostream &warnings) {
+  std::string folder = fs::path(path).parent_path().string();
+  for (const LwsScene::ObjectFile &object : scene.objectFiles)
+    if (findObjectFile(object.written, folder, scene.contentDir).found.empty())
+      warnings << "kova-host: warning: " << path << ": the object \"" << object.written
+               << "\" is not found from the folder it is saved in (it was " << object.found
+               << ")\n";
+}
+
 } // namespace
 
 SavedScene sceneWithSavedStates(const SceneFile &scene, const Host &host) {
@@ -83,14 +128,19 @@ SavedScene sceneWithSavedStates(const SceneFile &scene, const Host &host) {
   return saved;
 }
 
-void writeSceneFile(const std::string &path, const SavedScene &saved) {
+void writeSceneFile(const std::string &path, const SavedScene &saved, std::ostream &warnings) {
+  fs::path outputDir = fs::path(path).parent_path();
   if (isLwsPath(path)) {
     writeText(path, lwsText(path, saved));
+    if (saved.lws && !sameFolder(saved.sourceDir, outputDir))
+      warnOfLostObjects(path, *saved.lws, warnings);
     return;
   }
   json document = saved.document;
   if (saved.lws)
-    document = documentWithPathsFrom(document, saved.sourceDir, fs::path(path).parent_path());
+    document = documentWithPathsFrom(document, saved.sourceDir, outputDir);
+  else if (!sameFolder(saved.sourceDir, outputDir))
+    document = documentWithRelativePathsMoved(document, saved.sourceDir, outputDir);
   writeText(path, document.dump(2) + "\n");
 }
 

@@ -1,6 +1,7 @@
 // Writes a scene back with each instance's state as the plug-in saves it.
 #pragma once
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,10 @@ SavedScene sceneWithSavedStates(const SceneFile &scene, const Host &host);
 // Writes the scene, as JSON or, for a path ending in .lws, as a LightWave
 // scene, under a temporary name, and renames it into place. Throws
 // std::runtime_error naming the file when a state cannot be written there.
-void writeSceneFile(const std::string &path, const SavedScene &saved);
+// Saved into another folder, a JSON scene's relative object paths are
+// rewritten to start there; a LightWave scene keeps its lines as they were
+// and warns of each object path that no longer leads to its file.
+void writeSceneFile(const std::string &path, const SavedScene &saved,
+                    std::ostream &warnings = std::cerr);
 
 } // namespace simhost

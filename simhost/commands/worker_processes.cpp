@@ -137,9 +137,11 @@ void redirect(int descriptor, const std::string &path) {
 [[noreturn]] void runWorker(const WorkerCommand &command, int reportEnd, int readEnd,
                             int failureEnd) {
   // Until the body takes the signals over, a stop ends the worker at once,
-  // as it would a process just started.
-  std::signal(SIGINT, SIG_DFL);
-  std::signal(SIGTERM, SIG_DFL);
+  // as it would a process just started; one ignored from the start (nohup)
+  // stays ignored, as it is in the parent.
+  for (int signal : stopSignals)
+    if (std::signal(signal, SIG_DFL) == SIG_IGN)
+      std::signal(signal, SIG_IGN);
   // A worker whose parent has gone learns it from a failed report (the
   // parent held the only read end) and stops cleanly instead of dying of
   // SIGPIPE mid-write.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/temporary_files.h"
@@ -48,6 +49,19 @@ int syncFolderError(const std::string &folder, bool wholeFileSystem) {
 
 std::string folderOf(const std::string &path) {
   return std::filesystem::path(path).parent_path().string();
+}
+
+// A file saved over keeps who may read it: a scene kept private with chmod
+// 600 stays private. The owner and group are kept where the process may set
+// them (its own files, or any as root); elsewhere the file becomes the
+// saver's, as any rewrite would make it.
+int keepModeOf(const std::string &target, int fd) {
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0 || !S_ISREG(existing.st_mode))
+    return 0;
+  if (::fchown(fd, existing.st_uid, existing.st_gid) != 0 && errno != EPERM)
+    return errno;
+  return ::fchmod(fd, existing.st_mode & 0777) == 0 ? 0 : errno;
 }
 
 void failFolder(const std::string &folder, int error) {
@@ -101,6 +115,8 @@ void AtomicFile::commit() {
   // first, a power loss could leave the target empty. fsync and close can
   // both report a failed delayed write; only a clean one may replace the
   // target.
+  if (int error = keepModeOf(path_, fd_))
+    fail("cannot keep the permissions", error);
   int synced = sync_ == Sync::byCaller || ::fsync(fd_) == 0 ? 0 : errno;
   int closed = ::close(fd_) == 0 ? 0 : errno;
   fd_ = -1;

@@ -20,8 +20,9 @@ constexpr std::size_t kGlbHeaderSize = 20; // magic, version, length, chunk leng
 
 // What the buffer callbacks learn while tinygltf loads.
 struct BufferFiles {
-  std::string baseDir;          // the model's folder as the loader is given it
-  std::filesystem::path folder; // the same, absolute and normal
+  std::string baseDir;              // the model's folder as the loader is given it
+  std::filesystem::path folder;     // the same, absolute and normal
+  std::filesystem::path realFolder; // the same with every link followed
   std::set<FileIdentity> read;
   std::vector<std::string> paths;
   std::size_t bytes = 0;
@@ -34,6 +35,17 @@ struct BufferFiles {
 bool insideFolder(const std::filesystem::path &folder, const std::string &path) {
   std::filesystem::path relative =
       std::filesystem::absolute(path).lexically_normal().lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// Where the file really is: a link inside the folder ("up" -> "..", or
+// "data.bin" -> "../secret.bin") must not reach out of it either.
+bool resolvesInsideFolder(const std::filesystem::path &realFolder, const std::string &path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::weakly_canonical(path, error);
+  if (error)
+    return false;
+  std::filesystem::path relative = real.lexically_relative(realFolder);
   return !relative.empty() && *relative.begin() != "..";
 }
 
@@ -54,7 +66,7 @@ bool regularFileExists(const std::string &path, void *userData) {
 bool readBufferFile(std::vector<unsigned char> *out, std::string *error, const std::string &path,
                     void *userData) {
   auto *files = static_cast<BufferFiles *>(userData);
-  if (!insideFolder(files->folder, path)) {
+  if (!insideFolder(files->folder, path) || !resolvesInsideFolder(files->realFolder, path)) {
     *error = "lies outside the model's folder";
     return false;
   }
@@ -153,6 +165,8 @@ GltfDocument readGltfDocument(const std::string &path) {
   BufferFiles files;
   files.baseDir = baseDir.empty() ? "." : baseDir;
   files.folder = std::filesystem::absolute(files.baseDir).lexically_normal();
+  std::error_code unresolved; // then no buffer resolves inside it
+  files.realFolder = std::filesystem::weakly_canonical(files.folder, unresolved);
   GltfDocument document;
   try {
     document.model = parseDocument(bytes, baseDir.empty() ? "." : baseDir, files);

@@ -4,6 +4,7 @@
 
 #include "io/lws_state_writer.h"
 #include "io/lws_words.h"
+#include "io/text_lines.h"
 
 namespace simhost {
 
@@ -95,12 +96,12 @@ void writeEnvelopeBlock(AsciiStateWriter &writer, const Envelope &envelope) {
   writer.endBlock();
 }
 
-bool opensBlock(const std::string &line, const char *name) {
+bool opensBlock(std::string_view line, const char *name) {
   std::string_view trimmed = trimmedLine(line);
   return isBlockOpen(trimmed) && trimmedLine(trimmed.substr(2)) == name;
 }
 
-std::optional<std::size_t> pastBlock(const std::vector<std::string> &lines, std::size_t index) {
+template <class Lines> std::optional<std::size_t> pastBlock(const Lines &lines, std::size_t index) {
   int depth = 0;
   for (std::size_t i = index; i < lines.size(); ++i) {
     std::string_view trimmed = trimmedLine(lines[i]);
@@ -112,7 +113,7 @@ std::optional<std::size_t> pastBlock(const std::vector<std::string> &lines, std:
   return std::nullopt;
 }
 
-EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::size_t &index) {
+template <class Lines> EnvelopeParse parseEnvelopeBlock(const Lines &lines, std::size_t &index) {
   EnvelopeParse result;
   auto fail = [&](std::size_t line, std::string problem) {
     result.problem = std::move(problem);
@@ -123,12 +124,14 @@ EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::siz
   if (start >= lines.size() || !opensBlock(lines[start], "Envelope"))
     return fail(start, "an envelope block (\"{ Envelope\") expected");
   Envelope envelope;
+  std::vector<EnvelopeKey> keys;
   bool countSeen = false;
   for (std::size_t i = start + 1; i < lines.size();) {
     std::string_view trimmed = trimmedLine(lines[i]);
     std::vector<std::string_view> words = lineWords(trimmed);
     if (trimmed == "}") {
       index = i + 1;
+      envelope.addKeys(keys);
       result.envelope = std::move(envelope);
       return result;
     }
@@ -144,7 +147,7 @@ EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::siz
       std::optional<EnvelopeKey> key = parseKey(words, problem);
       if (!key)
         return fail(i, problem);
-      envelope.addKey(*key);
+      keys.push_back(*key);
     } else if (!words.empty() && words[0] == "Behaviors") {
       std::optional<Behavior> pre = words.size() == 3 ? parseBehavior(words[1]) : std::nullopt;
       std::optional<Behavior> post = words.size() == 3 ? parseBehavior(words[2]) : std::nullopt;
@@ -159,5 +162,10 @@ EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::siz
   }
   return fail(start, "the envelope block never ends");
 }
+
+template std::optional<std::size_t> pastBlock(const std::vector<std::string> &, std::size_t);
+template std::optional<std::size_t> pastBlock(const TextLines &, std::size_t);
+template EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &, std::size_t &);
+template EnvelopeParse parseEnvelopeBlock(const TextLines &, std::size_t &);
 
 } // namespace simhost

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/envelope.h"
@@ -32,13 +33,14 @@ struct EnvelopeParse {
 // Parses the block whose "{ Envelope" line is lines[index]; on success index
 // moves to the line after its closing "}". The key count is not trusted
 // (LightWave writes 0 over a key); keys are the Key lines present. Unknown
-// lines and blocks inside are skipped.
-EnvelopeParse parseEnvelopeBlock(const std::vector<std::string> &lines, std::size_t &index);
+// lines and blocks inside are skipped. Lines: a std::vector<std::string> (a
+// state's block) or TextLines (a scene file).
+template <class Lines> EnvelopeParse parseEnvelopeBlock(const Lines &lines, std::size_t &index);
 
 // True when the line opens a block of that name: "{ Name" after indentation.
-bool opensBlock(const std::string &line, const char *name);
+bool opensBlock(std::string_view line, const char *name);
 // The index just past the "}" that closes the block opened at lines[index],
 // or nothing when the data ends first.
-std::optional<std::size_t> pastBlock(const std::vector<std::string> &lines, std::size_t index);
+template <class Lines> std::optional<std::size_t> pastBlock(const Lines &lines, std::size_t index);
 
 } // namespace simhost

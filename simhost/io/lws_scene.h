@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "io/text_lines.h"
+
 namespace simhost {
 
 // A "Plugin DisplacementHandler N SERVER" ... "EndPlugin" block that names one
@@ -32,8 +34,7 @@ struct LwsDisplacementBlock {
 struct LwsScene {
   std::string path;
   int version = 0;
-  std::vector<std::string> lines;   // without their endings
-  std::vector<std::string> endings; // "\n", "\r\n", or "" for a last line without one
+  TextLines lines; // spans into the file's bytes, with their endings
   std::vector<LwsDisplacementBlock> blocks;
   // Per object: the index of the line before which a new displacement block
   // goes, and the number of displacement blocks it holds.
@@ -44,8 +45,13 @@ struct LwsScene {
   // The scene as a JSON scene document (object files relative to the scene's
   // folder), which the JSON reader builds the host's scene from.
   nlohmann::json document;
-  // Every object file read.
-  std::vector<std::string> objectFiles;
+  // Every object file read: its path as the scene writes it, and the file
+  // found for it (looked for from contentDir, then the scene's folder).
+  struct ObjectFile {
+    std::string written, found;
+  };
+  std::vector<ObjectFile> objectFiles;
+  std::string contentDir;
 
   // The body of a displacement block: the lines between Plugin and EndPlugin.
   std::vector<std::string> body(const LwsDisplacementBlock &block) const;

@@ -1,15 +1,23 @@
+// A LightWave scene read in passes: its bytes split into lines, the lines
+// into typed item records (no file system), then every object file looked
+// for (so that all missing ones are reported at once), then the scene as a
+// JSON scene document.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <optional>
 
+#include "io/file_extension.h"
 #include "io/lws_envelope.h"
 #include "io/lws_object_path.h"
 #include "io/lws_scene.h"
 #include "io/lws_words.h"
 #include "io/regular_file.h"
 #include "io/scene_file.h"
+#include "io/text_lines.h"
 #include "scene/envelope_json.h"
+#include "scene/item.h"
 
 namespace simhost {
 
@@ -20,6 +28,11 @@ namespace {
 using nlohmann::json;
 
 constexpr std::size_t kLongestLine = 1 << 20;
+// Lines are kept as 32-bit offsets into the file's bytes: 4 bytes a line,
+// so the most lines bound that memory (64 MiB) as the longest line bounds a
+// line's.
+constexpr std::size_t kMostLines = std::size_t(1) << 24;
+constexpr std::size_t kLargestFile = 0xffffffffu;
 constexpr int kNewestVersion = 8;
 constexpr std::uint32_t kObjectBits = 0x10000000, kLightBits = 0x20000000, kCameraBits = 0x30000000,
                         kBoneBits = 0x40000000;
@@ -27,60 +40,64 @@ constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
 // One item of the scene, as its lines describe it.
 struct ItemRecord {
-  const char *type = "object";
+  ItemKind kind = ItemKind::Object;
   std::string name;
   std::uint32_t fileId = 0;
   std::string parentRef, targetRef; // hex, resolved once every item is known
   std::optional<std::array<double, 3>> pivot;
-  std::array<std::optional<Envelope>, 9> channels;
-  std::string meshPath; // objects: the file found
+  std::array<std::optional<Envelope>, motionChannelCount> channels;
+  std::string objectPath; // objects: as written, looked for after the pass
+  std::string meshPath;   // the file found
   int layer = -1;
   std::size_t owner = 0; // bones: the record of their object
   std::size_t declaredOn = 0;
   std::string server; // a displacement of ours, if any
 };
 
+// Splits the file's bytes into lines, refusing what no scene holds.
 class SceneLines {
 public:
-  SceneLines(const std::string &path, const std::vector<unsigned char> &bytes, LwsScene &scene)
-      : path_(path) {
-    split(bytes, scene);
-  }
+  explicit SceneLines(const std::string &path) : path_(path) {}
 
   [[noreturn]] void fail(std::size_t line, const std::string &what) const {
     throw SceneError(path_ + ": line " + std::to_string(line + 1) + ": " + what);
   }
 
-private:
-  void split(const std::vector<unsigned char> &bytes, LwsScene &scene) {
-    std::string line;
+  TextLines split(std::vector<unsigned char> bytes) const {
+    if (bytes.size() > kLargestFile)
+      throw SceneError(path_ + ": a scene file larger than 4 GiB");
+    // Counted first: a vector grown by doubling would hold up to twice the
+    // offsets, and copy them, on the way.
+    std::vector<std::uint32_t> starts;
+    starts.reserve(std::min<std::size_t>(
+        std::size_t(std::count(bytes.begin(), bytes.end(), '\n')) + 1, kMostLines + 1));
+    std::size_t lineStart = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
       unsigned char byte = bytes[i];
-      std::size_t lineIndex = scene.lines.size();
+      if (i == lineStart) {
+        if (starts.size() >= kMostLines)
+          fail(starts.size(), "more than " + std::to_string(kMostLines) + " lines");
+        starts.push_back(std::uint32_t(i));
+      }
+      std::size_t line = starts.size() - 1;
       if (byte == '\n' || byte == '\r') {
         bool crlf = byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
         if (byte == '\r' && !crlf)
-          fail(lineIndex, "a line ends in a lone carriage return; only LF and CR LF line "
-                          "endings are read");
-        scene.lines.push_back(std::move(line));
-        scene.endings.push_back(crlf ? "\r\n" : "\n");
-        line.clear();
+          fail(line, "a line ends in a lone carriage return; only LF and CR LF line "
+                     "endings are read");
         i += crlf ? 1 : 0;
+        lineStart = i + 1;
         continue;
       }
       if (byte < 32 && byte != '\t')
-        fail(lineIndex,
-             "binary data (byte " + std::to_string(int(byte)) + "): not a LightWave scene");
-      if (line.size() >= kLongestLine)
-        fail(lineIndex, "a line longer than " + std::to_string(kLongestLine) + " bytes");
-      line.push_back(char(byte));
+        fail(line, "binary data (byte " + std::to_string(int(byte)) + "): not a LightWave scene");
+      if (i - lineStart >= kLongestLine)
+        fail(line, "a line longer than " + std::to_string(kLongestLine) + " bytes");
     }
-    if (!line.empty()) {
-      scene.lines.push_back(std::move(line));
-      scene.endings.push_back("");
-    }
+    return TextLines(std::move(bytes), std::move(starts));
   }
 
+private:
   std::string path_;
 };
 
@@ -93,6 +110,7 @@ public:
     readHeader();
     for (std::size_t i = 2; i < lines_.size();)
       i = readLine(i);
+    findObjectFiles();
     finish();
   }
 
@@ -122,10 +140,10 @@ private:
     return id ? afterFirstWord(rest) : trimmedLine(rest);
   }
 
-  ItemRecord &declare(const char *type, std::uint32_t kindBits, std::optional<std::uint32_t> id,
+  ItemRecord &declare(ItemKind kind, std::uint32_t kindBits, std::optional<std::uint32_t> id,
                       std::size_t line) {
     ItemRecord record;
-    record.type = type;
+    record.kind = kind;
     record.declaredOn = line;
     std::uint32_t &ordinal = ordinals_[kindBits];
     record.fileId = id ? *id : kindBits | ordinal;
@@ -140,25 +158,46 @@ private:
     std::string path(afterId(rest, id));
     if (path.empty())
       text_.fail(line, "the object's path is missing");
+    ItemRecord &record = declare(ItemKind::Object, kObjectBits, id, line);
+    record.name = objectNameOf(path);
+    record.objectPath = path;
+    record.layer = layer;
+    object_ = current_;
+  }
+
+  // After the lines: every object file looked for, and every one missing
+  // reported in one error, so that the artist finds them all in one run.
+  void findObjectFiles() {
     std::string sceneDir = fs::path(scene_.path).parent_path().string();
-    ObjectPathSearch search = findObjectFile(path, sceneDir, options_.contentDir);
+    std::string problems;
+    for (ItemRecord &record : items_) {
+      if (record.objectPath.empty())
+        continue;
+      if (std::string problem = findObjectFile(record, sceneDir); !problem.empty())
+        problems += (problems.empty() ? "" : "\n") + scene_.path + ": line " +
+                    std::to_string(record.declaredOn + 1) + ": " + problem;
+      else
+        scene_.objectFiles.push_back({record.objectPath, record.meshPath});
+    }
+    if (!problems.empty())
+      throw SceneError(problems);
+  }
+
+  // Fills the record's file; answers what went wrong, or "".
+  std::string findObjectFile(ItemRecord &record, const std::string &sceneDir) const {
+    const std::string &path = record.objectPath;
+    ObjectPathSearch search = simhost::findObjectFile(path, sceneDir, options_.contentDir);
     if (search.found.empty()) {
       std::string places;
       for (const std::string &place : search.tried)
         places += "\n  " + place;
-      text_.fail(line, "object \"" + path + "\" not found; looked in:" + places);
+      return "object \"" + path + "\" not found; looked in:" + places;
     }
     std::error_code error;
-    std::string extension = fs::path(search.found).extension().string();
-    if (fs::equivalent(search.found, scene_.path, error) || extension == ".lws" ||
-        extension == ".LWS")
-      text_.fail(line, "the scene loads a scene (\"" + path + "\"), not an object");
-    ItemRecord &record = declare("object", kObjectBits, id, line);
-    record.name = objectNameOf(path);
+    if (fs::equivalent(search.found, scene_.path, error) || isLwsPath(search.found))
+      return "the scene loads a scene (\"" + path + "\"), not an object";
     record.meshPath = search.found;
-    record.layer = layer;
-    object_ = current_;
-    scene_.objectFiles.push_back(search.found);
+    return "";
   }
 
   void addBone(std::string_view rest, std::size_t line) {
@@ -169,7 +208,7 @@ private:
     std::uint32_t ordinal = bonesOf_[owner]++;
     std::uint32_t fileId =
         id ? *id : kBoneBits | (ordinal & 0xfff) << 16 | (items_[owner].fileId & 0xffff);
-    ItemRecord &record = declare("bone", kBoneBits, fileId, line);
+    ItemRecord &record = declare(ItemKind::Bone, kBoneBits, fileId, line);
     record.name = "Bone";
     record.owner = owner;
   }
@@ -192,13 +231,13 @@ private:
     } else if (key == "AddNullObject") {
       std::optional<std::uint32_t> id;
       std::string name(afterId(rest, id));
-      declare("object", kObjectBits, id, i).name = name.empty() ? "Null" : name;
+      declare(ItemKind::Object, kObjectBits, id, i).name = name.empty() ? "Null" : name;
       object_ = current_;
     } else if (key == "AddLight") {
-      declare("light", kLightBits, bakedId(firstWord(rest)), i).name = "Light";
+      declare(ItemKind::Light, kLightBits, bakedId(firstWord(rest)), i).name = "Light";
       object_.reset();
     } else if (key == "AddCamera") {
-      declare("camera", kCameraBits, bakedId(firstWord(rest)), i).name = "Camera";
+      declare(ItemKind::Camera, kCameraBits, bakedId(firstWord(rest)), i).name = "Camera";
       object_.reset();
     } else if (key == "AddBone") {
       addBone(rest, i);
@@ -269,7 +308,7 @@ private:
     EnvelopeParse parse = parseEnvelopeBlock(lines_, at);
     if (!parse.envelope)
       text_.fail(parse.problemLine, parse.problem);
-    if (*channel < 9)
+    if (*channel < motionChannelCount)
       items_[*current_].channels[std::size_t(*channel)] = std::move(parse.envelope);
     lastMotionLine_[objectOrCurrent()] = at;
     return at;
@@ -287,7 +326,7 @@ private:
     long long channels = countAt(at++, 64);
     for (long long c = 0; c < channels; ++c) {
       long long keys = countAt(at++, lines_.size());
-      Envelope envelope;
+      std::vector<EnvelopeKey> read;
       for (long long k = 0; k < keys; ++k, ++at) {
         if (at >= lines_.size())
           text_.fail(i, "the motion ends before its keys");
@@ -306,14 +345,16 @@ private:
         key.tension = n[3];
         key.continuity = n[4];
         key.bias = n[5];
-        envelope.addKey(key);
+        read.push_back(key);
       }
-      if (c < 9)
+      Envelope envelope;
+      envelope.addKeys(read);
+      if (c < motionChannelCount)
         items_[*current_].channels[std::size_t(c)] = std::move(envelope);
     }
     if (at < lines_.size() && firstWord(lines_[at]) == "Pre/PostBehavior") {
       std::vector<std::string_view> words = lineWords(lines_[at]);
-      for (long long c = 0; c < channels && c < 9; ++c) {
+      for (long long c = 0; c < channels && c < motionChannelCount; ++c) {
         auto &channel = items_[*current_].channels[std::size_t(c)];
         std::optional<long long> pre = wordAsInteger(
             std::size_t(2 * c + 1) < words.size() ? words[std::size_t(2 * c + 1)] : "");
@@ -384,7 +425,7 @@ private:
       scene_.blocks.push_back(
           {items_[block.object].name, block.server, block.pluginLine, block.endLine});
     for (std::size_t r = 0; r < items_.size(); ++r) {
-      if (std::string(items_[r].type) != "object")
+      if (items_[r].kind != ItemKind::Object)
         continue;
       std::size_t slot = slotLine_.count(r)         ? slotLine_[r]
                          : pluginEnd_.count(r)      ? pluginEnd_[r]
@@ -432,25 +473,24 @@ private:
 
   json itemJson(std::size_t r, const std::map<std::uint32_t, std::size_t> &byId) {
     const ItemRecord &item = items_[r];
-    json out = {{"name", item.name}, {"type", item.type}};
+    json out = {{"name", item.name}, {"type", itemKindName(item.kind)}};
     bool oldParent = scene_.version < 3;
     if (auto parent = referenced(item.parentRef, item.declaredOn, byId, oldParent))
       out["parent"] = *parent;
-    else if (std::string(item.type) == "bone")
+    else if (item.kind == ItemKind::Bone)
       out["parent"] = items_[item.owner].name;
     if (auto target = referenced(item.targetRef, item.declaredOn, byId, false))
       out["target"] = *target;
     if (item.pivot)
       out["pivot"] = *item.pivot;
     json channels = json::object();
-    for (std::size_t c = 0; c < 9; ++c)
+    for (std::size_t c = 0; c < motionChannelCount; ++c)
       if (item.channels[c])
         channels[motionChannelNames[c]] = envelopeToJson(*item.channels[c]);
     if (!channels.empty())
       out["channels"] = channels;
     if (!item.meshPath.empty()) {
-      fs::path base = fs::path(scene_.path).parent_path();
-      out["mesh"] = fs::path(item.meshPath).lexically_relative(base.empty() ? "." : base).string();
+      out["mesh"] = meshPathFromScene(item.meshPath);
       if (item.layer >= 0)
         out["layer"] = item.layer;
     }
@@ -465,8 +505,19 @@ private:
     std::size_t pluginLine, endLine;
   };
 
+  // The file found, relative to the scene's folder: both made absolute
+  // first, as a file found in an absolute content folder is named
+  // absolutely while the scene may be named from the working directory.
+  std::string meshPathFromScene(const std::string &found) const {
+    fs::path folder = fs::path(scene_.path).parent_path();
+    fs::path base = fs::absolute(folder.empty() ? "." : folder).lexically_normal();
+    fs::path file = fs::absolute(found).lexically_normal();
+    fs::path relative = file.lexically_relative(base);
+    return relative.empty() ? file.string() : relative.string();
+  }
+
   LwsScene &scene_;
-  const std::vector<std::string> &lines_;
+  const TextLines &lines_;
   const SceneLines &text_;
   const LwsReadOptions &options_;
   std::vector<ItemRecord> items_;
@@ -482,13 +533,14 @@ private:
 } // namespace
 
 std::vector<std::string> LwsScene::body(const LwsDisplacementBlock &block) const {
-  return std::vector<std::string>(lines.begin() + long(block.pluginLine) + 1,
-                                  lines.begin() + long(block.endLine));
+  std::vector<std::string> body;
+  for (std::size_t i = block.pluginLine + 1; i < block.endLine; ++i)
+    body.emplace_back(lines[i]);
+  return body;
 }
 
 bool isLwsPath(const std::string &path) {
-  std::string extension = fs::path(path).extension().string();
-  return extension == ".lws" || extension == ".LWS";
+  return hasExtension(path, ".lws");
 }
 
 LwsScene readLwsScene(const std::string &path, const LwsReadOptions &options) {
@@ -500,7 +552,9 @@ LwsScene readLwsScene(const std::string &path, const LwsReadOptions &options) {
   }
   LwsScene scene;
   scene.path = path;
-  SceneLines text(path, bytes, scene);
+  scene.contentDir = options.contentDir;
+  SceneLines text(path);
+  scene.lines = text.split(std::move(bytes));
   LwsReader(scene, text, options).read();
   return scene;
 }

@@ -5,6 +5,7 @@
 
 #include "io/lws_envelope.h"
 #include "io/lws_state_writer.h"
+#include "io/lws_words.h"
 #include "io/scene_file.h"
 #include "scene/envelope_json.h"
 #include "scene/item.h"
@@ -44,6 +45,16 @@ std::string relocated(const std::string &file, const fs::path &sourceDir,
   return absolute.lexically_relative(absoluteBase(outputDir)).generic_string();
 }
 
+// Each text written goes on one line of its own: a name holding a line
+// break would write lines of its own choosing (another object, another
+// plug-in block) into the scene.
+const std::string &onOneLine(const std::string &text, const char *what) {
+  if (const char *problem = whatBreaksTheLine(text))
+    throw SceneError(std::string(what) + " " + json(text).dump() + " holds " + problem +
+                     ", which a scene file cannot carry");
+  return text;
+}
+
 std::string numberText(double value) {
   return asciiDouble(value);
 }
@@ -56,6 +67,7 @@ public:
         outputDir_(outputDir) {}
 
   std::string build() {
+    onOneLine(server_, "the server name");
     const json &items = document_.at("items");
     numberItems(items);
     text_ = "LWSC\n3\n\n";
@@ -85,7 +97,7 @@ private:
   }
 
   void writeItem(const json &item, const std::string &type) {
-    std::string name = item.at("name").get<std::string>();
+    std::string name = onOneLine(item.at("name").get<std::string>(), "the item name");
     text_ += "\n";
     if (type == "object")
       declareObject(item, name);
@@ -118,8 +130,9 @@ private:
       throw SceneError("the object \"" + name +
                        "\" has its mesh inline; a LightWave scene can only name an object file");
     int layer = item.value("layer", -1);
+    std::string path = relocated(item["mesh"].get<std::string>(), sourceDir_, outputDir_);
     text_ += "LoadObjectLayer " + std::to_string(layer >= 0 ? layer + 1 : 1) + " " +
-             relocated(item["mesh"].get<std::string>(), sourceDir_, outputDir_) + "\n";
+             onOneLine(path, "the object file") + "\n";
   }
 
   void writeMotion(const json &item, const char *keyword) {
@@ -174,7 +187,7 @@ std::string lwsTextWithBlocks(const LwsScene &scene, const LwsBlockBodies &bodie
   }
   std::string out;
   for (std::size_t i = 0; i <= scene.lines.size(); ++i) {
-    std::string ending = i > 0 ? scene.endings[i - 1] : "\n";
+    std::string ending(i > 0 ? scene.lines.ending(i - 1) : "\n");
     if (ending.empty())
       ending = "\n";
     for (const std::string &object : insertAt[i]) {
@@ -186,10 +199,11 @@ std::string lwsTextWithBlocks(const LwsScene &scene, const LwsBlockBodies &bodie
     }
     if (i == scene.lines.size())
       break;
-    out += scene.lines[i] + scene.endings[i];
+    out += scene.lines[i];
+    out += scene.lines.ending(i);
     auto block = blockAt.find(i);
     if (block != blockAt.end()) {
-      out += withEnding(bodies.at(block->second->object), scene.endings[i]);
+      out += withEnding(bodies.at(block->second->object), std::string(scene.lines.ending(i)));
       i = block->second->endLine - 1;
     }
   }

@@ -97,25 +97,37 @@ LWID idOfToken(const LWBlockIdent *ids, std::string_view token) {
   return 0;
 }
 
+// The envelope or texture block opening at line i, parsed: answers the line
+// past it, or i when no such block opens there.
+std::size_t pastHostBlock(const std::vector<std::string> &lines, std::size_t i) {
+  std::size_t at = i;
+  if (opensBlock(lines[i], "Envelope")) {
+    EnvelopeParse parse = parseEnvelopeBlock(lines, at);
+    if (!parse.envelope)
+      throw AsciiStateError(parse.problemLine, parse.problem);
+  } else if (opensBlock(lines[i], "Texture")) {
+    TextureParse parse = parseTextureBlock(lines, at);
+    if (!parse.texture)
+      throw AsciiStateError(parse.problemLine, parse.problem);
+  }
+  return at;
+}
+
 // Blocks nest, close in order and parse where the host's own data lives.
+// One pass: a host block is parsed where it opens, and what it holds is its
+// own (its parse passes over the blocks inside it), so no line is parsed
+// again for each block around it.
 void checkStructure(const std::vector<std::string> &lines) {
   std::vector<std::size_t> openers;
+  std::size_t parsedUntil = 0; // the lines before it belong to a parsed block
   for (std::size_t i = 0; i < lines.size(); ++i) {
     for (unsigned char byte : lines[i])
       if (byte < 32 && byte != '\t')
         throw AsciiStateError(i, "a control character (byte " + std::to_string(int(byte)) +
                                      ") where only text belongs");
+    if (i >= parsedUntil)
+      parsedUntil = pastHostBlock(lines, i);
     std::string_view trimmed = trimmedLine(lines[i]);
-    std::size_t at = i;
-    if (opensBlock(lines[i], "Envelope")) {
-      EnvelopeParse parse = parseEnvelopeBlock(lines, at);
-      if (!parse.envelope)
-        throw AsciiStateError(parse.problemLine, parse.problem);
-    } else if (opensBlock(lines[i], "Texture")) {
-      TextureParse parse = parseTextureBlock(lines, at);
-      if (!parse.texture)
-        throw AsciiStateError(parse.problemLine, parse.problem);
-    }
     if (opensAnyBlock(trimmed))
       openers.push_back(i);
     else if (trimmed == "}") {

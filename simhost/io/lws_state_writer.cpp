@@ -6,6 +6,7 @@
 
 #include "io/lws_envelope.h"
 #include "io/lws_texture.h"
+#include "io/lws_words.h"
 
 namespace simhost {
 
@@ -84,15 +85,9 @@ int depthOf(void *data) {
 
 // What in a text a scene file cannot carry, or null.
 const char *uncarried(const std::string &text) {
-  for (unsigned char byte : text) {
-    if (byte == '"')
-      return "a double quote";
-    if (byte == '\n' || byte == '\r')
-      return "a line break";
-    if (byte < 32)
-      return "a control character";
-  }
-  return nullptr;
+  if (text.find('"') != std::string::npos)
+    return "a double quote";
+  return whatBreaksTheLine(text);
 }
 
 std::string printed(const char *format, double value) {

@@ -91,4 +91,14 @@ std::optional<unsigned long long> wordAsHex(std::string_view word) {
   return value;
 }
 
+const char *whatBreaksTheLine(std::string_view text) {
+  for (unsigned char byte : text) {
+    if (byte == '\n' || byte == '\r')
+      return "a line break";
+    if (byte < 32)
+      return "a control character";
+  }
+  return nullptr;
+}
+
 } // namespace simhost

@@ -17,6 +17,10 @@ std::vector<std::string_view> lineWords(std::string_view line);
 std::string_view firstWord(std::string_view line);
 std::string_view afterFirstWord(std::string_view line);
 
+// What in a text keeps it from standing on one line of a scene file (a line
+// break, "a line break", or another control character), or null.
+const char *whatBreaksTheLine(std::string_view text);
+
 // A whole word as a number, or nothing when the word is not entirely one.
 std::optional<double> wordAsDouble(std::string_view word);
 std::optional<long long> wordAsInteger(std::string_view word);

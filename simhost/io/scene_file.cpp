@@ -62,14 +62,9 @@ ItemKind kindOf(const Context &ctx, const json &item, const std::string &where) 
   if (!item.contains("type"))
     return ItemKind::Object;
   std::string type = text(ctx, item["type"], where + "/type");
-  if (type == "object")
-    return ItemKind::Object;
-  if (type == "bone")
-    return ItemKind::Bone;
-  if (type == "light")
-    return ItemKind::Light;
-  if (type == "camera")
-    return ItemKind::Camera;
+  for (ItemKind kind : {ItemKind::Object, ItemKind::Bone, ItemKind::Light, ItemKind::Camera})
+    if (type == itemKindName(kind))
+      return kind;
   ctx.fail(where + "/type", "unknown item type \"" + type + "\" (object, bone, light or camera)");
 }
 

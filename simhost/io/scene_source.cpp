@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "io/file_extension.h"
 #include "io/lws_scene_file.h"
 #include "io/mesh_loader.h"
 
@@ -10,8 +11,7 @@ namespace simhost {
 namespace {
 
 bool isSceneFile(const std::string &path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  return ext == ".json" || ext == ".JSON";
+  return hasExtension(path, ".json");
 }
 
 } // namespace

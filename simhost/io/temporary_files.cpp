@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "io/stop_signals.h"
+
 namespace simhost {
 namespace {
 
@@ -56,9 +58,9 @@ void removeTemporariesOnStop() {
   action.sa_handler = removeAndStop;
   sigemptyset(&action.sa_mask);
   // One stop at a time: a second signal waits until the first has cleaned up.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP})
+  for (int signal : stopSignals)
     sigaddset(&action.sa_mask, signal);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+  for (int signal : stopSignals) {
     // A signal ignored from the start (a job started in the background by a
     // script ignores Ctrl-C) stays ignored.
     struct sigaction previous {};

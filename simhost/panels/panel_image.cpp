@@ -10,6 +10,7 @@
 #include "host.h"
 #include "io/png_file.h"
 #include "panels/panel_dump.h"
+#include "panels/slider_position.h"
 #include "panels/valid_utf8.h"
 
 namespace simhost {
@@ -148,7 +149,7 @@ void drawSlider(Painter &p, const ControlRecord &c, int fx, int fw) {
   p.box(tx, c.y + c.h / 2 - 2, tw, 4, face);
   int min = c.desc.type == LWT_RANGE ? c.desc.range.min : 0;
   int max = c.desc.type == LWT_RANGE ? c.desc.range.max : 100;
-  double at = max > min ? double(std::clamp(c.intValue, min, max) - min) / (max - min) : 0.0;
+  double at = sliderFraction(c.intValue, min, max);
   p.box(tx + at * (tw - 8), c.y + 3, 8, c.h - 6, face);
 }
 

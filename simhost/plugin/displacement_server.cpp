@@ -6,7 +6,7 @@ namespace simhost {
 
 DisplacementServer::DisplacementServer(Host &host, const std::string &modulePath,
                                        const std::string &serverName)
-    : module_(LoadedModule::open(modulePath)), name_(serverName) {
+    : host_(&host), module_(LoadedModule::open(modulePath)), name_(serverName) {
   host.makeCurrent();
   handler_.inst = &instanceFuncs_;
   handler_.item = &itemFuncs_;
@@ -19,6 +19,12 @@ DisplacementServer::DisplacementServer(Host &host, const std::string &modulePath
   if (module_->findServer(LWDISPLACEMENT_ICLASS, serverName))
     module_->activate(LWDISPLACEMENT_ICLASS, serverName, LWINTERFACE_VERSION, Host::globalFunc,
                       &interface_);
+  host.addServer(*this);
+}
+
+DisplacementServer::~DisplacementServer() {
+  if (host_)
+    host_->removeServer(*this);
 }
 
 } // namespace simhost

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -167,6 +168,40 @@ const Envelope::Key &Envelope::addKey(const Key &fields) {
   **at = fields;
   changed();
   return **at;
+}
+
+void Envelope::addKeys(const std::vector<Key> &keys) {
+  for (const Key &key : keys)
+    requireFiniteTime(key.time);
+  KeyList added;
+  added.reserve(keys.size());
+  for (const Key &key : keys)
+    added.push_back(std::make_unique<Key>(key));
+  // Stable: among keys at one time, the earlier stays first and the last
+  // added gives it its fields, as one addKey after another would. Keys
+  // written in order, as most files have them, need no sort and no merge.
+  auto earlier = [](const auto &a, const auto &b) { return a->time < b->time; };
+  if (!std::is_sorted(added.begin(), added.end(), earlier))
+    std::stable_sort(added.begin(), added.end(), earlier);
+  KeyList merged;
+  if (keys_.empty()) {
+    merged = std::move(added);
+  } else {
+    merged.reserve(keys_.size() + added.size());
+    std::merge(std::make_move_iterator(keys_.begin()), std::make_move_iterator(keys_.end()),
+               std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+               std::back_inserter(merged), earlier);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    if (kept > 0 && merged[kept - 1]->time == merged[i]->time)
+      *merged[kept - 1] = *merged[i];
+    else if (kept++ != i)
+      merged[kept - 1] = std::move(merged[i]);
+  }
+  merged.resize(kept);
+  keys_ = std::move(merged);
+  changed();
 }
 
 const Envelope::Key &Envelope::setKey(std::size_t index, const Key &fields) {

@@ -75,6 +75,10 @@ public:
   const Key &addKey(double time, double value);
   // Adds a key with all these fields, or gives them all to the key at that time.
   const Key &addKey(const Key &fields);
+  // As addKey for each in turn (a later key at a time already present gives
+  // it its fields), sorting once: keys read from a file may come in any
+  // order, last to first included.
+  void addKeys(const std::vector<Key> &keys);
   // Replaces every field of the key at index and restores time order; a
   // different key at the new time is removed. Returns the same key.
   const Key &setKey(std::size_t index, const Key &fields);

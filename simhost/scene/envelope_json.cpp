@@ -2,8 +2,10 @@
 #include "scene/json_values.h"
 
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace simhost {
 
@@ -82,14 +84,26 @@ Behavior behaviorFromJson(const json &object, const char *member, const std::str
 void addKeysFromJson(Envelope &envelope, const json &keys, const std::string &where) {
   if (!keys.is_array())
     failAt(where, "expected an array of keys");
+  std::vector<EnvelopeKey> read;
+  read.reserve(keys.size());
+  // Keys in rising time order, as files mostly have them, cannot meet one
+  // read before; the first key out of order starts a set of every time.
+  std::set<double> times;
+  bool rising = true;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     std::string place = where + "/" + std::to_string(i);
     EnvelopeKey key = keyFromJson(keys[i], place);
+    if (rising && !read.empty() && !(key.time > read.back().time)) {
+      rising = false;
+      for (const EnvelopeKey &earlier : read)
+        times.insert(earlier.time);
+    }
     // Two keys at one time would silently drop one of them.
-    if (envelope.findKey(key.time))
+    if ((!rising && !times.insert(key.time).second) || envelope.findKey(key.time))
       failAt(place + "/time", "a key at time " + json(key.time).dump() + " already exists");
-    envelope.addKey(key);
+    read.push_back(key);
   }
+  envelope.addKeys(read);
 }
 
 json keyToJson(const EnvelopeKey &key) {

@@ -15,18 +15,9 @@ struct HostRun {
   std::string out;
 };
 
-// Standard error joins the output. With a time limit (seconds), a run that
-// would hang is killed and shows as status 137.
-inline HostRun kovaHost(const std::string &arguments, int timeLimit = 0) {
-  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a
-  // chain of std::string operator+ that starts with a literal.
-  std::string command = timeLimit > 0 ? "timeout -s KILL " + std::to_string(timeLimit) + " " : "";
-  command += "'";
-  command += testing_paths::hostPath();
-  command += "' ";
-  command += arguments;
-  command += " 2>&1";
-  FILE *pipe = popen(command.c_str(), "r");
+// Runs a command line through /bin/sh; standard error joins the output.
+inline HostRun shellCommand(const std::string &command) {
+  FILE *pipe = popen((command + " 2>&1").c_str(), "r");
   HostRun run{-1, ""};
   if (!pipe)
     return run;
@@ -37,6 +28,19 @@ inline HostRun kovaHost(const std::string &arguments, int timeLimit = 0) {
   int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+// Standard error joins the output. With a time limit (seconds), a run that
+// would hang is killed and shows as status 137.
+inline HostRun kovaHost(const std::string &arguments, int timeLimit = 0) {
+  // Appended piece by piece: GCC 12 at -O3 reports a false -Wrestrict on a
+  // chain of std::string operator+ that starts with a literal.
+  std::string command = timeLimit > 0 ? "timeout -s KILL " + std::to_string(timeLimit) + " " : "";
+  command += "'";
+  command += testing_paths::hostPath();
+  command += "' ";
+  command += arguments;
+  return shellCommand(command);
 }
 
 inline std::vector<std::string> lines(const std::string &text) {

@@ -53,8 +53,9 @@ std::size_t entriesIn(const fs::path &folder) {
   return count;
 }
 
-TEST(Interrupt, RunsEndCleanlyOnSigintAndSigterm) {
-  for (int signal : {SIGINT, SIGTERM}) {
+// A closed terminal (SIGHUP) is a stop like the other two.
+TEST(Interrupt, RunsEndCleanlyOnSigintSigtermAndSighup) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     ScratchDir dir;
     fs::create_directories(dir.path() / "objs");
     std::ofstream(dir.file("a.mdd")) << "an earlier cache";
@@ -84,6 +85,31 @@ TEST(Interrupt, RunsEndCleanlyOnSigintAndSigterm) {
     EXPECT_EQ(entriesIn(dir.path() / "objs"), 1u);
     EXPECT_EQ(readText(dir.file("objs/frame_0000.obj")), "an earlier frame");
   }
+}
+
+// Under nohup a closed terminal must not end the run: a signal ignored when
+// kova-host starts stays ignored.
+TEST(Interrupt, ARunStartedWithSighupIgnoredKeepsGoingThroughIt) {
+  ScratchDir dir;
+  struct sigaction ignore {
+  }, previous{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &previous);
+  pid_t pid = startRun({"run", testing_paths::sourcePath("examples/example.json"), "--frames",
+                        "0-20000", "--jobs", "1", "--obj", dir.file("objs")});
+  sigaction(SIGHUP, &previous, nullptr);
+  ASSERT_GT(pid, 0);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (entriesIn(dir.path() / "objs.partial") < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::kill(pid, SIGHUP);
+  std::size_t before = entriesIn(dir.path() / "objs.partial");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_GT(entriesIn(dir.path() / "objs.partial"), before) << "the run stopped on SIGHUP";
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "status " << status;
 }
 
 } // namespace

@@ -240,8 +240,9 @@ bool ended(pid_t pid) {
   return text.find(") Z") != std::string::npos;
 }
 
-TEST_F(JobsAndJoin, CtrlCAndSigtermStopEveryWorkerAndLeaveEarlierFiles) {
-  for (int signal : {SIGINT, SIGTERM}) {
+// A closed terminal (SIGHUP) stops a run as Ctrl-C and SIGTERM do.
+TEST_F(JobsAndJoin, EveryStopSignalStopsEveryWorkerAndLeavesEarlierFiles) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     fs::path out = dir / ("out" + std::to_string(signal));
     fs::create_directories(out / "objs");
     std::ofstream(out / "a.mdd") << "an earlier cache";

@@ -132,6 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "/keys/0/params/2: expected a number"},
         BadEnvelope{R"({"keys": [{"time": 1}, {"time": 1.0, "value": 2}]})",
                     "/keys/1/time: a key at time 1.0 already exists"},
+        BadEnvelope{R"({"keys": [{"time": 3}, {"time": 1}, {"time": 3}]})",
+                    "/keys/2/time: a key at time 3.0 already exists"},
         BadEnvelope{R"({"pre": "bounce"})", "/pre: unknown behaviour \"bounce\""},
         BadEnvelope{R"({"post": 3})", "/post: expected a behaviour name"}));
 

@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <stdexcept>
+#include <utility>
 
 #include "envelope_test_support.h"
 
@@ -44,6 +45,47 @@ TEST(EnvelopeKeys, AddingAFullKeyAtAnExistingTimeReplacesAllItsFields) {
   ASSERT_EQ(envelope.keyCount(), 1u);
   EXPECT_EQ(envelope.key(0).shape, KeyShape::Stepped);
   EXPECT_EQ(envelope.key(0).tension, 0.0);
+}
+
+// Keys read from a file come in any order and are sorted once; the result
+// is that of adding them one by one: a later key at a time already present
+// gives that key its fields, and keys already there keep their addresses.
+TEST(EnvelopeKeys, AddingManyAtOnceEndsAsAddingThemOneByOne) {
+  using Keys = std::vector<std::pair<double, double>>; // time, value
+  struct Case {
+    std::vector<double> present; // each with the value 0
+    Keys added, result;
+  } cases[] = {
+      {{},
+       {{4, 40}, {3, 30}, {2, 20}, {1, 10}, {0, 0}},
+       {{0, 0}, {1, 10}, {2, 20}, {3, 30}, {4, 40}}},
+      {{}, {{0, 0}, {1, 10}}, {{0, 0}, {1, 10}}},
+      {{}, {{2, 20}, {0, 0}, {2, 21}, {1, 10}}, {{0, 0}, {1, 10}, {2, 21}}},
+      {{1, 3}, {{4, 40}, {2, 20}, {0, 0}, {3, 31}}, {{0, 0}, {1, 0}, {2, 20}, {3, 31}, {4, 40}}},
+      {{5}, {}, {{5, 0}}},
+  };
+  for (const Case &c : cases) {
+    Envelope envelope;
+    for (double time : c.present)
+      envelope.addKey(time, 0);
+    std::vector<const EnvelopeKey *> before;
+    for (std::size_t i = 0; i < envelope.keyCount(); ++i)
+      before.push_back(&envelope.key(i));
+    std::vector<EnvelopeKey> added;
+    for (auto [time, value] : c.added)
+      added.push_back(key(time, value));
+    envelope.addKeys(added);
+    Keys result;
+    for (std::size_t i = 0; i < envelope.keyCount(); ++i)
+      result.emplace_back(envelope.key(i).time, envelope.key(i).value);
+    EXPECT_EQ(result, c.result);
+    for (const EnvelopeKey *key : before)
+      EXPECT_TRUE(envelope.indexOf(*key)) << "a key present before was replaced";
+  }
+  Envelope refused;
+  EXPECT_THROW(refused.addKeys({key(1, 0), key(std::numeric_limits<double>::infinity(), 0)}),
+               std::invalid_argument);
+  EXPECT_EQ(refused.keyCount(), 0u) << "nothing is added when one time cannot be ordered";
 }
 
 // The host hands out key addresses as handles.

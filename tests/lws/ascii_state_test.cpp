@@ -237,6 +237,24 @@ TEST(AsciiStateWriter, RefusesWhatASceneFileCannotCarry) {
   EXPECT_EQ(writer.text(), "");
 }
 
+// An envelope's inner blocks are its own: it passes over them, however deep
+// they nest, and the blocks after it still read.
+TEST(AsciiStateReader, TakesEnvelopesNestedDeepInsideEachOther) {
+  constexpr std::size_t depth = 20000;
+  std::vector<std::string> lines = {"{ Inner"};
+  lines.insert(lines.end(), depth, "{ Envelope");
+  lines.insert(lines.end(), depth, "}");
+  lines.insert(lines.end(), {"}", "{ Version", "  7", "}"});
+  AsciiStateReader reader(lines);
+  const LWLoadState *s = reader.loadState();
+  ASSERT_EQ(s->findBlk(s->readData, kBlocks), 3u);
+  s->endBlk(s->readData);
+  ASSERT_EQ(s->findBlk(s->readData, kBlocks), 1u);
+  int value = 0;
+  EXPECT_EQ(s->readI4(s->readData, &value, 1), 1);
+  EXPECT_EQ(value, 7);
+}
+
 TEST(AsciiStateReader, RefusesABlockWhoseStructureIsBroken) {
   struct Case {
     std::vector<std::string> lines;
@@ -253,6 +271,11 @@ TEST(AsciiStateReader, RefusesABlockWhoseStructureIsBroken) {
       {{"{ Envelope", "  Behaviors 1 7", "}"}, 1, "behaviour"},
       {{"{ Texture", "  Gradient 3 0 1 0 0 0 1 1 1 1", "}"}, 1, "axis"},
       {{"{ Texture", "  Marble 1", "}"}, 1, "unknown texture layer"},
+      // Past envelopes nested in one another, the next block is checked.
+      {{"{ Envelope", "{ Envelope", "}", "}", "{ Envelope", "  Key 1 0 9 0 0 0 0 0 0", "}"},
+       5,
+       "span type"},
+      {{"{ Envelope", "{ Envelope", "}"}, 0, "never ends"},
   };
   for (const Case &c : cases) {
     try {

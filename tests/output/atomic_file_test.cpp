@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,6 +62,35 @@ TEST(AtomicFile, CommitSyncsTheBytesBeforeTheRenameAndThenTheFolder) {
       << "the file is synced under its temporary name, before the rename";
   EXPECT_TRUE(synced(folder)) << "the folder holding the new name is synced";
   EXPECT_EQ(readText(folder + "/scene.json"), "{}\n");
+}
+
+mode_t modeOf(const std::string &path) {
+  struct stat info {};
+  EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+  return info.st_mode & 0777;
+}
+
+// A file saved over keeps its permissions, the private ones included; a new
+// file gets what the umask allows, as any other would.
+TEST(AtomicFile, ASaveOverAFileKeepsItsPermissions) {
+  for (mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755), mode_t(0444)}) {
+    ScratchDir dir;
+    std::string path = dir.file("scene.json");
+    std::ofstream(path) << "earlier";
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    simhost::AtomicFile file(path);
+    file.write("{}\n");
+    file.commit();
+    EXPECT_EQ(modeOf(path), mode) << std::oct << mode;
+    EXPECT_EQ(readText(path), "{}\n");
+  }
+  ScratchDir dir;
+  mode_t mask = ::umask(022);
+  simhost::AtomicFile fresh(dir.file("new.json"));
+  fresh.write("{}");
+  fresh.commit();
+  ::umask(mask);
+  EXPECT_EQ(modeOf(dir.file("new.json")), mode_t(0644));
 }
 
 // In a child process, as kova-host is: the stop ends it as the signal would,

@@ -275,8 +275,13 @@ TEST(GltfHostile, BuffersThatWouldMultiplyOrBlock) {
   // Buffers outside the model's folder, however they are named.
   std::filesystem::create_directory(dir.file("model"));
   std::ofstream(dir.file("outside.bin")) << std::string(72, 'x');
+  // Links inside the folder that lead out of it.
+  std::filesystem::create_directory_symlink("..", dir.file("model/up"));
+  std::filesystem::create_symlink("../outside.bin", dir.file("model/link.bin"));
   // An absolute uri is read inside the folder too, where nothing is.
   const std::pair<std::string, std::string> escapes[] = {
+      {"up/outside.bin", "lies outside the model's folder"},
+      {"link.bin", "lies outside the model's folder"},
       {"../outside.bin", "lies outside the model's folder"},
       {"sub/../../outside.bin", "lies outside the model's folder"},
       {"%2e%2e/outside.bin", "lies outside the model's folder"},
@@ -290,8 +295,19 @@ TEST(GltfHostile, BuffersThatWouldMultiplyOrBlock) {
     std::ofstream(dir.file("model/escape.gltf")) << f.doc.dump();
     std::string error = loadError(dir.file("model/escape.gltf"));
     EXPECT_THAT(error, StartsWith(dir.file("model/escape.gltf") + ": ")) << uri;
-    EXPECT_THAT(error, HasSubstr("outside.bin")) << uri;
+    EXPECT_THAT(error, HasSubstr(std::filesystem::path(uri).filename().string())) << uri;
     EXPECT_THAT(error, HasSubstr(message)) << uri;
+  }
+  // A model reached through a link to its folder, with a buffer linked
+  // within it, is read.
+  {
+    GltfFixture f = triangleFixture();
+    f.writeGltf(dir.file("model/linked.gltf"), "real.bin");
+    std::filesystem::create_symlink("real.bin", dir.file("model/alias.bin"));
+    f.doc["buffers"][0]["uri"] = "alias.bin";
+    std::ofstream(dir.file("model/linked.gltf")) << f.doc.dump();
+    std::filesystem::create_directory_symlink("model", dir.file("shortcut"));
+    EXPECT_EQ(loadError(dir.file("shortcut/linked.gltf")), "");
   }
   ASSERT_EQ(::mkfifo(dir.file("object.gltf").c_str(), 0600), 0);
   EXPECT_THAT(loadError(dir.file("object.gltf")), HasSubstr("not a regular file"));
