@@ -86,6 +86,13 @@ try {
     .map((body) => body.gesture);
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the face');
+  // The file is one layer of two surfaces: the glasses (582 points, 611
+  // polygons) and the mouth the morphs move (118 points, 98 polygons); its
+  // 587 quads and 122 triangles are 1,296 triangles, all of them drawn.
+  const drawn = await page.evaluate(() => ({ points: window.kovaView.positions().length / 3,
+    triangles: window.kovaView.triangles() }));
+  check(drawn.points === 700 && drawn.triangles === 1296,
+    `the view draws every point and polygon of the file (${drawn.points} points, ${drawn.triangles} triangles)`);
   await tab(page, 'mixer');
   for (const morph of ['Expression.Anger', 'Expression.Fear'])
     await pick(page, 'Add Morph', `${morph}`);

@@ -171,6 +171,7 @@ async function start() {
 // For tests and the curious: the view's state.
 window.kovaView = {
   positions: () => Array.from(view.position ? view.position.array : []),
+  triangles: () => (view.geometry?.index ? view.geometry.index.count / 3 : 0),
   frame: () => Number($('frame').value),
   panels: () => panels,
   // Every request made, and a panel drawing held under the pointer drawn.
