@@ -40,21 +40,48 @@ struct ObjectFrame {
   }
 };
 
+// The affine map from the item's own coordinates into the deformed object's
+// at one time, rows of a 3 x 4 matrix: the images of the item's axes and of
+// its origin, each taken through the same conversion as a position.
+void appendPlacement(json &placements, const Item &item, const ObjectFrame &frame, double time) {
+  Matrix4 world = worldTransform(motionChainAt(item, time));
+  Vec3d origin = frame.toObject(world.transformPoint({0, 0, 0}));
+  Vec3d axes[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec3d unit{};
+    unit[axis] = 1;
+    Vec3d image = frame.toObject(world.transformPoint(unit));
+    for (std::size_t row = 0; row < 3; ++row)
+      axes[axis][row] = image[row] - origin[row];
+  }
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (const Vec3d &axis : axes)
+      placements.push_back(axis[row]);
+    placements.push_back(origin[row]);
+  }
+}
+
 json track(const Scene &scene, const Item &item, const std::vector<ObjectFrame> &frames,
            double fps) {
   json positions = json::array();
   json scales = json::array();
+  json placements = json::array();
   for (std::size_t i = 0; i < frames.size(); ++i) {
     double time = double(scene.firstFrame + (long long)i) / fps;
     for (double value : frames[i].toObject(itemParamAt(item, LWIP_W_POSITION, time)))
       positions.push_back(value);
     scales.push_back(itemParamAt(item, LWIP_SCALING, time)[0]);
+    if (item.mesh)
+      appendPlacement(placements, item, frames[i], time);
   }
-  return {{"id", scene.idOf(item)},
-          {"name", validUtf8(item.name)},
-          {"null", item.mesh == nullptr},
-          {"positions", std::move(positions)},
-          {"scaleX", std::move(scales)}};
+  json answer = {{"id", scene.idOf(item)},
+                 {"name", validUtf8(item.name)},
+                 {"null", item.mesh == nullptr},
+                 {"positions", std::move(positions)},
+                 {"scaleX", std::move(scales)}};
+  if (item.mesh)
+    answer["placements"] = std::move(placements);
+  return answer;
 }
 
 } // namespace

@@ -16,10 +16,11 @@
 #include "commands/scene_writer.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
+#include "scene/mesh_triangles.h"
 #include "serve/frame_answer.h"
+#include "serve/item_mesh.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
-#include "scene/mesh_triangles.h"
 #include "serve/page_answer.h"
 
 namespace simhost {
@@ -59,6 +60,7 @@ constexpr WebFile webFiles[] = {
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
+    {"/item_meshes.js", "item_meshes.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -181,6 +183,8 @@ void KovaServer::addRoutes() {
   routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
   routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
+  routes_.get("/api/itemMesh",
+              locked([this](const Request &q, Response &r) { sendItemMesh(q, r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
   routes_.post("/api/frame", locked([this](const Request &q, Response &r) { moveToFrame(q, r); }));
   routes_.get("/api/evaluations",
@@ -424,6 +428,14 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"savePath", options_.savePath},
                  {"sceneFormat", sceneFormat(options_.session.input)}};
   response.set_content(answer.dump(), jsonType);
+}
+
+void KovaServer::sendItemMesh(const HttpRequest &request, HttpResponse &response) {
+  std::string id = request.get_param_value("id");
+  auto words = itemMeshWords(session_.host().scene(), *session_.applied().object, id);
+  if (!words)
+    return sendError(response, 404, "no other object of the scene with a mesh has that id");
+  sendBinary(response, *words);
 }
 
 void KovaServer::sendItems(HttpResponse &response) {

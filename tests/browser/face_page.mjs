@@ -35,9 +35,41 @@ AddNullObject Brow
 ShadowOptions 7
 `;
 
+// One channel of an item's motion: a constant, or keys [value, seconds]
+// joined by straight lines.
+const channel = (index, keys) => `Channel ${index}
+{ Envelope
+  ${keys.length}
+${keys.map(([value, time]) => `  Key ${value} ${time} 3 0 0 0 0 0 0\n`).join('')}  Behaviors 1 1
+}
+`;
+// The face with Kova, and a second object beside it: the same file as
+// "Prop", turned a quarter about Y and sliding along X from 250 to 400 over
+// the 3 seconds.
+const propHeading = Math.PI / 2;
+const propScene = `LWSC
+3
+
+FirstFrame 0
+LastFrame 90
+FramesPerSecond 30
+
+LoadObjectLayer 1 face.lwo
+Plugin DisplacementHandler 1 Kova
+EndPlugin
+ShadowOptions 7
+
+LoadObjectLayer 1 prop.lwo
+ObjectMotion
+NumChannels 9
+${channel(0, [[250, 0], [400, 3]])}${[0, 0, propHeading, 0, 0, 1, 1, 1].map((value, i) => channel(i + 1, [[value, 0]])).join('')}ShadowOptions 7
+`;
+
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-face-page-'));
 fs.symlinkSync(face, path.join(dir, 'face.lwo'));
+fs.symlinkSync(face, path.join(dir, 'prop.lwo'));
 fs.writeFileSync(path.join(dir, 'face.lws'), faceScene);
+fs.writeFileSync(path.join(dir, 'prop.lws'), propScene);
 
 const playing = (page) => page.evaluate(() => window.kovaView.playing());
 const rowNames = async (page) => (await mixerRows(page)).map((row) => row[0]);
@@ -369,7 +401,7 @@ try {
 
   // Save as, on a server without --save: an .lws scene is offered as .lws and
   // keeps every line but Kova's block; a .json asks first, as it drops them.
-  const second = await startServer(kovaHost, path.join(dir, 'face.lws'), '', []);
+  const second = await startServer(kovaHost, path.join(dir, 'prop.lws'), '', []);
   try {
     const other = await browser.newPage();
     const otherErrors = collectErrors(other);
@@ -381,6 +413,16 @@ try {
     });
     await other.goto(second.url);
     check(await other.evaluate(() => window.kovaReady), 'a second page loads the face without --save');
+    // The prop is drawn as its mesh where it stands at the frame. Its file's
+    // points span x -87.213..87.584, y -87.239..33.691, z -95.440..60.188; a
+    // quarter turn about Y takes z to x and -x to z, and the slide adds X.
+    for (const [frame, x] of [[0, 250], [45, 325]]) {
+      await goToFrame(other, frame);
+      const prop = (await other.evaluate(() => window.kovaView.items())).find((item) => item.name === 'prop');
+      const expected = [x - 95.440, -87.239, -87.584, x + 60.188, 33.691, 87.213];
+      check(prop?.meshBox && prop.meshBox.every((value, i) => Math.abs(value - expected[i]) < 0.01),
+        `at frame ${frame} the prop's mesh spans ${prop?.meshBox?.map((v) => v.toFixed(2))}, turned and slid to x = ${x}`);
+    }
     await tab(other, 'mixer');
     await pick(other, 'Add Morph', 'Expression.Anger');
     // A typed whole percentage reads back as typed: the float nearest 0.29
@@ -397,7 +439,7 @@ try {
     await click(other, await other.$('#saveAs'));
     const outside = (text) => text.replace(/Plugin DisplacementHandler 1 Kova\n[\s\S]*?EndPlugin\n/, '');
     const copy = fs.readFileSync(path.join(dir, 'copy.lws'), 'utf8');
-    check(copy.includes('Expression.Anger') && outside(copy) === outside(faceScene),
+    check(copy.includes('Expression.Anger') && outside(copy) === outside(propScene),
       'the scene saved as copy.lws keeps every line but Kova\'s block');
     const reloaded = await startServer(kovaHost, path.join(dir, 'copy.lws'), '', []);
     try {
