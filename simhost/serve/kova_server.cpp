@@ -61,6 +61,7 @@ constexpr WebFile webFiles[] = {
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
     {"/item_meshes.js", "item_meshes.js", javascript},
+    {"/sheet_labels.js", "sheet_labels.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},

@@ -236,6 +236,7 @@ try {
   await page.screenshot({ path: path.join(shots, 'face-main-panel.png') });
 
   // The sheet opens beside the main panel, whole in the window; a right-drag on it is one gesture.
+  const slotsNow = await rowNames(page);
   await click(page, await control(page, 'kovaSheet'));
   const boxes = await page.$$eval('.panel', (all) => all.map((p) => p.getBoundingClientRect().toJSON()));
   const [main, sheet] = boxes;
@@ -255,6 +256,26 @@ try {
   check(sheetScale >= 2 && Math.abs(pressed.x - (at.width * 0.3) / sheetScale) <= 1 &&
     Math.abs(pressed.y - 30 / sheetScale) <= 1 && areaBox.width >= 2 * (at.width / sheetScale) - 1,
     `the sheet is drawn ${sheetScale} times as large, and the mouse is read in its own pixels (${pressed.x}, ${pressed.y})`);
+  // The sheet starts at the scene's range, 0 to 90: 90 frames are doubled
+  // twice to reach 200 pixels, 4 pixels a frame from 4 pixels in. The page
+  // numbers its grid lines and names its rows (15 pixels each, from 4 down).
+  const around = await (await page.$$('.panel'))[1].evaluate((box) => {
+    const drawn = box.querySelector('canvas.drawing').getBoundingClientRect();
+    const place = (e) => e.getBoundingClientRect();
+    return {
+      range: [...box.querySelectorAll('[data-kind="NumControl"] input')].map((e) => e.value),
+      frames: [...box.querySelectorAll('.sheetFrame')].map((e) => [e.textContent, place(e).left - drawn.left]),
+      names: [...box.querySelectorAll('.sheetName')].map((e) => [e.textContent,
+        (place(e).top + place(e).bottom) / 2 - drawn.top, place(e).right <= drawn.left, place(e).left >= box.getBoundingClientRect().left]),
+    };
+  });
+  const tenAt = around.frames.find(([text]) => text === '10');
+  const rowsAt = around.names.map(([name, middle]) => [name, Math.round((middle / sheetScale - 4 - 7.5) / 15)]);
+  check(around.range.join() === '0,90' && around.frames[0]?.[0] === '0' &&
+    Math.abs(tenAt?.[1] + 1 - (4 + 10 * 4) * sheetScale) <= 1.5 &&
+    rowsAt.map(([name]) => name).join() === slotsNow.join() && rowsAt.every(([, row], i) => row === i) &&
+    around.names.every(([, , left, inside]) => left && inside),
+    `the sheet shows the scene's frames 0 to 90, numbered (10 at ${tenAt?.[1]}), its rows named (${JSON.stringify(rowsAt)})`);
   const sheetDrag = gesturesSince(from);
   check(sheetDrag.length >= 3 && sheetDrag.every((id) => id && id === sheetDrag[0]),
     `a right-drag on the sheet, press to release, is one gesture (${sheetDrag.length} actions)`);
