@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "frame_timing.h"
 #include "limit_sum.h"
 #include "mixer_plan.h"
 #include "mixer_scene.h"
@@ -128,14 +129,7 @@ void emptyMixerFrame(benchmark::State &state, std::size_t points) {
   plan.keys.clear();
   plan.slots.clear();
   scene.load(instanceState(plan));
-  std::vector<simhost::Point> moved;
-  simhost::deformFrameInto(scene.host(), scene.applied(), 0, moved);
-  int frame = 0;
-  for (auto _ : state) {
-    simhost::deformFrameInto(scene.host(), scene.applied(), frame, moved);
-    benchmark::DoNotOptimize(moved.data());
-    frame = (frame + 7) % (sequenceFrames + 1);
-  }
+  timeFrames(state, scene, 7, sequenceFrames + 1);
   state.counters["points"] = double(points);
 }
 

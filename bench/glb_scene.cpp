@@ -101,24 +101,28 @@ void writeGlb(const std::string &path, const simhost::Mesh &mesh) {
 
 } // namespace
 
-std::string writeGlbScene(const std::string &folder, const simhost::Mesh &mesh) {
-  writeGlb(folder + "/grid.glb", mesh);
+std::string writeMixerScene(const std::string &folder, const std::string &object) {
   json scene = {
       {"fps", 30},
       {"frames", {0, 199}},
       {"items",
        {{{"name", "Mixer"},
-         {"mesh", "grid.glb"},
+         {"mesh", object},
          {"displacement",
           {{"server", "Kova"}, {"state", instanceState(mixerPlan(firstNull, firstNull + 1))}}}},
         {{"name", "EffectorLeft"}, {"position", {-0.5, 0, 0}}, {"scale", {0.8, 0.8, 0.8}}},
         {{"name", "EffectorRight"}, {"position", {0.5, 0.3, 0}}, {"scale", {0.6, 0.6, 0.6}}}}}};
-  std::string path = folder + "/scene.json";
+  std::string path = folder + "/" + object + ".json";
   std::ofstream out(path);
   out << scene.dump(1);
   if (!out)
     throw std::runtime_error(path + ": cannot write");
   return path;
+}
+
+std::string writeGlbScene(const std::string &folder, const simhost::Mesh &mesh) {
+  writeGlb(folder + "/grid.glb", mesh);
+  return writeMixerScene(folder, "grid.glb");
 }
 
 } // namespace bench

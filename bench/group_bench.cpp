@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_timing.h"
 #include "mixer_scene.h"
 #include "morph_mesh.h"
 #include "plugin/frame_loop.h"
@@ -58,15 +59,7 @@ InstancePlan plainPlan(int slots) {
 void mixerFrame(benchmark::State &state, bool grouped, int members, std::size_t points) {
   MixerScene scene(morphMesh(points, groupMapCount, Coverage::Dense));
   scene.load(instanceState(grouped ? groupedPlan(members) : plainPlan(members)));
-  std::vector<simhost::Point> moved;
-  // The first frame reads the object's maps into the plug-in: once per object.
-  simhost::deformFrameInto(scene.host(), scene.applied(), 0, moved);
-  int frame = 0;
-  for (auto _ : state) {
-    simhost::deformFrameInto(scene.host(), scene.applied(), frame, moved);
-    benchmark::DoNotOptimize(moved.data());
-    frame = (frame + 1) % 60;
-  }
+  timeFrames(state, scene, 1, 60);
   state.counters["members"] = members;
   state.counters["ns_per_point_member"] =
       benchmark::Counter(double(points) * members, benchmark::Counter::kIsIterationInvariantRate |

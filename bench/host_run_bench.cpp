@@ -15,6 +15,7 @@
 #include "glb_scene.h"
 #include "mixer_plan.h"
 #include "morph_mesh.h"
+#include "temporary_folder.h"
 
 namespace bench {
 
@@ -24,22 +25,14 @@ constexpr std::size_t hostRunPoints = 100000;
 
 class SceneFolder {
 public:
-  SceneFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kova-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-      throw std::runtime_error("cannot create a folder for the benchmark scene");
-    path_ = pattern;
-    scene_ = writeGlbScene(path_, *morphMesh(hostRunPoints, slotCount, Coverage::Dense));
-  }
-  ~SceneFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
+  SceneFolder()
+      : scene_(
+            writeGlbScene(folder_.path(), *morphMesh(hostRunPoints, slotCount, Coverage::Dense))) {}
   const std::string &scene() const { return scene_; }
-  std::string file(const std::string &name) const { return path_ + "/" + name; }
+  std::string file(const std::string &name) const { return folder_.file(name); }
 
 private:
-  std::string path_;
+  TemporaryFolder folder_{"kova-bench"};
   std::string scene_;
 };
 

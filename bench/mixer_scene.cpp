@@ -1,5 +1,6 @@
 #include "mixer_scene.h"
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "commands/instance_state.h"
@@ -12,13 +13,20 @@ namespace {
 constexpr int positionX = 0;
 constexpr int scaleX = 6;
 
+// KOVA_BENCH_PLUGIN names another build of the plug-in to time in place of
+// this tree's, so that two builds can be set side by side on the same objects.
+const char *pluginPath() {
+  const char *other = std::getenv("KOVA_BENCH_PLUGIN");
+  return other && *other ? other : KOVA_PLUGIN_PATH;
+}
+
 } // namespace
 
 MixerScene::MixerScene(std::shared_ptr<simhost::Mesh> mesh)
     : host_(std::make_unique<simhost::Host>()) {
   object_ = &host_->scene().addItem(simhost::ItemKind::Object, "Mixer");
   object_->mesh = std::move(mesh);
-  server_ = std::make_unique<simhost::DisplacementServer>(*host_, KOVA_PLUGIN_PATH);
+  server_ = std::make_unique<simhost::DisplacementServer>(*host_, pluginPath());
 }
 
 MixerScene::~MixerScene() {

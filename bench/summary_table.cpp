@@ -53,12 +53,15 @@ void SummaryTable::keep(const Run &run) {
   Figure &figure = figures_[name];
   if (figure.median && !median)
     return;
-  // A run of kova-host spends its time in other processes: wall time counts.
-  bool wallTime = name.rfind("kovaHost/", 0) == 0;
+  // A run of kova-host spends its time in other processes: wall time counts,
+  // as for every benchmark timed in real time.
+  bool wallTime = name.rfind("kovaHost/", 0) == 0 || !run.run_name.time_type.empty();
   double time = wallTime ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
   double seconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit);
   auto same = run.counters.find("same_mdd_as_jobs_1");
-  figure = {seconds * 1e9, median, same != run.counters.end() && same->second.value > 0.5};
+  figure = {seconds * 1e9, median, same != run.counters.end() && same->second.value > 0.5, {}};
+  for (const auto &[counter, value] : run.counters)
+    figure.counters[counter] = value.value;
 }
 
 const SummaryTable::Figure *SummaryTable::find(const std::string &name) const {
@@ -99,19 +102,22 @@ void SummaryTable::printGoals(std::ostream &out) const {
   out << "\nGoals\n";
   if (dense && limit) {
     double ratio = dense->nsPerIteration / limit->nsPerIteration;
-    out << format("  dense 100000: evaluate %.1f x the limit per point and map (goal <= 3): ",
+    out << format("  dense 100000: evaluate %.2f x the limit per point and map (goal <= 2.2): ",
                   ratio)
-        << verdict(ratio <= 3.0) << "\n";
+        << verdict(ratio <= 2.2) << "\n";
   }
-  for (const char *points : {"1000", "100000", "1000000"}) {
-    const Figure *d = find(std::string("evaluate/dense/") + points);
-    const Figure *s = find(std::string("evaluate/sparse/") + points);
-    if (d && s)
-      out << "  sparse " << points
-          << format(": %.3f ms per frame against %.3f ms dense, %.2f x (goal <= 0.3): ",
-                    s->nsPerIteration * 1e-6, d->nsPerIteration * 1e-6,
-                    s->nsPerIteration / d->nsPerIteration)
-          << verdict(s->nsPerIteration <= 0.3 * d->nsPerIteration) << "\n";
+  // A sparse frame should cost the floor under every frame plus the entries
+  // its maps hold, which the limit loop's sparse frame reads.
+  const Figure *sparse = find("evaluate/sparse/100000");
+  const Figure *empty = find("evaluate/emptyMixer/100000");
+  const Figure *held = find("limit/sparse/100000");
+  if (sparse && empty && held) {
+    double bound = empty->nsPerIteration + held->nsPerIteration;
+    out << format("  sparse 100000: %.3f ms per frame against the floor %.3f ms + the entries "
+                  "held %.3f ms, %.2f x (goal <= 2): ",
+                  sparse->nsPerIteration * 1e-6, empty->nsPerIteration * 1e-6,
+                  held->nsPerIteration * 1e-6, sparse->nsPerIteration / bound)
+        << verdict(sparse->nsPerIteration <= 2.0 * bound) << "\n";
   }
   if (dense && million) {
     double ratio = million->nsPerIteration / (10.0 * dense->nsPerIteration);
@@ -123,8 +129,80 @@ void SummaryTable::printGoals(std::ostream &out) const {
   if (const Figure *floor = find("evaluate/emptyMixer/100000"))
     out << format("  (the same 100000 points with no key and no slot: %.3f ms per frame)\n",
                   floor->nsPerIteration * 1e-6);
+  printFloor(out);
   printJobsGoal(out);
+  printBakeGoal(out);
+  printMemoryGoals(out);
   printGroupsGoal(out);
+}
+
+// The floor in ns per point beside the host's loop that only reads and writes
+// the points; what the plug-in adds is their difference.
+void SummaryTable::printFloor(std::ostream &out) const {
+  const Figure *floor = find("floor/oneMorph/100000");
+  const Figure *readWrite = find("floor/readWrite/100000");
+  if (!floor || !readWrite)
+    return;
+  double perPoint = floor->nsPerIteration / 1e5, hostPerPoint = readWrite->nsPerIteration / 1e5;
+  out << format("  floor: one map on 100000 points %.2f ns per point, the host's loop reading and "
+                "writing the points %.2f ns, the plug-in's part %.2f ns per point\n",
+                perPoint, hostPerPoint, perPoint - hostPerPoint);
+}
+
+// The speed-ups over --jobs 1 of the same case; the goal is for the MDD
+// bake of 600 frames at every core: 8 x with 15 cores or more, 1.8 x with 2.
+void SummaryTable::printBakeGoal(std::ostream &out) const {
+  struct Bake {
+    const char *size;
+    const char *mdd;
+    bool judged;
+  };
+  for (const Bake &bake :
+       {Bake{"points:100000/frames:600", "1", true}, Bake{"points:100000/frames:600", "0", false},
+        Bake{"points:1000000/frames:120", "1", false},
+        Bake{"points:1000000/frames:120", "0", false}}) {
+    std::string prefix = std::string("kovaBake/") + bake.size + "/jobs:";
+    std::string suffix = std::string("/mdd:") + bake.mdd;
+    const Figure *one = find(prefix + "1" + suffix);
+    if (!one)
+      continue;
+    out << "  bake " << bake.size << (bake.mdd[0] == '1' ? " to an MDD:" : " without output:");
+    for (const char *jobs : {"1", "2", "4", "8", "0"})
+      if (const Figure *f = find(prefix + jobs + suffix))
+        out << format(" %.0f workers %.2f x", f->counters.at("jobs"),
+                      one->nsPerIteration / f->nsPerIteration);
+    const Figure *all = find(prefix + "0" + suffix);
+    double cores = all ? all->counters.at("jobs") : 0;
+    if (bake.judged && all && (cores >= 15 || cores == 2)) {
+      double goal = cores >= 15 ? 8.0 : 1.8, ratio = one->nsPerIteration / all->nsPerIteration;
+      out << format(" (goal at every core >= %.1f): ", goal) << verdict(ratio >= goal);
+    }
+    out << "\n";
+  }
+}
+
+// Peak memory of a run against the maps it holds; the LWO read against
+// reading and byte-swapping its bytes.
+void SummaryTable::printMemoryGoals(std::ostream &out) const {
+  for (std::string kind : {"lwo/1", "glb/0"}) {
+    const Figure *run = find("bigObject/runPeak/" + kind);
+    if (!run)
+      continue;
+    double ratio = run->counters.at("peak_per_maps");
+    out << "  peak memory, run on 1000000 x 16 (" << kind.substr(0, 3) << ")"
+        << format(": %.0f MB, %.2f x the maps' %.0f MB (goal <= 2): ", run->counters.at("peak_MB"),
+                  ratio, run->counters.at("maps_MB"))
+        << verdict(ratio <= 2.0) << "\n";
+  }
+  const Figure *read = find("bigObject/readLwo");
+  const Figure *swap = find("bigObject/readAndSwap");
+  if (read && swap) {
+    double ratio = swap->nsPerIteration / read->nsPerIteration;
+    out << format("  LWO load of 1000000 x 16: %.0f ms against %.0f ms to read and byte-swap "
+                  "it, %.2f x its speed (goal >= 0.8): ",
+                  read->nsPerIteration * 1e-6, swap->nsPerIteration * 1e-6, ratio)
+        << verdict(ratio >= 0.8) << "\n";
+  }
 }
 
 void SummaryTable::printGroupsGoal(std::ostream &out) const {

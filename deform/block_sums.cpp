@@ -39,6 +39,25 @@ void addFour(double *sums, int floats, const float *const *v, const double *w) {
   }
 }
 
+// Eight maps in one pass over the sums: half the passes of four at a time
+// over a block, each sum still added to map by map in the same order.
+void addEight(double *sums, int floats, const float *const *v, const double *w) {
+  const float *a = v[0], *b = v[1], *c = v[2], *d = v[3];
+  const float *e = v[4], *f = v[5], *g = v[6], *h = v[7];
+  double wa = w[0], wb = w[1], wc = w[2], wd = w[3];
+  double we = w[4], wf = w[5], wg = w[6], wh = w[7];
+  for (int i = 0; i < floats; ++i) {
+    double sum = sums[i] + static_cast<double>(a[i]) * wa;
+    sum = sum + static_cast<double>(b[i]) * wb;
+    sum = sum + static_cast<double>(c[i]) * wc;
+    sum = sum + static_cast<double>(d[i]) * wd;
+    sum = sum + static_cast<double>(e[i]) * we;
+    sum = sum + static_cast<double>(f[i]) * wf;
+    sum = sum + static_cast<double>(g[i]) * wg;
+    sums[i] = sum + static_cast<double>(h[i]) * wh;
+  }
+}
+
 void hold(const double *p1, int floats, double *out) {
   for (int i = 0; i < floats; ++i)
     out[i] = p1[i];
@@ -75,6 +94,8 @@ void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, 
 
 void addWeightedValuesIn(double *sums, int floats, const float *const *values,
                          const double *weights, int count) {
+  for (; count >= 8; count -= 8, values += 8, weights += 8)
+    addEight(sums, floats, values, weights);
   for (; count >= 4; count -= 4, values += 4, weights += 4)
     addFour(sums, floats, values, weights);
   if (count == 3)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "deform/curve_components.h"
+#include "deform/vec3_math.h"
 
 namespace {
 
@@ -28,8 +29,15 @@ double easeOutPart(double e, double u) {
   return m * std::cos(u * halfPi - halfPi) + (1.0 - m) * u;
 }
 
-Vec3 keyDisplacement(const MorphKey *key, int offsetIndex) {
-  return key->scaledOffset(offsetIndex);
+// The key's offset scaled by its value; the head's offset is zero.
+Vec3 keyDisplacement(const MorphKey *head, const Vec3 *keyOffsets, const MorphKey *key) {
+  int position = 0;
+  const MorphKey *at = head->nextKey();
+  while (at && at != key) {
+    at = at->nextKey();
+    ++position;
+  }
+  return vec3::scale(at ? keyOffsets[position] : Vec3(), key->value());
 }
 
 MorphKey *previousKey(const MorphKey *key) {
@@ -171,7 +179,7 @@ Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]) {
   }
 }
 
-Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, Interpolation code) {
+Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, Interpolation code) {
   SequenceSpan span = findSequenceSpan(head, t, code);
   if (span.kind == SequenceSpan::none)
     return Vec3();
@@ -179,6 +187,6 @@ Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, Interpolati
   Vec3 displacements[4];
   for (int i = 0; i < 4; ++i)
     if (keys[i])
-      displacements[i] = keyDisplacement(keys[i], offsetIndex);
+      displacements[i] = keyDisplacement(head, keyOffsets, keys[i]);
   return spanDisplacement(span, displacements);
 }

@@ -72,9 +72,9 @@ SequenceSpan findSequenceSpan(MorphKey *head, double t, Interpolation code);
 // stands in for a missing before, end's for a missing after).
 Vec3 spanDisplacement(const SequenceSpan &span, const Vec3 keys[4]);
 
-// The sequence's interpolated displacement at frame t from the keys' offset
-// number offsetIndex scaled by their values. The head counts as a key with no
-// displacement; after the last key its shape holds. Code 0 takes the code of
-// the key that ends the span. A delay of the whole sequence by s frames is
-// the displacement at t - s.
-Vec3 sequenceDisplacement(MorphKey *head, double t, int offsetIndex, Interpolation code);
+// The sequence's interpolated displacement at frame t from the keys' offsets
+// (keyOffsets in list order, the head excluded) scaled by their values. The
+// head counts as a key with no displacement; after the last key its shape
+// holds. Code 0 takes the code of the key that ends the span. A delay of the
+// whole sequence by s frames is the displacement at t - s.
+Vec3 sequenceDisplacement(MorphKey *head, const Vec3 *keyOffsets, double t, Interpolation code);

@@ -2,13 +2,14 @@
 // by the effectors. Most points take the frame's plan; the rest walk the lists.
 #include "host/callbacks.h" // kovaEvaluate
 
-#include "model/slot_drivers.h"
+#include "deform/incoming_position.h"
 #include "deform/instance_deformation.h"
 #include "deform/list_walk.h"
 #include "deform/morph_order.h"
 #include "deform/moved_point.h"
 #include "deform/sequence_time.h"
 #include "model/mixer_instance.h"
+#include "model/slot_drivers.h"
 
 namespace {
 
@@ -59,10 +60,11 @@ int cachedPointIndex(MixerInstance *instance, InstanceDeformation *deformation,
 // Kept out of line so that the points moved ahead do not pay for its frame.
 [[gnu::noinline]] void moveByParts(MixerInstance *instance, InstanceDeformation *deformation,
                                    LWDisplacementAccess *access, int index, bool planned) {
-  PointParts parts = planned
-                         ? deformation->plan.partsAt(instance, &deformation->cache, access, index)
-                         : walkedParts(instance, &deformation->cache, access, index);
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+  PointOffsets *offsets = &deformation->offsets;
+  PointParts parts =
+      planned ? deformation->plan.partsAt(instance, &deformation->cache, access, index, offsets)
+              : walkedParts(instance, &deformation->cache, access, index, offsets);
+  Vec3 p = incomingPosition(access);
   setPosition(access, movedPoint(p, parts, instance->affectSequence, instance->affectMixer));
 }
 

@@ -1,4 +1,5 @@
 #include "deform/evaluation_plan.h"
+#include "deform/incoming_position.h"
 
 #include <cmath>
 
@@ -138,7 +139,7 @@ EvaluationPlan::SpanKey EvaluationPlan::spanKey(const MorphKey *key) const {
     if (morphs_[i].key == key)
       found.morph = &morphs_[i];
   if (!found.morph)
-    found.fixed = key->scaledOffset(0);
+    found.fixed = vec3::scale(Vec3(), key->value()); // the head: no offset
   return found;
 }
 
@@ -263,9 +264,11 @@ bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value,
 // count) of the table, all summable, in order.
 void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
   int floats = 3 * (end - begin);
-  // Consecutive maps holding every point go through the block together.
-  const float *run[4];
-  double runWeights[4];
+  // Consecutive maps holding every point go through the block together,
+  // up to eight in one pass.
+  const int longestRun = 8;
+  const float *run[longestRun];
+  double runWeights[longestRun];
   int runLength = 0;
   auto flush = [&] {
     addWeightedValues(sums, floats, run, runWeights, runLength);
@@ -279,7 +282,7 @@ void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int c
     if (const float *all = morph.map->completeValues()) {
       run[runLength] = all + 3 * begin;
       runWeights[runLength++] = value;
-      if (runLength == 4)
+      if (runLength == longestRun)
         flush();
       continue;
     }
@@ -359,11 +362,13 @@ Vec3 EvaluationPlan::groupAt(int g, const LWDisplacementAccess *access, int inde
 }
 
 Vec3 EvaluationPlan::sequenceAt(const MixerInstance *instance, MapCache *cache,
-                                const LWDisplacementAccess *access, int index, const Vec3 &p) {
+                                const LWDisplacementAccess *access, int index, const Vec3 &p,
+                                PointOffsets *offsets) {
   if (sequence_ == spanPerPoint) {
+    offsets->resize(keyCount_, 0);
     for (int k = 0; k < keyCount_; ++k)
-      morphs_[k].key->setOffset(0, offsetAt(morphs_[k], access, index, p));
-    return sequencePart(instance, pointDelay(instance, cache, access, index));
+      (*offsets)[k] = offsetAt(morphs_[k], access, index, p);
+    return sequencePart(instance, offsets->from(0), pointDelay(instance, cache, access, index));
   }
   if (sequence_ == noSequence)
     return Vec3();
@@ -397,13 +402,14 @@ Vec3 EvaluationPlan::mixAt(const LWDisplacementAccess *access, int index, const 
 }
 
 PointParts EvaluationPlan::partsAt(const MixerInstance *instance, MapCache *cache,
-                                   const LWDisplacementAccess *access, int index) {
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+                                   const LWDisplacementAccess *access, int index,
+                                   PointOffsets *offsets) {
+  Vec3 p = incomingPosition(access);
   PointParts parts;
   parts.weight = weightPerPoint_ ? weights_.at(instance, index, p) : constantWeight_;
   blockHolding(index);
   parts.sequence = interpolatesAhead_ ? aheadAt(sequenceAhead_.values(), index)
-                                      : sequenceAt(instance, cache, access, index, p);
+                                      : sequenceAt(instance, cache, access, index, p, offsets);
   parts.mix = mixAt(access, index, p);
   return parts;
 }

@@ -9,14 +9,13 @@
 // the positions are the same to the bit.
 #pragma once
 
-#include <cstdint>
-#include <cstring>
-
 #include "deform/curve_param.h"
 #include "deform/group_index.h"
+#include "deform/incoming_position.h"
 #include "deform/map_cache.h"
 #include "deform/moved_point.h"
 #include "deform/point_displacement.h"
+#include "deform/point_offsets.h"
 #include "deform/point_weights.h"
 #include "deform/sequence_ahead.h"
 #include "host/host_services.h"
@@ -51,9 +50,10 @@ public:
   // last, found in place by the cache: all that most points need, with no
   // other check. False changes nothing.
   bool moveFollowing(MapCache *cache, LWDisplacementAccess *access);
-  // The point's parts as the walk over the lists gives them.
+  // The point's parts as the walk over the lists gives them; offsets is the
+  // scratch for the keys' offsets when the sequence is worked out per point.
   PointParts partsAt(const MixerInstance *instance, MapCache *cache,
-                     const LWDisplacementAccess *access, int index);
+                     const LWDisplacementAccess *access, int index, PointOffsets *offsets);
 
 private:
   struct Morph {
@@ -124,7 +124,8 @@ private:
   Vec3 offsetAt(const Morph &morph, const LWDisplacementAccess *access, int index, const Vec3 &p);
   Vec3 groupAt(int group, const LWDisplacementAccess *access, int index, const Vec3 &p);
   Vec3 sequenceAt(const MixerInstance *instance, MapCache *cache,
-                  const LWDisplacementAccess *access, int index, const Vec3 &p);
+                  const LWDisplacementAccess *access, int index, const Vec3 &p,
+                  PointOffsets *offsets);
   Vec3 mixAt(const LWDisplacementAccess *access, int index, const Vec3 &p);
 
   bool ready_ = false;
@@ -165,42 +166,17 @@ private:
   bool affectMixer_ = false;
 };
 
-// The incoming position, read a component at a time: the host has just stored
-// them one by one, and a wider read of two would have to wait for both stores
-// to reach the cache.
-inline std::uint64_t componentBits(const double *component) {
-  std::uint64_t bits;
-  std::memcpy(&bits, component, sizeof bits);
-  return bits;
-}
-
-inline Vec3 incomingPosition(const double source[3]) {
-  double components[3];
-  for (int axis = 0; axis < 3; ++axis) {
-    std::uint64_t bits = componentBits(&source[axis]);
-    std::memcpy(&components[axis], &bits, sizeof bits);
-  }
-  return Vec3(components[0], components[1], components[2]);
-}
-
-// The incoming position against a kept one, bit for bit.
-inline bool samePosition(const double source[3], const Vec3 &kept) {
-  return componentBits(&source[0]) == componentBits(&kept.x) &&
-         componentBits(&source[1]) == componentBits(&kept.y) &&
-         componentBits(&source[2]) == componentBits(&kept.z);
-}
-
 // The position a point moves from and its weight, when its weight is known
 // for the position it comes in at: the same for every point, or the one kept
 // for that position. False: not known.
 inline bool EvaluationPlan::weighedAt(const LWDisplacementAccess *access, int index, Vec3 *p,
                                       double *weight) const {
   if (!weightPerPoint_) {
-    *p = incomingPosition(access->source);
+    *p = incomingPosition(access);
     *weight = constantWeight_;
     return true;
   }
-  if (!weights_.known(index) || !samePosition(access->source, weights_.position(index)))
+  if (!weights_.known(index) || !samePosition(access, weights_.position(index)))
     return false;
   *p = weights_.position(index);
   *weight = weights_.weight(index);

@@ -1,10 +1,12 @@
 // What the deformation keeps of one instance between points and frames: the
-// object's map values as read (the cache) and the frame's evaluation plan.
+// object's map values as read (the cache), the frame's evaluation plan and
+// the scratch a point's offsets are read into when the lists are walked.
 // Held by the instance as its DeformationState, which only this file makes.
 #pragma once
 
 #include "deform/evaluation_plan.h"
 #include "deform/map_cache.h"
+#include "deform/point_offsets.h"
 #include "model/deformation_state.h"
 #include "model/mixer_instance.h"
 
@@ -12,6 +14,7 @@ class InstanceDeformation : public DeformationState {
 public:
   MapCache cache;
   EvaluationPlan plan;
+  PointOffsets offsets;
 };
 
 // The instance's, made at its first use.

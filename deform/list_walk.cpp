@@ -2,8 +2,10 @@
 #include "deform/list_walk.h"
 
 #include "deform/effector_weight.h"
+#include "deform/incoming_position.h"
 #include "deform/map_cache.h"
 #include "deform/morph_order.h"
+#include "deform/point_offsets.h"
 #include "model/mixer_instance.h"
 
 namespace {
@@ -16,59 +18,91 @@ MorphGroup *firstGroup(const MixerInstance *instance) {
   return instance->groups ? instance->groups->nextGroup() : nullptr;
 }
 
+// Where each list's offsets start among the bindings, and how many there are.
+struct WalkLayout {
+  int keys = 0;
+  int slots = 0;
+  int bindings = 0;
+  int groups = 0;
+};
+
+WalkLayout walkLayout(const MixerInstance *instance) {
+  WalkLayout layout;
+  layout.keys = instance->keys->count();
+  layout.slots = instance->slots->count();
+  forEveryMorph(instance, [&layout](MorphKey *) { ++layout.bindings; });
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
+    ++layout.groups;
+  return layout;
+}
+
 void fetchAllOffsets(const MixerInstance *instance, MapCache *cache,
-                     const LWDisplacementAccess *access, int index) {
+                     const LWDisplacementAccess *access, int index, PointOffsets *offsets) {
   int binding = 0;
   forEveryMorph(instance, [&](MorphKey *key) {
     Vec3 offset;
     if (index >= 0 && cache->morphOffset(binding, key, index, access, &offset))
-      key->setOffset(0, offset);
+      (*offsets)[binding] = offset;
     else
-      fetchPointOffset(key, access);
+      (*offsets)[binding] = fetchPointOffset(key, access);
     ++binding;
   });
 }
 
-// A key or slot standing for a group takes the group's summed displacement.
-void takeGroupDisplacement(const MixerInstance *instance, MorphKey *key) {
+// A key or slot standing for a group takes the group's summed members.
+void takeGroupDisplacement(const MixerInstance *instance, const MorphKey *key, Vec3 *offset,
+                           PointOffsets *offsets) {
   if (!key->isGroupRef())
     return;
-  MorphGroup *group =
-      firstGroup(instance) ? firstGroup(instance)->findGroup(key->morphName()) : nullptr;
-  if (group)
-    key->setOffset(0, group->displacement());
+  MorphGroup *found = firstGroup(instance)->findGroup(key->morphName());
+  int g = 0;
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup(), ++g)
+    if (group == found) {
+      *offset = offsets->groupSum(g);
+      return;
+    }
 }
 
 // Without groups there is nothing to sum and no key or slot can find the
 // group it names, so the walk over every key and slot is skipped.
-void sumGroups(const MixerInstance *instance, const Vec3 &p) {
+void sumGroups(const MixerInstance *instance, const WalkLayout &layout, const Vec3 &p,
+               PointOffsets *offsets) {
   if (!firstGroup(instance))
     return;
-  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup())
-    computeDisplacement(group, 0, p);
-  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot())
-    takeGroupDisplacement(instance, slot);
-  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey())
-    takeGroupDisplacement(instance, key);
+  int member = layout.keys + layout.slots;
+  int g = 0;
+  for (MorphGroup *group = firstGroup(instance); group; group = group->nextGroup(), ++g) {
+    offsets->groupSum(g) = groupDisplacement(group, offsets->from(member), p);
+    member += group->memberCount();
+  }
+  int s = layout.keys;
+  for (MixerSlot *slot = firstSlot(instance->slots); slot; slot = slot->nextSlot(), ++s)
+    takeGroupDisplacement(instance, slot, &(*offsets)[s], offsets);
+  int k = 0;
+  for (MorphKey *key = instance->keys->nextKey(); key; key = key->nextKey(), ++k)
+    takeGroupDisplacement(instance, key, &(*offsets)[k], offsets);
 }
 
-Vec3 mixerPart(const MixerInstance *instance, const Vec3 &p) {
+Vec3 mixerPart(const MixerInstance *instance, const WalkLayout &layout, const Vec3 &p,
+               const PointOffsets &offsets) {
   if (instance->slotCount <= 0)
     return Vec3();
-  return mixerDisplacement(firstSlot(instance->slots), 0, p);
+  return mixerDisplacement(firstSlot(instance->slots), offsets.from(layout.keys), p);
 }
 
 } // namespace
 
 PointParts walkedParts(MixerInstance *instance, MapCache *cache, const LWDisplacementAccess *access,
-                       int index) {
-  Vec3 p(access->source[0], access->source[1], access->source[2]);
+                       int index, PointOffsets *offsets) {
+  Vec3 p = incomingPosition(access);
   PointParts parts;
   parts.weight = clippedEffectorWeight(instance, p);
   double delay = pointDelay(instance, cache, access, index);
-  fetchAllOffsets(instance, cache, access, index);
-  sumGroups(instance, p);
-  parts.sequence = sequencePart(instance, delay);
-  parts.mix = mixerPart(instance, p);
+  WalkLayout layout = walkLayout(instance);
+  offsets->resize(layout.bindings, layout.groups);
+  fetchAllOffsets(instance, cache, access, index, offsets);
+  sumGroups(instance, layout, p, offsets);
+  parts.sequence = sequencePart(instance, offsets->from(0), delay);
+  parts.mix = mixerPart(instance, layout, p, *offsets);
   return parts;
 }

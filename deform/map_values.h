@@ -1,6 +1,8 @@
 // Reading one point's value from a vertex map of the object.
 #pragma once
 
+#include "deform/incoming_position.h"
+#include "deform/vec3_math.h"
 #include "host/host_services.h"
 #include "model/vec3.h"
 
@@ -32,7 +34,6 @@ inline Vec3 offsetFromValues(const float *values, bool absolute,
     return Vec3();
   Vec3 offset(values[0], values[1], values[2]);
   if (absolute)
-    offset = Vec3(offset.x - access->source[0], offset.y - access->source[1],
-                  offset.z - access->source[2]);
+    offset = vec3::subtract(offset, incomingPosition(access));
   return offset;
 }

@@ -5,10 +5,11 @@
 #include "deform/vec3_math.h"
 #include "host/services.h"
 
-Vec3 mixerDisplacement(const MixerSlot *first, int offsetIndex, const Vec3 &p) {
+Vec3 mixerDisplacement(const MixerSlot *first, const Vec3 *slotOffsets, const Vec3 &p) {
   Vec3 sum;
-  for (const MixerSlot *slot = first; slot; slot = slot->nextSlot()) {
-    Vec3 share = slot->scaledOffset(offsetIndex);
+  int s = 0;
+  for (const MixerSlot *slot = first; slot; slot = slot->nextSlot(), ++s) {
+    Vec3 share = vec3::scale(slotOffsets[s], slot->value());
     if (!vec3::isZero(share) && slot->maskTexture())
       share = vec3::scale(share, textureMask(slot->maskTexture(), p));
     sum = vec3::add(sum, share);
@@ -16,12 +17,9 @@ Vec3 mixerDisplacement(const MixerSlot *first, int offsetIndex, const Vec3 &p) {
   return sum;
 }
 
-Vec3 computeDisplacement(MorphGroup *group, int offsetIndex, const Vec3 &p) {
-  if (!group)
-    return Vec3();
-  MixerSlot *first = group->slots() ? group->slots()->nextSlot() : nullptr;
-  group->setDisplacement(first ? mixerDisplacement(first, offsetIndex, p) : Vec3());
-  return group->displacement();
+Vec3 groupDisplacement(const MorphGroup *group, const Vec3 *memberOffsets, const Vec3 &p) {
+  MixerSlot *first = group && group->slots() ? group->slots()->nextSlot() : nullptr;
+  return first ? mixerDisplacement(first, memberOffsets, p) : Vec3();
 }
 
 double textureMask(LWTextureID texture, const Vec3 &p) {

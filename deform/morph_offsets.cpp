@@ -3,9 +3,9 @@
 
 #include "deform/map_values.h"
 
-void fetchPointOffset(MorphKey *key, const LWDisplacementAccess *access) {
+Vec3 fetchPointOffset(const MorphKey *key, const LWDisplacementAccess *access) {
   if (!key || !access)
-    return;
+    return Vec3();
   LWMeshInfo *info = access->info;
   Vec3 offset;
   if (info) {
@@ -17,5 +17,5 @@ void fetchPointOffset(MorphKey *key, const LWDisplacementAccess *access) {
     bool has = readMapPoint(info, map, access->point, values);
     offset = offsetFromValues(has ? values : nullptr, absolute, access);
   }
-  key->setOffset(0, offset);
+  return offset;
 }

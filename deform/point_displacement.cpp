@@ -28,10 +28,10 @@ double sequenceFrame(const MixerInstance *instance, double delay) {
   return t;
 }
 
-Vec3 sequencePart(const MixerInstance *instance, double delay) {
+Vec3 sequencePart(const MixerInstance *instance, const Vec3 *keyOffsets, double delay) {
   if (instance->keyCount <= 0)
     return Vec3();
   double t = sequenceFrame(instance, delay);
   // Every key (head included) later by delay is the same as reading earlier.
-  return sequenceDisplacement(instance->keys, t - delay, 0, instance->interpolation);
+  return sequenceDisplacement(instance->keys, keyOffsets, t - delay, instance->interpolation);
 }

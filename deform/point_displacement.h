@@ -26,21 +26,23 @@ double pointDelay(const MixerInstance *instance, MapCache *cache,
                   const LWDisplacementAccess *access, int index);
 // The current frame, looped over the sequence delayed by that many frames.
 double sequenceFrame(const MixerInstance *instance, double delay);
-// The sequence's displacement from the keys' offsets as set for the point.
-Vec3 sequencePart(const MixerInstance *instance, double delay);
+// The sequence's displacement from the point's offsets of the keys, in list
+// order (the head excluded).
+Vec3 sequencePart(const MixerInstance *instance, const Vec3 *keyOffsets, double delay);
 
-// Element 0 of the key's offsets becomes the point's offset in the key's
-// "MORF" map, or, when there is none of that name, its position in the
-// "SPOT" map less the point's incoming position. Zero without a value.
-void fetchPointOffset(MorphKey *key, const LWDisplacementAccess *access);
+// The point's offset in the key's "MORF" map, or, when there is none of that
+// name, its position in the "SPOT" map less the point's incoming position.
+// Zero without a value.
+Vec3 fetchPointOffset(const MorphKey *key, const LWDisplacementAccess *access);
 
-// The sum over first and every slot after it of value × offset number
-// offsetIndex, each masked by the slot's texture at p when it has one.
-Vec3 mixerDisplacement(const MixerSlot *first, int offsetIndex, const Vec3 &p);
+// The sum over first and every slot after it of value × its offset
+// (slotOffsets in list order), each masked by the slot's texture at p when it
+// has one.
+Vec3 mixerDisplacement(const MixerSlot *first, const Vec3 *slotOffsets, const Vec3 &p);
 
-// The group's members summed as by mixerDisplacement, kept in the group's
-// displacement and answered; zero for a group without members.
-Vec3 computeDisplacement(MorphGroup *group, int offsetIndex, const Vec3 &p);
+// The group's members summed as by mixerDisplacement from their offsets in
+// list order; zero for a group without members.
+Vec3 groupDisplacement(const MorphGroup *group, const Vec3 *memberOffsets, const Vec3 &p);
 
 // The mean of the texture's red, green and blue at p; 1 (no masking) without
 // a texture or texture service.

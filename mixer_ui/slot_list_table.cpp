@@ -3,6 +3,7 @@
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
 #include "model/morph_group.h"
+#include "model/row_cursor.h"
 #include "panel/list_cell.h"
 #include "panel/panel_controls.h"
 #include "panel/whole_number.h"
@@ -30,10 +31,8 @@ int membersAfter(const MixerSlot *head) {
 // A walk of fewer than one step still moves once, as the list's own walk
 // does: row -1 (a click above the rows) gives the first slot.
 MixerSlot *slotAtRow(MixerSlot *head, int row) {
-  MixerSlot *slot = head ? head->nextSlot() : nullptr;
-  for (int step = 1; slot && step < row + 1; ++step)
-    slot = slot->nextSlot();
-  return slot;
+  static RowCursor rows;
+  return static_cast<MixerSlot *>(rows.after(head, row < 1 ? 1 : row + 1));
 }
 
 char *slotTableText(MixerSlot *head, int row, int column) {

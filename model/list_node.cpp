@@ -2,9 +2,12 @@
 
 #include <utility>
 
+unsigned long ListNode::changes_ = 0;
+
 void ListNode::insertAfter(ListNode *node) {
   if (!node || node == this)
     return;
+  ++changes_;
   node->next_ = next_;
   next_ = node;
   node->prev_ = this;
@@ -15,6 +18,7 @@ void ListNode::insertAfter(ListNode *node) {
 // The chain is deleted front to back in a loop rather than by recursion, so a
 // long list (one read from a hostile file, say) cannot exhaust the stack.
 ListNode::~ListNode() {
+  ++changes_;
   ListNode *node = next_;
   next_ = nullptr;
   while (node) {
@@ -59,6 +63,7 @@ ListNode *ListNode::firstNode() {
 void ListNode::swapWith(ListNode *other) {
   if (!other || other == this || !prev_ || !other->prev_)
     return;
+  ++changes_;
   ListNode *a = this;
   ListNode *b = other;
   a->prev_->next_ = b;
@@ -72,6 +77,7 @@ void ListNode::swapWith(ListNode *other) {
 }
 
 ListNode *ListNode::unlink() {
+  ++changes_;
   if (prev_)
     prev_->next_ = next_;
   if (next_)
@@ -95,6 +101,7 @@ void ListNode::unlinkAndDelete(ListNode *node) {
 }
 
 void ListNode::setNext(ListNode *node) {
+  ++changes_;
   next_ = node;
 }
 

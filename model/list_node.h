@@ -47,7 +47,12 @@ public:
   // Elements of the whole list, head excluded; callable on any node.
   int countInList() const;
 
+  // Grows with every change to any list's links and every node deleted: a
+  // node found before is still where it was while this has not changed.
+  static unsigned long changes() { return changes_; }
+
 private:
+  static unsigned long changes_;
   ListNode *prev_ = nullptr;
   ListNode *next_ = nullptr;
 };

@@ -27,14 +27,6 @@ void MorphGroup::setName(const char *text) {
   name_ = text;
 }
 
-const Vec3 &MorphGroup::displacement() const {
-  return displacement_;
-}
-
-void MorphGroup::setDisplacement(const Vec3 &offset) {
-  displacement_ = offset;
-}
-
 void MorphGroup::addSlot(MixerSlot *slot) {
   if (!slot || slot == slots_)
     return;

@@ -12,7 +12,6 @@
 #include "model/list_node.h"
 #include "model/mixer_slot.h"
 #include "model/text_string.h"
-#include "model/vec3.h"
 
 class MorphGroup : public ListNode {
 public:
@@ -29,10 +28,6 @@ public:
   // The name's text; "" when empty.
   const char *nameText() const;
   void setName(const char *text);
-
-  // Summed displacement of the members at the point being displaced.
-  const Vec3 &displacement() const;
-  void setDisplacement(const Vec3 &offset);
 
   // Takes ownership of slot and appends it after the last member, creating the
   // member list on first use. A slot still linked in a list is unlinked first.
@@ -53,5 +48,4 @@ public:
 private:
   MixerSlot *slots_;
   TextString name_;
-  Vec3 displacement_;
 };

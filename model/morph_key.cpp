@@ -2,13 +2,9 @@
 
 #include "model/clamp_unit.h"
 
-MorphKey::MorphKey()
-    : value_(1.0), offsetCount_(1), frame_(kHeadFrame), interpolation_(Interpolation::CatmullRom),
-      offsets_(new Vec3[1]) {}
+MorphKey::MorphKey() : value_(1.0), frame_(kHeadFrame), interpolation_(Interpolation::CatmullRom) {}
 
-MorphKey::~MorphKey() {
-  delete[] offsets_;
-}
+MorphKey::~MorphKey() = default;
 
 double MorphKey::value() const {
   return value_;
@@ -48,24 +44,6 @@ Interpolation MorphKey::interpolation() const {
 
 void MorphKey::setInterpolation(Interpolation code) {
   interpolation_ = code;
-}
-
-int MorphKey::offsetCount() const {
-  return offsetCount_;
-}
-
-Vec3 MorphKey::scaledOffset(int index) const {
-  if (index < 0 || index >= offsetCount_)
-    return Vec3();
-  const Vec3 &offset = offsets_[index];
-  return Vec3(offset.x * value_, offset.y * value_, offset.z * value_);
-}
-
-bool MorphKey::setOffset(int index, const Vec3 &offset) {
-  if (index < 0 || index >= offsetCount_)
-    return false;
-  offsets_[index] = offset;
-  return true;
 }
 
 bool MorphKey::isGroupRef() const {

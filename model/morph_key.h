@@ -31,13 +31,6 @@ public:
   Interpolation interpolation() const;
   void setInterpolation(Interpolation code);
 
-  // Offsets of the point being displaced; element 0 is written by the deformation.
-  int offsetCount() const;
-  // The offset times value; the zero vector for an index out of range.
-  Vec3 scaledOffset(int index) const;
-  // False, storing nothing, for an index out of range.
-  bool setOffset(int index, const Vec3 &offset);
-
   // The name starts with "G:": the key or slot stands for a group.
   bool isGroupRef() const;
 
@@ -60,8 +53,6 @@ private:
   double value_;
   Vec3 tcb_;
   TextString morphName_;
-  int offsetCount_;
   double frame_;
   Interpolation interpolation_;
-  Vec3 *offsets_;
 };

@@ -1,5 +1,6 @@
 // Which effector the "Effectors List" marks, and the tab showing it.
 #include "model/mixer_instance.h"
+#include "model/row_cursor.h"
 #include "panel/effectors_tab.h"
 #include "panel/main_panel.h"
 #include "panel/panel_controls.h"
@@ -8,10 +9,8 @@
 Effector *effectorAtRow(const MixerInstance *instance, int row) {
   if (!instance || !instance->effectors || row < 0)
     return nullptr;
-  Effector *effector = instance->effectors->nextEffector();
-  for (int i = 0; effector && i < row; ++i)
-    effector = effector->nextEffector();
-  return effector;
+  static RowCursor rows;
+  return static_cast<Effector *>(rows.after(instance->effectors, row + 1));
 }
 
 int rowOfEffector(const MixerInstance *instance, const Effector *effector) {

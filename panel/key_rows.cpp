@@ -1,5 +1,6 @@
 // Rows of the "Morph List" and the keys they show.
 #include "model/mixer_instance.h"
+#include "model/row_cursor.h"
 #include "panel/sequence_tab.h"
 
 int rowOfKey(const MixerInstance *instance, const MorphKey *key) {
@@ -18,8 +19,6 @@ int rowOfKey(const MixerInstance *instance, const MorphKey *key) {
 MorphKey *keyAtRow(const MixerInstance *instance, int row) {
   if (!instance || !instance->keys || row < 0)
     return nullptr;
-  MorphKey *key = instance->keys->nextKey();
-  for (int i = 0; key && i < row; ++i)
-    key = key->nextKey();
-  return key;
+  static RowCursor rows;
+  return static_cast<MorphKey *>(rows.after(instance->keys, row + 1));
 }

@@ -30,12 +30,16 @@ for target in "${targets[@]}"; do
   # Real objects beside the project seed the object readers (read, never copied).
   case $name in
   lwo) [ -d "$root/../shared/testdata/lwo" ] && inputs+=("$root/../shared/testdata/lwo") ;;
-  gltf) [ -d "$root/../shared/testdata/gltf" ] && inputs+=("$root/../shared/testdata/gltf") ;;
+  gltf | gltf_weights) [ -d "$root/../shared/testdata/gltf" ] && inputs+=("$root/../shared/testdata/gltf") ;;
+  lipsync_track) [ -d "$root/../shared/testdata/lipsync" ] && inputs+=("$root/../shared/testdata/lipsync") ;;
+  capture_take) [ -d "$root/../shared/testdata/capture" ] && inputs+=("$root/../shared/testdata/capture") ;;
   lws_scene) [ -d "$root/../shared/testdata/lws" ] && inputs+=("$root/../shared/testdata/lws" "$root/../shared/testdata/lwo/assimp/LWS") ;;
   esac
   options=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
     -artifact_prefix="$findings/$name-")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
+  # A request may be as long as its header and body bounds together (16 KB and 1 MB).
+  [ "$name" = http ] && options+=(-max_len=$((16384 + 1048576)))
   echo "fuzzing $name for $seconds s" >&2
   # The outer limit catches a target that does not stop by itself.
   if ! timeout $((seconds + 300)) "$target" "${options[@]}" "${inputs[@]}" >"$build/fuzz-$name.log" 2>&1; then

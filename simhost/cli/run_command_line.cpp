@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
-#include <thread>
 #include <unistd.h>
 
 #include "commands/run_command.h"
+#include "commands/worker_processes.h"
 
 namespace simhost {
 namespace {
@@ -16,10 +16,6 @@ struct RunLine {
   RunOptions run;
   std::string frames;
 };
-
-int coreCount() {
-  return std::max(1, int(std::thread::hardware_concurrency()));
-}
 
 void runFromLine(RunLine &line, const CommandContext &context) {
   line.run.plugin = context.plugin;
@@ -51,10 +47,10 @@ void addRunCommand(CLI::App &app, const CommandContext &context) {
                  "--gltf of a mix that depends on the point: one morph target per frame")
       ->needs(gltfOption);
   command->add_option("--layer", run.layer, "the object layer to use");
-  run.jobs = coreCount();
+  run.jobs = availableCores();
   command
       ->add_option("--jobs", run.jobs,
-                   "worker processes sharing the frames (default: the number of cores)")
+                   "worker processes sharing the frames (default: the cores it may run on)")
       ->check(CLI::Range(1, 1024));
   command->callback([line, &context] { runFromLine(*line, context); });
 }

@@ -25,11 +25,13 @@ void addMddJoinCommand(CLI::App &app, const CommandContext &context);
 void addUiCommand(CLI::App &app, const CommandContext &context);
 void addServeCommand(CLI::App &app, const CommandContext &context);
 void addFarmCommand(CLI::App &app, const CommandContext &context);
+void addLipsyncCommand(CLI::App &app, const CommandContext &context);
+void addCaptureCommand(CLI::App &app, const CommandContext &context);
 
 // Every subcommand, in the order `--help` lists them: a new command is one row here.
 inline constexpr AddSubcommand subcommands[] = {
-    addMapsCommand, addServersCommand, addRunCommand,  addMddJoinCommand,
-    addUiCommand,   addServeCommand,   addFarmCommand,
+    addMapsCommand,  addServersCommand, addRunCommand,     addMddJoinCommand, addUiCommand,
+    addServeCommand, addFarmCommand,    addLipsyncCommand, addCaptureCommand,
 };
 
 } // namespace simhost

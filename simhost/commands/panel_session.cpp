@@ -4,6 +4,7 @@
 
 #include "commands/instance_state.h"
 #include "commands/scene_displacements.h"
+#include "commands/shown_windows.h"
 #include "io/scene_source.h"
 #include "plugin/frame_loop.h"
 
@@ -64,6 +65,29 @@ std::string shownTab(const PanelRecord &panel) {
   return "";
 }
 
+void forgetDocumentState(nlohmann::json &document, const std::string &name) {
+  if (!document.is_object() || !document.contains("items") || !document["items"].is_array())
+    return;
+  for (nlohmann::json &item : document["items"]) {
+    bool named = item.is_object() && item.contains("name") && item["name"] == name;
+    if (named && item.contains("displacement") && item["displacement"].is_object() &&
+        item["displacement"].contains("state"))
+      item["displacement"]["state"] = nullptr;
+  }
+}
+
+// Once the instances have loaded their blocks, the scene keeps no copy of
+// them: a save writes each instance's block anew, and a baked scene's
+// block read as JSON takes some twenty times its text.
+void forgetLoadedStates(SceneFile &scene, const Host &host) {
+  for (const auto &applied : host.displacements())
+    for (DisplacedObject &displaced : scene.displaced)
+      if (displaced.object == applied->object && !displaced.state.is_null()) {
+        displaced.state = nullptr;
+        forgetDocumentState(scene.document, applied->object->name);
+      }
+}
+
 } // namespace
 
 PanelSession::PanelSession(const PanelSessionOptions &options) {
@@ -73,6 +97,7 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   if (options.fresh)
     forgetChosenState(scene_, host_.scene(), server_->name(), options);
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
+  forgetLoadedStates(scene_, host_);
   if (!server_->interfaceRecord().options)
     throw std::runtime_error(options.plugin + ": the module offers no panel");
   openPanel();
@@ -96,6 +121,7 @@ bool PanelSession::mainPanelOpen() {
 }
 
 nlohmann::json PanelSession::savedState() const {
+  ++saves_;
   return saveInstanceState(*applied_);
 }
 
@@ -104,6 +130,7 @@ nlohmann::json PanelSession::savedState() const {
 void PanelSession::restoreState(const nlohmann::json &state) {
   bool wasOpen = mainPanelOpen();
   std::string tab = wasOpen ? shownTab(*mainPanel_) : std::string();
+  ShownWindows shown = wasOpen ? readShownWindows(host_, *mainPanel_, *actions_) : ShownWindows{};
   if (wasOpen)
     host_.panels().userClose(mainPanel_);
   Item &object = *applied_->object;
@@ -117,10 +144,13 @@ void PanelSession::restoreState(const nlohmann::json &state) {
   if (!wasOpen)
     return;
   openPanel();
-  if (!tab.empty() && mainPanelOpen()) {
+  if (!mainPanelOpen())
+    return;
+  if (!tab.empty()) {
     actions_->focus(mainPanel_->title);
     actions_->switchTab(tab);
   }
+  showAgain(shown, *mainPanel_, *actions_);
 }
 
 // One mesh info lasts from frame to frame, as in kova-host run: the plug-in

@@ -51,8 +51,15 @@ public:
   const PanelRecord *mainPanel() { return mainPanelOpen() ? mainPanel_ : nullptr; }
   // The instance's saved block now, and a block loaded back as a host
   // reverting the scene does: the instance and its windows go, a new
-  // instance loads the block, and its panel opens again on the tab it showed.
+  // instance loads the block, and its panel opens again on the tab it
+  // showed, with the rows it marked, the sheet and the curve it showed
+  // where they still exist.
   nlohmann::json savedState() const;
+  // How many times the instance's block has been saved (savedState calls).
+  long saves() const { return saves_; }
+  // Whether the points of the present state have been deformed (and the
+  // instance evaluated for them) since the last forgetPoints().
+  bool pointsCurrent() const { return pointsCurrent_; }
   void restoreState(const nlohmann::json &state);
 
 private:
@@ -71,6 +78,7 @@ private:
   std::vector<Point> points_;
   bool pointsCurrent_ = false;
   EvaluationLog evaluations_;
+  mutable long saves_ = 0;
 };
 
 } // namespace simhost

@@ -126,10 +126,13 @@ std::unique_ptr<MddWriter> layOutCache(const RunOptions &options, const FrameRan
   if (options.mddPath.empty() && options.previewPath.empty())
     return nullptr;
   std::string path = options.mddPath.empty() ? scratch.file("frames.mdd") : options.mddPath;
-  return std::make_unique<MddWriter>(
+  auto cache = std::make_unique<MddWriter>(
       path, std::size_t(range.count()),
       [&](std::size_t i) { return double(range.first + int(i)) / framesPerSecond; },
       mesh.points.size());
+  // Where the file system cannot lay it out, the workers write it as it grows.
+  cache->layOut();
+  return cache;
 }
 
 // Every worker has succeeded, so each has written all its frames; the size

@@ -1,5 +1,6 @@
 #include "commands/worker_processes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <sched.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -304,6 +306,14 @@ void runWorkers(const std::vector<WorkerCommand> &commands, const InterruptGuard
     interrupt.check();
     throw std::runtime_error(earliest->message);
   }
+}
+
+int availableCores() {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+    return CPU_COUNT(&allowed);
+  return std::max(1, int(std::thread::hardware_concurrency()));
 }
 
 } // namespace simhost

@@ -48,4 +48,9 @@ struct WorkerCommand {
 void runWorkers(const std::vector<WorkerCommand> &commands, const InterruptGuard &interrupt,
                 const std::function<void(int)> &onFrames);
 
+// The processors this process may run on (its affinity, which taskset, a
+// container or a batch system may have narrowed below the machine's), at
+// least 1: the workers a run starts unless told.
+int availableCores();
+
 } // namespace simhost

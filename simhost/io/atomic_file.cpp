@@ -105,7 +105,15 @@ void AtomicFile::write(const void *data, std::size_t size) {
       fail("cannot write", written < 0 ? errno : ENOSPC);
     bytes += written;
     size -= std::size_t(written);
+    written_ += std::uintmax_t(written);
   }
+}
+
+void AtomicFile::startWriteOut() {
+  if (fd_ < 0 || written_ == writtenOut_)
+    return;
+  ::sync_file_range(fd_, off_t(writtenOut_), off_t(written_ - writtenOut_), SYNC_FILE_RANGE_WRITE);
+  writtenOut_ = written_;
 }
 
 void AtomicFile::commit() {
@@ -130,6 +138,17 @@ void AtomicFile::commit() {
   if (sync_ == Sync::onCommit)
     if (int error = syncFolderError(folderOf(path_), false))
       fail("cannot sync its folder", error);
+}
+
+bool AtomicFile::reserve(std::uintmax_t size) {
+  while (::fallocate(fd_, 0, 0, off_t(size)) != 0) {
+    if (errno == EINTR)
+      continue;
+    if (errno == ENOSPC || errno == EFBIG || errno == EDQUOT)
+      fail("cannot write", errno); // as the first write past the space would
+    return false;
+  }
+  return true;
 }
 
 void AtomicFile::fail(const std::string &what, int error) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace simhost {
@@ -26,7 +27,16 @@ public:
 
   void write(const void *data, std::size_t size);
   void write(const std::string &text) { write(text.data(), text.size()); }
+  // Starts the disk's write of what was written since the last call, without
+  // waiting for it: a long stream then reaches the disk while it is made,
+  // not all at the sync of commit(). Failures show at commit().
+  void startWriteOut();
   void commit();
+  // The temporary takes its full size ahead on the disk, its blocks reserved,
+  // so that writes into it (through a mapping too) never run out of space.
+  // False, the file unchanged, where the file system cannot reserve blocks;
+  // throws naming the target when the disk lacks the space.
+  bool reserve(std::uintmax_t size);
 
   const std::string &path() const { return path_; }
   // Where the writes go until commit().
@@ -39,6 +49,8 @@ private:
   std::string path_;
   std::string tempPath_;
   int fd_ = -1;
+  std::uintmax_t written_ = 0;
+  std::uintmax_t writtenOut_ = 0;
   int temporarySlot_ = -1; // removed on a stop by signal (temporary_files.h)
   Sync sync_;
   bool committed_ = false;

@@ -31,11 +31,31 @@ public:
   std::size_t remaining() const { return size_ - position_; }
   bool atEnd() const { return position_ == size_; }
 
-  std::uint8_t peekU1() const;
-  std::uint8_t u1();
-  std::uint16_t u2();
-  std::uint32_t u4();
+  // Inline: a reader of a big object makes these calls for every value.
+  std::uint8_t peekU1() const {
+    need(1);
+    return data_[position_];
+  }
+  std::uint8_t u1() {
+    need(1);
+    return data_[position_++];
+  }
+  std::uint16_t u2() {
+    need(2);
+    const std::uint8_t *p = data_ + position_;
+    position_ += 2;
+    return std::uint16_t((unsigned(p[0]) << 8) | unsigned(p[1]));
+  }
+  std::uint32_t u4() {
+    need(4);
+    const std::uint8_t *p = data_ + position_;
+    position_ += 4;
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
+           std::uint32_t(p[3]);
+  }
   float f4();
+  // count big-endian floats into out, checked once for all of them.
+  void floats(float *out, std::size_t count);
   void skip(std::size_t count);
   // A reader over the next count bytes; this reader moves past them.
   ByteReader take(std::size_t count);
@@ -43,7 +63,11 @@ public:
   [[noreturn]] void fail(const std::string &what) const { throw BinaryDataError(what, offset()); }
 
 private:
-  void need(std::size_t count) const;
+  void need(std::size_t count) const {
+    if (count > remaining())
+      cutShort(count);
+  }
+  [[noreturn]] void cutShort(std::size_t count) const;
 
   const std::uint8_t *data_;
   std::size_t size_;

@@ -198,4 +198,24 @@ std::vector<std::uint32_t> readGltfIndices(const Model &model, int accessor,
   return reader.read<std::uint32_t>(1);
 }
 
+std::vector<float> readGltfScalarFloats(const Model &model, int accessor,
+                                        const std::string &where) {
+  AccessorReader reader(model, accessor, where);
+  reader.expect(TINYGLTF_TYPE_SCALAR,
+                {TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
+                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT},
+                "SCALAR of floats or normalized unsigned bytes or shorts");
+  const Accessor &a = reader.accessor();
+  if (a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT)
+    return reader.read<float>(1);
+  if (!a.normalized)
+    reader.fail("integer components must be normalized");
+  std::vector<std::uint32_t> raw = reader.read<std::uint32_t>(1);
+  float scale = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ? 255.0f : 65535.0f;
+  std::vector<float> values(raw.size());
+  for (std::size_t i = 0; i < raw.size(); ++i)
+    values[i] = float(raw[i]) / scale;
+  return values;
+}
+
 } // namespace simhost

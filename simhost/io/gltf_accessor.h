@@ -33,4 +33,9 @@ std::vector<float> readGltfVec3Floats(const tinygltf::Model &model, int accessor
 std::vector<std::uint32_t> readGltfIndices(const tinygltf::Model &model, int accessor,
                                            const std::string &where);
 
+// A SCALAR accessor of floats, or of normalized unsigned bytes or shorts
+// (read as 0..1): animation times and morph weights.
+std::vector<float> readGltfScalarFloats(const tinygltf::Model &model, int accessor,
+                                        const std::string &where);
+
 } // namespace simhost

@@ -1,5 +1,6 @@
 #include "io/gltf_reader.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <set>
@@ -243,6 +244,13 @@ LoadedMesh loadGltf(const std::string &path, const GltfMeshChoice &choice) {
   for (const std::string &buffer : document.bufferFiles)
     loaded.files.push_back(buffer);
   return loaded;
+}
+
+std::vector<std::string> gltfMorphMapNames(const tinygltf::Model &model, std::size_t mesh) {
+  std::size_t count = 0;
+  for (const auto &primitive : model.meshes.at(mesh).primitives)
+    count = std::max(count, primitive.targets.size());
+  return uniqueTargetNames(targetNames(model.meshes[mesh]), count);
 }
 
 } // namespace simhost

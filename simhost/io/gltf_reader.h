@@ -3,7 +3,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "io/gltf_library.h"
 #include "io/mesh_loader.h"
 
 namespace simhost {
@@ -25,5 +27,9 @@ struct GltfMeshChoice {
 // frame, so faces keep facing outwards. No node transform is applied.
 // Throws std::runtime_error naming the file and the place in it.
 LoadedMesh loadGltf(const std::string &path, const GltfMeshChoice &choice = {});
+
+// The names loadGltf gives the MORF maps of meshes[mesh] (which must exist),
+// one per morph target index.
+std::vector<std::string> gltfMorphMapNames(const tinygltf::Model &model, std::size_t mesh);
 
 } // namespace simhost

@@ -1,5 +1,7 @@
 #include "io/lwo_layer_builder.h"
 
+#include <algorithm>
+
 #include "io/lwo_primitives.h"
 
 namespace simhost {
@@ -18,6 +20,44 @@ std::size_t polygonVertexCount(std::uint16_t word, bool curve) {
 
 std::string quoted(const std::string &text) {
   return "\"" + text + "\"";
+}
+
+// The entries a VMAP chunk holds from the reader's place on: a point index
+// (two bytes, or four after 0xFF) and its values each. Counted ahead so that
+// the map's arrays are allocated once at their size instead of doubling as
+// they grow; a cut entry is not counted (reading it reports it).
+std::size_t vertexMapEntries(ByteReader chunk, std::size_t valueBytes) {
+  std::size_t entries = 0;
+  while (!chunk.atEnd()) {
+    std::size_t index = chunk.peekU1() == 0xFF ? 4 : 2;
+    if (index + valueBytes > chunk.remaining())
+      break;
+    chunk.skip(index + valueBytes);
+    ++entries;
+  }
+  return entries;
+}
+
+// Room for more elements: exactly, the first time, and at least doubling
+// after, so that a map spread over many chunks costs no quadratic copying.
+template <class T> void makeRoom(std::vector<T> &values, std::size_t more) {
+  std::size_t needed = values.size() + more;
+  if (needed > values.capacity())
+    values.reserve(values.empty() ? needed : std::max(needed, 2 * values.capacity()));
+}
+
+// The pending map's values into the mesh's map, a run of consecutive points
+// at a time.
+void storeValues(VertexMap &map, const std::vector<std::uint32_t> &points,
+                 std::vector<float> &values, int dim) {
+  std::size_t i = 0;
+  while (i < points.size()) {
+    std::size_t end = i + 1;
+    while (end < points.size() && points[end] == points[end - 1] + 1)
+      ++end;
+    map.setRange(points[i], end - i, values.data() + i * std::size_t(dim));
+    i = end;
+  }
 }
 
 } // namespace
@@ -69,16 +109,35 @@ void LwoLayerBuilder::addVertexMap(ByteReader chunk) {
   std::string name = readS0(chunk);
   PendingMap &map = pendingMap(type, name, dim, headerOffset);
   std::size_t valueBytes = std::size_t(dim) * 4;
-  while (!chunk.atEnd()) {
+  std::size_t entries = vertexMapEntries(chunk, valueBytes);
+  if (!map.inOrder)
+    makeRoom(map.points, entries);
+  makeRoom(map.values, entries * std::size_t(dim));
+  // Sized once for the entries counted; a record the count left out is cut
+  // short, and reading it fails before anything is stored for it.
+  std::size_t at = map.values.size();
+  map.values.resize(at + entries * std::size_t(dim));
+  for (std::size_t entry = 0; !chunk.atEnd(); ++entry) {
     std::uint32_t point = readPointIndex(chunk);
-    if (valueBytes > chunk.remaining())
+    if (valueBytes > chunk.remaining() || entry == entries)
       chunk.fail("the value of point " + std::to_string(point) + " needs " +
                  std::to_string(valueBytes) + " bytes, " + std::to_string(chunk.remaining()) +
                  " remain");
-    map.points.push_back(point);
-    for (int i = 0; i < dim; ++i)
-      map.values.push_back(chunk.f4());
+    map.addPoint(point);
+    chunk.floats(map.values.data() + at + entry * std::size_t(dim), std::size_t(dim));
   }
+}
+
+void LwoLayerBuilder::PendingMap::addPoint(std::uint32_t point) {
+  if (inOrder && point != entries) {
+    inOrder = false;
+    points.reserve(entries + 1);
+    for (std::size_t i = 0; i < entries; ++i)
+      points.push_back(std::uint32_t(i));
+  }
+  if (!inOrder)
+    points.push_back(point);
+  ++entries;
 }
 
 std::uint32_t LwoLayerBuilder::readPointIndex(ByteReader &in) const {
@@ -97,7 +156,7 @@ LwoLayerBuilder::PendingMap &LwoLayerBuilder::pendingMap(MapType type, const std
                                                          int dim, std::size_t offset) {
   auto [found, added] = mapByKey_.try_emplace({type, name}, maps_.size());
   if (added) {
-    maps_.push_back(PendingMap{type, name, dim, {}, {}});
+    maps_.push_back(PendingMap{type, name, dim, {}, {}, 0, true});
     return maps_.back();
   }
   PendingMap &map = maps_[found->second];
@@ -122,11 +181,20 @@ LwoLayer LwoLayerBuilder::finish(std::size_t &indexBudget) {
   // Keys are unique already; Mesh::addMap's linear look-up would make many
   // maps cost quadratic time.
   mesh.vmaps.reserve(maps_.size());
-  for (const PendingMap &pending : maps_) {
+  // Each pending map is freed once stored, so that the layer's maps are not
+  // all held twice.
+  for (PendingMap &pending : maps_) {
     VertexMap &map =
         mesh.vmaps.emplace_back(pending.type, pending.name, pending.dim, mesh.points.size());
-    for (std::size_t i = 0; i < pending.points.size(); ++i)
-      map.set(pending.points[i], pending.values.data() + i * std::size_t(pending.dim));
+    if (pending.inOrder && pending.dim > 0)
+      map.takeInOrder(std::move(pending.values));
+    else if (pending.inOrder)
+      for (std::size_t point = 0; point < pending.entries; ++point)
+        map.set(point, nullptr);
+    else
+      storeValues(map, pending.points, pending.values, pending.dim);
+    std::vector<std::uint32_t>().swap(pending.points);
+    std::vector<float>().swap(pending.values);
   }
   maps_.clear();
   mapByKey_.clear();

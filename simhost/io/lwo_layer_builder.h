@@ -36,8 +36,14 @@ private:
     MapType type;
     std::string name;
     int dim;
+    // The points in the order read; while they are 0, 1, 2, ... (a dense
+    // map in order) they are only counted, not kept.
     std::vector<std::uint32_t> points;
     std::vector<float> values;
+    std::size_t entries = 0;
+    bool inOrder = true;
+
+    void addPoint(std::uint32_t point);
   };
 
   std::uint32_t readPointIndex(ByteReader &in) const;

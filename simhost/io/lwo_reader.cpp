@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "io/byte_reader.h"
+#include "io/file_form.h"
 #include "io/lwo_layer_builder.h"
-#include "io/regular_file.h"
 
 namespace simhost {
 namespace {
@@ -78,7 +78,9 @@ std::vector<LwoLayer> LayerAssembler::finish() {
   return std::move(layers_);
 }
 
-void walkChunks(ByteReader form, LayerAssembler &assembler) {
+// Form: a ByteReader over the bytes in memory or a FileForm over the file,
+// which answer the same calls the same way.
+template <class Form> void walkChunks(Form &form, LayerAssembler &assembler) {
   while (!form.atEnd()) {
     std::size_t chunkOffset = form.offset();
     if (form.remaining() < 8)
@@ -109,7 +111,15 @@ void checkFormType(std::uint32_t formType, const std::string &name) {
   throw LwoError(name, "not a LightWave object (form " + mapTypeText(formType) + ")");
 }
 
-LwoObject parseForm(ByteReader file, const std::string &name) {
+ByteReader formPart(ByteReader &file, std::size_t size) {
+  return file.take(size);
+}
+
+FileForm &formPart(FileForm &file, std::size_t size) {
+  return file.limit(size);
+}
+
+template <class Form> LwoObject parseForm(Form &file, const std::string &name) {
   std::size_t fileSize = file.remaining();
   if (fileSize < 4 || file.u4() != mapType("FORM"))
     throw LwoError(name, "not a LightWave object");
@@ -125,7 +135,8 @@ LwoObject parseForm(ByteReader file, const std::string &name) {
                           4);
 
   LayerAssembler assembler(fileSize);
-  walkChunks(file.take(formSize - 4), assembler);
+  auto &&form = formPart(file, formSize - 4);
+  walkChunks(form, assembler);
   return LwoObject{mapTypeText(formType), name, assembler.finish()};
 }
 
@@ -139,20 +150,27 @@ LwoError::LwoError(const std::string &file, const std::string &what, std::size_t
 
 LwoObject parseLwo(const std::uint8_t *data, std::size_t size, const std::string &nameForMessages) {
   try {
-    return parseForm(ByteReader(data, size), nameForMessages);
+    ByteReader file(data, size);
+    return parseForm(file, nameForMessages);
   } catch (const BinaryDataError &error) {
     throw LwoError(nameForMessages, error.what(), error.offset());
   }
 }
 
+// Read a chunk at a time, not whole: the same results and messages as
+// parseLwo over the file's bytes.
 LwoObject readLwo(const std::string &path) {
-  std::vector<unsigned char> bytes;
+  std::optional<FileForm> file;
   try {
-    bytes = readRegularFile(path);
+    file.emplace(path);
   } catch (const std::runtime_error &error) {
     throw LwoError(path, std::string("cannot read the file: ") + error.what());
   }
-  return parseLwo(bytes.data(), bytes.size(), path);
+  try {
+    return parseForm(*file, path);
+  } catch (const BinaryDataError &error) {
+    throw LwoError(path, error.what(), error.offset());
+  }
 }
 
 } // namespace simhost

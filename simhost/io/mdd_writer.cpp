@@ -72,6 +72,7 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
                                 std::to_string(frameCount_) + " announced");
   encodeFrame(points, buffer_);
   file_.write(buffer_.data(), buffer_.size());
+  file_.startWriteOut();
   ++framesWritten_;
 }
 
@@ -79,7 +80,10 @@ void MddWriter::addFrame(const std::vector<Point> &points) {
 // point of every frame.
 void MddWriter::encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes) {
   bytes.resize(12 * points.size());
-  unsigned char *out = bytes.data();
+  encodeFrameInto(points, bytes.data());
+}
+
+void MddWriter::encodeFrameInto(const std::vector<Point> &points, unsigned char *out) {
   for (const Point &point : points)
     for (float coordinate : point) {
       std::uint32_t bits = std::bit_cast<std::uint32_t>(coordinate);

@@ -43,10 +43,16 @@ public:
   // For frames that other processes write into the unfinished file (through
   // MddRegionWriter on temporaryPath()): counts them as added here.
   const std::string &temporaryPath() const { return file_.temporaryPath(); }
+  // Before other processes write into it: the file at its full size with its
+  // blocks reserved (AtomicFile::reserve), so that they can fill it through
+  // a mapping and none makes it grow. False where the file system cannot.
+  bool layOut() { return file_.reserve(fileSize(frameCount_, pointCount_)); }
   void countFramesWrittenElsewhere(std::size_t frames) { framesWritten_ += frames; }
 
   // A frame's points as the file holds them, into bytes.
   static void encodeFrame(const std::vector<Point> &points, std::vector<unsigned char> &bytes);
+  // The same into 12 bytes per point at out.
+  static void encodeFrameInto(const std::vector<Point> &points, unsigned char *out);
 
   std::size_t framesWritten() const { return framesWritten_; }
 

@@ -20,6 +20,11 @@ public:
   FileDescriptor(const FileDescriptor &) = delete;
   FileDescriptor &operator=(const FileDescriptor &) = delete;
   int get() const { return fd_; }
+  int release() {
+    int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
 
 private:
   int fd_;
@@ -39,15 +44,20 @@ std::string notRegular(mode_t mode) {
 
 // Opening without blocking lets the type be checked before any read: opening
 // a FIFO for reading would otherwise wait for a writer for ever.
-std::vector<unsigned char> readRegularFile(const std::string &path, FileIdentity *identity) {
+int openRegularFile(const std::string &path, struct stat *status) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (file.get() < 0)
     throw std::runtime_error(std::strerror(errno));
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0)
+  if (::fstat(file.get(), status) != 0)
     throw std::runtime_error(std::strerror(errno));
-  if (!S_ISREG(status.st_mode))
-    throw std::runtime_error(notRegular(status.st_mode));
+  if (!S_ISREG(status->st_mode))
+    throw std::runtime_error(notRegular(status->st_mode));
+  return file.release();
+}
+
+std::vector<unsigned char> readRegularFile(const std::string &path, FileIdentity *identity) {
+  struct stat status {};
+  FileDescriptor file(openRegularFile(path, &status));
   if (identity)
     *identity = {status.st_dev, status.st_ino};
   std::vector<unsigned char> bytes(std::size_t(status.st_size));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -18,5 +19,9 @@ using FileIdentity = std::pair<dev_t, ino_t>;
 // file's device and inode.
 std::vector<unsigned char> readRegularFile(const std::string &path,
                                            FileIdentity *identity = nullptr);
+
+// The file opened for reading, with the same refusals; status receives its
+// fstat. The caller closes the descriptor.
+int openRegularFile(const std::string &path, struct stat *status);
 
 } // namespace simhost

@@ -37,10 +37,16 @@ const std::string &nameOf(const ControlRecord &control, bool byKind) {
   return byKind ? control.kind : control.label;
 }
 
+bool hasKindPrefix(std::string_view text) {
+  return text.substr(0, kindPrefix.size()) == kindPrefix;
+}
+
 } // namespace
 
+// A word in quotes is always a label, even one that begins with "kind:":
+// the formatter quotes every label, so only that reading survives a round trip.
 std::optional<ControlRef> parseControlRef(std::string_view text, bool quoted, std::string *error) {
-  bool byKind = text.substr(0, kindPrefix.size()) == kindPrefix;
+  bool byKind = !quoted && hasKindPrefix(text);
   if (!quoted && !byKind) {
     *error = "a control is \"label\", \"label#2\" or kind:Kind#n, not " + echoed(text);
     return std::nullopt;
@@ -71,7 +77,7 @@ std::string formatControlRef(const ControlRef &ref) {
 
 ControlRef controlRef(std::string_view text) {
   std::string error;
-  std::optional<ControlRef> ref = parseControlRef(text, true, &error);
+  std::optional<ControlRef> ref = parseControlRef(text, !hasKindPrefix(text), &error);
   if (!ref)
     throw ActionError(error);
   return *ref;

@@ -22,15 +22,15 @@ struct ControlRef {
 };
 
 // A reference from a script's word: `text` as written, without its quotes;
-// a word not in quotes must be a kind:Kind reference. On failure answers
+// a word in quotes is a label, one not in quotes must be a kind:Kind reference. On failure answers
 // nothing and `*error` says why, naming the word.
 std::optional<ControlRef> parseControlRef(std::string_view text, bool quoted, std::string *error);
 
 // The reference as a script writes it; parseControlRef reads it back.
 std::string formatControlRef(const ControlRef &ref);
 
-// A reference from its text as it stands inside the quotes ("value#2",
-// "kind:BoolControl#1"); throws ActionError when it is no reference.
+// A reference from a label's text ("value#2") or a kind reference
+// ("kind:BoolControl#1"); throws ActionError when it is no reference.
 ControlRef controlRef(std::string_view text);
 
 // The ordinal-th control of that name in the panel, among the visible ones,

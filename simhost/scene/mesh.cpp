@@ -85,6 +85,18 @@ void VertexMap::setRange(std::size_t first, std::size_t count, const float *valu
     set(first + i, values + i * std::size_t(dim_));
 }
 
+void VertexMap::takeInOrder(std::vector<float> &&values) {
+  if (dim_ == 0)
+    return; // no values to count the points by
+  if (entryCount_ != 0) {
+    setRange(0, values.size() / std::size_t(dim_), values.data());
+    return;
+  }
+  entryCount_ = values.size() / std::size_t(dim_);
+  values_ = std::move(values);
+  values_.resize(entryCount_ * std::size_t(dim_));
+}
+
 const VertexMap *Mesh::findMap(MapType type, std::string_view name) const {
   for (const auto &map : vmaps)
     if (map.type() == type && map.name() == name)

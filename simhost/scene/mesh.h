@@ -36,6 +36,9 @@ public:
   // set() for count points from first on, their values one after another,
   // with room made once for all of them.
   void setRange(std::size_t first, std::size_t count, const float *values);
+  // Entry i of values (dim floats each, dim above 0) becomes point i's: on a
+  // map without values taken over without a copy, else as by setRange.
+  void takeInOrder(std::vector<float> &&values);
   // The point's values, or null when the point has none.
   const float *get(std::size_t point) const {
     if (inOrder_)

@@ -15,8 +15,11 @@ namespace simhost {
 class HttpRoutes {
 public:
   using Handler = std::function<void(const HttpRequest &, HttpResponse &)>;
-  // A route answered at once is quick and never waits for one answered in turn.
-  enum Turn { inTurn, atOnce };
+  // A route answered at once is quick and never waits for one answered in
+  // turn. One beside a dialog is answered in turn, but at once while a
+  // request answered in turn waits for the page to answer a dialog: it
+  // reads only what that request leaves as it is while it waits.
+  enum Turn { inTurn, atOnce, besideDialog };
 
   void get(const std::string &path, Handler handler, Turn turn = inTurn) {
     add("GET", path, std::move(handler), turn);
@@ -36,9 +39,10 @@ public:
 
   // Whether the request's route is answered at once; an unknown route is, as
   // its answer is only a refusal.
-  bool answersAtOnce(const HttpRequest &request) const {
+  bool answersAtOnce(const HttpRequest &request, bool dialogWaits = false) const {
     auto found = handlers_.find({request.method, request.path});
-    return found == handlers_.end() || found->second.turn == atOnce;
+    return found == handlers_.end() || found->second.turn == atOnce ||
+           (dialogWaits && found->second.turn == besideDialog);
   }
 
 private:

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <iostream>
 #include <list>
 #include <optional>
 #include <stdexcept>
@@ -58,7 +59,9 @@ http::response<http::string_body> toBeast(HttpResponse &&in, unsigned version, b
 
 // What a request that broke a bound or was not HTTP is answered.
 HttpResponse readFailure(const beast::error_code &error, const HttpLimits &limits) {
-  if (error == http::error::header_limit)
+  // A connection's buffer holds the header, and later the trailer, whole:
+  // the trailer fills it only when it is longer than the header bound.
+  if (error == http::error::header_limit || error == http::error::buffer_overflow)
     return httpError(431, "the request's header lines are longer than " +
                               std::to_string(limits.headerBytes) + " bytes");
   if (error == http::error::body_limit)
@@ -77,6 +80,37 @@ std::optional<HttpResponse> refusal(const http::request<http::string_body> &requ
   return std::nullopt;
 }
 
+// Feeds the bytes to the parser through a buffer of the connection's size,
+// as a connection reads them: what the parser has not taken yet (a header,
+// a trailer) must fit in it.
+beast::error_code feed(RequestParser &parser, std::string_view bytes, std::size_t bufferBytes) {
+  beast::error_code error;
+  std::string buffered;
+  std::size_t next = 0;
+  while (!parser.is_done()) {
+    std::size_t take = std::min(bufferBytes - buffered.size(), bytes.size() - next);
+    buffered.append(bytes.substr(next, take));
+    next += take;
+    if (buffered.empty()) {
+      parser.put_eof(error);
+      return error;
+    }
+    buffered.erase(0, parser.put(asio::buffer(buffered), error));
+    if (!error)
+      continue;
+    if (error != http::error::need_more)
+      return error;
+    error = {};
+    if (next == bytes.size()) {
+      parser.put_eof(error);
+      return error;
+    }
+    if (buffered.size() == bufferBytes)
+      return http::error::buffer_overflow;
+  }
+  return error;
+}
+
 } // namespace
 
 std::variant<HttpRequest, HttpResponse> readHttpRequest(std::string_view bytes,
@@ -85,11 +119,11 @@ std::variant<HttpRequest, HttpResponse> readHttpRequest(std::string_view bytes,
   bound(parser, limits);
   parser.eager(true);
   beast::error_code error;
-  asio::const_buffer rest(bytes.data(), bytes.size());
-  while (!error && !parser.is_done() && rest.size() > 0)
-    rest += parser.put(rest, error);
-  if (!error && !parser.is_done())
-    parser.put_eof(error);
+  try {
+    error = feed(parser, bytes, limits.headerBytes);
+  } catch (const std::exception &e) {
+    return httpError(400, std::string("the request is not HTTP/1.1: ") + e.what());
+  }
   if (error)
     return readFailure(error, limits);
   if (auto refused = refusal(parser.get(), limits))
@@ -118,9 +152,15 @@ private:
   class Connection;
   using Connections = std::list<std::shared_ptr<Connection>>;
 
+  void runGuarded();
   void accept();
   void admit(tcp::socket socket);
-  void makeRoom();
+  // Closes the connection that has gone longest without progress, among
+  // those that can be closed; false when none can.
+  bool makeRoom();
+  // Counts the connection's answer against the bound of answers held,
+  // closing stalled connections to keep within it.
+  void hold(const Connection &connection);
   void forget(Connections::iterator place) { connections_.erase(place); }
   HttpResponse answerSafely(const HttpRequest &request) const;
 
@@ -129,7 +169,8 @@ private:
   AtOnce atOnce_;
   asio::io_context io_{1};
   tcp::acceptor acceptor_;
-  Connections connections_; // the oldest first
+  Connections connections_;   // the oldest first
+  std::size_t heldBytes_ = 0; // of the answers connections hold
   std::atomic<bool> running_{false};
   // Declared after io_: requests it never got to hold connections, which
   // are let go while io_ still exists.
@@ -140,7 +181,10 @@ private:
 // it, and again while the client keeps the connection.
 class HttpTransport::Impl::Connection : public std::enable_shared_from_this<Connection> {
 public:
-  Connection(Impl &owner, tcp::socket socket) : owner_(owner), stream_(std::move(socket)) {
+  // The buffer holds what the parser has yet to take: a header, a chunk's
+  // size line or a trailer, each within the header bound.
+  Connection(Impl &owner, tcp::socket socket)
+      : owner_(owner), stream_(std::move(socket)), buffer_(owner.limits_.headerBytes) {
     beast::error_code error;
     tcp::endpoint remote = stream_.socket().remote_endpoint(error);
     if (!error)
@@ -151,9 +195,15 @@ public:
     place_ = place;
     readRequest();
   }
-  // Whether it waits for a request, rather than answering one.
-  bool waiting() const { return waiting_; }
-  Clock::time_point waitingSince() const { return waitingSince_; }
+  // Whether its request is with the worker: it cannot be closed until the
+  // answer comes back.
+  bool withWorker() const { return withWorker_; }
+  // When it last made progress: began waiting for a request, or had a part
+  // of its answer taken by the client. A client that stops reading makes
+  // none, whatever it has asked for.
+  Clock::time_point progressedAt() const { return progressedAt_; }
+  // The bytes of the answer it holds until the client has taken them.
+  std::size_t held() const { return held_; }
   void close() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -163,6 +213,7 @@ public:
   // still holds it until that ends).
   void finish() {
     close();
+    letGoOfAnswer();
     if (!forgotten_) {
       forgotten_ = true;
       owner_.forget(place_);
@@ -173,8 +224,7 @@ private:
   void readRequest() {
     parser_.emplace();
     bound(*parser_, owner_.limits_);
-    waiting_ = true;
-    waitingSince_ = Clock::now();
+    progressedAt_ = Clock::now();
     stream_.expires_after(owner_.limits_.requestTime);
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code error, std::size_t) {
@@ -183,7 +233,6 @@ private:
   }
 
   void onRequest(const beast::error_code &error) {
-    waiting_ = false;
     if (error == http::error::end_of_stream || error == beast::error::timeout ||
         error == asio::error::operation_aborted || error == asio::error::connection_reset ||
         error == asio::error::eof)
@@ -202,30 +251,55 @@ private:
   void dispatch(HttpRequest &&request, unsigned version, bool keepAlive) {
     if (owner_.atOnce_ && owner_.atOnce_(request))
       return answer(owner_.answerSafely(request), version, keepAlive);
+    withWorker_ = true;
     asio::post(owner_.worker_, [self = shared_from_this(), request = std::move(request), version,
                                 keepAlive]() mutable {
       HttpResponse response = self->owner_.answerSafely(request);
       // The connection is let go on its own thread only.
       Impl &owner = self->owner_;
-      asio::post(owner.io_,
-                 [self = std::move(self), response = std::move(response), version,
-                  keepAlive]() mutable { self->answer(std::move(response), version, keepAlive); });
+      asio::post(owner.io_, [self = std::move(self), response = std::move(response), version,
+                             keepAlive]() mutable {
+        self->withWorker_ = false;
+        self->answer(std::move(response), version, keepAlive);
+      });
     });
   }
 
+  // The answer is written a part at a time, so that each part the client
+  // takes counts as progress.
   void answer(HttpResponse &&response, unsigned version, bool keepAlive) {
-    auto message = std::make_shared<http::response<http::string_body>>(
-        toBeast(std::move(response), version, keepAlive));
+    if (forgotten_)
+      return; // closed while the worker answered
+    message_.emplace(toBeast(std::move(response), version, keepAlive));
+    serializer_.emplace(*message_);
+    held_ = message_->body().size();
+    owner_.hold(*this);
+    progressedAt_ = Clock::now();
     stream_.expires_after(owner_.limits_.answerTime);
-    http::async_write(
-        stream_, *message,
-        [self = shared_from_this(), message, keepAlive](beast::error_code error, std::size_t) {
+    writeSome(keepAlive);
+  }
+
+  void writeSome(bool keepAlive) {
+    http::async_write_some(
+        stream_, *serializer_,
+        [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
+          self->progressedAt_ = Clock::now();
           if (error)
             return self->finish();
+          if (!self->serializer_->is_done())
+            return self->writeSome(keepAlive);
+          self->letGoOfAnswer();
           if (keepAlive)
             return self->readRequest();
           self->drainThenFinish();
         });
+  }
+
+  void letGoOfAnswer() {
+    serializer_.reset();
+    message_.reset();
+    owner_.heldBytes_ -= held_;
+    held_ = 0;
   }
 
   // After refusing a request whose rest the client may still be sending:
@@ -236,8 +310,7 @@ private:
   void drainThenFinish() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    waiting_ = true;
-    waitingSince_ = Clock::time_point::min();
+    progressedAt_ = Clock::time_point::min();
     stream_.expires_after(drainTime);
     drain();
   }
@@ -261,9 +334,12 @@ private:
   std::optional<RequestParser> parser_;
   std::string peer_;
   Connections::iterator place_;
-  bool waiting_ = false;
+  bool withWorker_ = false;
   bool forgotten_ = false;
-  Clock::time_point waitingSince_;
+  Clock::time_point progressedAt_;
+  std::optional<http::response<http::string_body>> message_;
+  std::optional<http::serializer<false, http::string_body>> serializer_;
+  std::size_t held_ = 0;
   std::array<char, 16384> discard_;
   std::size_t drained_ = 0;
 };
@@ -306,7 +382,7 @@ bool HttpTransport::Impl::run() {
     return false;
   accept();
   running_ = true;
-  io_.run();
+  runGuarded();
   // The request being answered ends; those waiting are not begun.
   worker_.stop();
   worker_.join();
@@ -315,6 +391,20 @@ bool HttpTransport::Impl::run() {
     connection->close();
   connections_.clear();
   return true;
+}
+
+// Nothing a client sends may end the server: an exception from the
+// transport is reported and serving goes on (the connection it came from
+// is left without progress, so it is the first closed when room is needed).
+void HttpTransport::Impl::runGuarded() {
+  for (;;) {
+    try {
+      io_.run();
+      return;
+    } catch (const std::exception &e) {
+      std::cerr << "kova-host serve: a request failed in transport: " << e.what() << std::endl;
+    }
+  }
 }
 
 void HttpTransport::Impl::accept() {
@@ -338,13 +428,29 @@ void HttpTransport::Impl::admit(tcp::socket socket) {
   connection->start(std::prev(connections_.end()));
 }
 
-void HttpTransport::Impl::makeRoom() {
-  Connection *longest = nullptr;
+bool HttpTransport::Impl::makeRoom() {
+  Connection *stalled = nullptr;
   for (auto &connection : connections_)
-    if (connection->waiting() && (!longest || connection->waitingSince() < longest->waitingSince()))
-      longest = connection.get();
-  if (longest)
-    longest->finish();
+    if (!connection->withWorker() &&
+        (!stalled || connection->progressedAt() < stalled->progressedAt()))
+      stalled = connection.get();
+  if (stalled)
+    stalled->finish();
+  return stalled != nullptr;
+}
+
+void HttpTransport::Impl::hold(const Connection &connection) {
+  while (heldBytes_ + connection.held() > limits_.heldAnswerBytes && heldBytes_ > 0) {
+    Connection *stalled = nullptr;
+    for (auto &other : connections_)
+      if (other.get() != &connection && other->held() > 0 &&
+          (!stalled || other->progressedAt() < stalled->progressedAt()))
+        stalled = other.get();
+    if (!stalled)
+      break;
+    stalled->finish();
+  }
+  heldBytes_ += connection.held();
 }
 
 HttpTransport::HttpTransport(const HttpLimits &limits, Handler handler, AtOnce atOnce)

@@ -35,8 +35,14 @@ struct HttpLimits {
   // For sending one answer to a client who reads it.
   std::chrono::milliseconds answerTime{60000};
   // Connections held at once. When a new one arrives at the limit, the one
-  // that has waited longest for a request is closed to make room.
+  // that has gone longest without progress (waiting for a request, or for
+  // its client to take a part of its answer) is closed to make room; only
+  // one whose request the worker is answering is never closed.
   std::size_t connections = 64;
+  // The answers connections hold until their clients have taken them, all
+  // together; past it the answers of the connections that have gone longest
+  // without progress are dropped with their connections.
+  std::size_t heldAnswerBytes = std::size_t(256) << 20;
 };
 
 class HttpTransport {

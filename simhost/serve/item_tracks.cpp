@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "host/host_services.h"
 #include "panels/valid_utf8.h"
@@ -40,16 +42,47 @@ struct ObjectFrame {
   }
 };
 
-// The affine map from the item's own coordinates into the deformed object's
+// The world transforms of the items at one time, each found once: a child
+// composes its parent's, so a chain of parents costs one step per item, not
+// one walk to the root per item. Composed in the order worldTransform uses.
+class WorldTransforms {
+public:
+  explicit WorldTransforms(double time) : time_(time) {}
+
+  // The item's parent's world transform: where its own position is placed.
+  Matrix4 parentOf(const Item &item) { return item.parent ? of(*item.parent) : Matrix4{}; }
+
+private:
+  // As far up as a parenting chain is followed (as the scene's own walk).
+  static constexpr int maxLinks = 1024;
+
+  const Matrix4 &of(const Item &item) {
+    std::vector<const Item *> unknown;
+    const Item *link = &item;
+    for (; link && !known_.count(link) && unknown.size() < maxLinks; link = link->parent)
+      unknown.push_back(link);
+    Matrix4 world = link && known_.count(link) ? known_.at(link) : Matrix4{};
+    for (auto up = unknown.rbegin(); up != unknown.rend(); ++up) {
+      world = world * localTransform(localMotionAt(**up, time_));
+      known_.emplace(*up, world);
+    }
+    return known_.at(&item);
+  }
+
+  double time_;
+  std::unordered_map<const Item *, Matrix4> known_;
+};
+
+// The affine map from an item's own coordinates into the deformed object's
 // at one time, rows of a 3 x 4 matrix: the images of the item's axes and of
 // its origin, each taken through the same conversion as a position.
-void appendPlacement(json &placements, const Item &item, const ObjectFrame &frame, double time) {
-  Matrix4 world = worldTransform(motionChainAt(item, time));
+void appendPlacement(std::vector<double> &placements, const Matrix4 &world,
+                     const ObjectFrame &frame) {
   Vec3d origin = frame.toObject(world.transformPoint({0, 0, 0}));
   Vec3d axes[3];
   for (int axis = 0; axis < 3; ++axis) {
     Vec3d unit{};
-    unit[axis] = 1;
+    unit[std::size_t(axis)] = 1;
     Vec3d image = frame.toObject(world.transformPoint(unit));
     for (std::size_t row = 0; row < 3; ++row)
       axes[axis][row] = image[row] - origin[row];
@@ -61,28 +94,10 @@ void appendPlacement(json &placements, const Item &item, const ObjectFrame &fram
   }
 }
 
-json track(const Scene &scene, const Item &item, const std::vector<ObjectFrame> &frames,
-           double fps) {
-  json positions = json::array();
-  json scales = json::array();
-  json placements = json::array();
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    double time = double(scene.firstFrame + (long long)i) / fps;
-    for (double value : frames[i].toObject(itemParamAt(item, LWIP_W_POSITION, time)))
-      positions.push_back(value);
-    scales.push_back(itemParamAt(item, LWIP_SCALING, time)[0]);
-    if (item.mesh)
-      appendPlacement(placements, item, frames[i], time);
-  }
-  json answer = {{"id", scene.idOf(item)},
-                 {"name", validUtf8(item.name)},
-                 {"null", item.mesh == nullptr},
-                 {"positions", std::move(positions)},
-                 {"scaleX", std::move(scales)}};
-  if (item.mesh)
-    answer["placements"] = std::move(placements);
-  return answer;
-}
+struct Track {
+  const Item *item;
+  std::vector<double> positions, scales, placements;
+};
 
 } // namespace
 
@@ -95,13 +110,35 @@ json itemTracks(const Scene &scene, const Item &deformed) {
                             std::to_string(frameCount) +
                             " frames are too many to show: the limit is " +
                             std::to_string(maxTrackSamples) + " positions");
-  std::vector<ObjectFrame> frames;
-  for (long long i = 0; i < frameCount && objects > 1; ++i)
-    frames.emplace_back(deformed, double(scene.firstFrame + i) / fps);
-  json items = json::array();
+  std::vector<Track> tracks;
   for (const auto &object : scene.items(ItemKind::Object))
     if (object.get() != &deformed)
-      items.push_back(track(scene, *object, frames, fps));
+      tracks.push_back({object.get(), {}, {}, {}});
+  for (long long i = 0; i < frameCount && !tracks.empty(); ++i) {
+    double time = double(scene.firstFrame + i) / fps;
+    ObjectFrame frame(deformed, time);
+    WorldTransforms worlds(time);
+    for (Track &track : tracks) {
+      LocalMotion own = localMotionAt(*track.item, time);
+      Matrix4 parent = worlds.parentOf(*track.item);
+      for (double value : frame.toObject(parent.transformPoint(own.position)))
+        track.positions.push_back(value);
+      track.scales.push_back(own.scale[0]);
+      if (track.item->mesh)
+        appendPlacement(track.placements, parent * localTransform(own), frame);
+    }
+  }
+  json items = json::array();
+  for (Track &track : tracks) {
+    json item = {{"id", scene.idOf(*track.item)},
+                 {"name", validUtf8(track.item->name)},
+                 {"null", track.item->mesh == nullptr},
+                 {"positions", std::move(track.positions)},
+                 {"scaleX", std::move(track.scales)}};
+    if (track.item->mesh)
+      item["placements"] = std::move(track.placements);
+    items.push_back(std::move(item));
+  }
   return {{"first", scene.firstFrame},
           {"last", scene.lastFrame},
           {"fps", fps},

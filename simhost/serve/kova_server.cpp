@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -14,6 +17,8 @@
 #include "commands/action_json.h"
 #include "commands/output_checks.h"
 #include "commands/scene_writer.h"
+#include "io/json_depth.h"
+#include "panels/echoed_word.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
 #include "scene/mesh_triangles.h"
@@ -22,6 +27,7 @@
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
 #include "serve/page_answer.h"
+#include "serve/performance_import_route.h"
 
 namespace simhost {
 
@@ -60,12 +66,22 @@ constexpr WebFile webFiles[] = {
     {"/kova.css", "kova.css", "text/css; charset=utf-8"},
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
+    {"/performance_import.js", "performance_import.js", javascript},
     {"/item_meshes.js", "item_meshes.js", javascript},
     {"/sheet_labels.js", "sheet_labels.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
 };
+
+// A saved block read as a JSON tree takes some twenty times its text; once
+// an edit has let it go, the memory goes back to the system rather than
+// staying with the server between edits.
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 void sendError(HttpResponse &response, int status, const std::string &message) {
   response = httpError(status, message);
@@ -92,13 +108,28 @@ std::set<std::string> heldDrawings(const HttpRequest &request) {
   return versions;
 }
 
+// Where the text holds a control character, or npos.
+std::size_t controlCharacterAt(std::string_view text) {
+  auto found = std::find_if(text.begin(), text.end(), [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+  });
+  return found == text.end() ? std::string_view::npos : std::size_t(found - text.begin());
+}
+
 // "Save as" names a scene file inside the scene's folder, by a plain name.
+// The file calls stop at a NUL, so a name holding one (or any control
+// character) would name another file than the one checked.
 std::filesystem::path saveAsPath(const std::string &input, const std::string &name) {
+  if (std::size_t at = controlCharacterAt(name); at != std::string_view::npos)
+    throw std::invalid_argument("a scene is saved as a plain file name, and the name holds a "
+                                "control character at byte " +
+                                std::to_string(at));
   bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
   std::string extension = std::filesystem::path(name).extension().string();
   if (!plain || (extension != ".json" && extension != ".lws"))
     throw std::invalid_argument(
-        "a scene is saved as a plain file name ending in .json or .lws, not \"" + name + "\"");
+        "a scene is saved as a plain file name ending in .json or .lws, not \"" + echoed(name) +
+        "\"");
   return std::filesystem::absolute(input).parent_path() / name;
 }
 
@@ -129,7 +160,9 @@ KovaServer::KovaServer(const ServeOptions &options)
     : options_(options), session_(options.session),
       http_(
           options.limits, [this](const HttpRequest &request) { return handle(request); },
-          [this](const HttpRequest &request) { return routes_.answersAtOnce(request); }) {
+          [this](const HttpRequest &request) {
+            return routes_.answersAtOnce(request, dialogs_.waiting());
+          }) {
   if (!options_.savePath.empty()) {
     std::vector<std::string> inputs = session_.scene().inputs;
     inputs.push_back(options_.session.plugin);
@@ -142,6 +175,7 @@ KovaServer::KovaServer(const ServeOptions &options)
   saveAs_ = options_.savePath.empty();
   readMarks();
   addRoutes();
+  returnFreedMemory(); // the scene as read, now in the plug-in and the host
 }
 
 KovaServer::~KovaServer() {
@@ -180,23 +214,48 @@ void KovaServer::addRoutes() {
     };
   };
   routes_.get("/api/panels", locked([this](const Request &q, Response &r) { answerPanels(q, r); }));
-  routes_.get("/api/mesh", locked([this](const Request &, Response &r) { sendMesh(r); }));
-  routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
-  routes_.get("/api/triangles", locked([this](const Request &, Response &r) { sendTriangles(r); }));
+  // Quick reads of the scene and the mesh, which a call waiting for a
+  // dialog's answer leaves as they are: answered beside it. Should the dialog end
+  // just before such a read (its call then holds the plug-in again), the
+  // client is asked to come back.
+  auto besideDialog = [this](auto handler) {
+    return [this, handler](const Request &request, Response &response) {
+      std::unique_lock<std::mutex> lock(plugin_, std::try_to_lock);
+      if (lock.owns_lock())
+        return handler(request, response);
+      if (!dialogs_.whileWaiting([&] { handler(request, response); })) {
+        sendError(response, 503, "the plug-in is busy with another request: ask again");
+        response.headers.emplace_back("Retry-After", "1");
+      }
+    };
+  };
+  auto readBeside = [this, besideDialog](const std::string &path, auto handler) {
+    routes_.get(path, besideDialog(handler), HttpRoutes::besideDialog);
+  };
+  readBeside("/api/mesh", [this](const Request &, Response &r) { sendMesh(r); });
+  readBeside("/api/triangles", [this](const Request &, Response &r) { sendTriangles(r); });
+  // The items' tracks may take long to work out: not on the connections' thread.
   routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
-  routes_.get("/api/itemMesh",
-              locked([this](const Request &q, Response &r) { sendItemMesh(q, r); }));
+  readBeside("/api/itemMesh", [this](const Request &q, Response &r) { sendItemMesh(q, r); });
+  readBeside("/api/evaluations", [this](const Request &, Response &r) { sendEvaluations(r); });
+  routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
   routes_.post("/api/frame", locked([this](const Request &q, Response &r) { moveToFrame(q, r); }));
-  routes_.get("/api/evaluations",
-              locked([this](const Request &, Response &r) { sendEvaluations(r); }));
   routes_.post("/api/save", locked([this](const Request &q, Response &r) { save(q, r); }));
+  routes_.get("/api/performances", locked([this](const Request &, Response &r) {
+                r.set_content(performanceFiles(options_.session.input).dump(), jsonType);
+              }));
+  routes_.post("/api/import", locked([this](const Request &q, Response &r) {
+                 json body = json::parse(q.body, nullptr, false);
+                 change(q, r, true, {},
+                        [&] { importFromPage(session_, body, options_.session.input); });
+               }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
   routes_.post("/api/redo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, true); }));
   routes_.post("/api/open", locked([this](const Request &q, Response &r) {
-                 change(q, r, false, [this] { session_.openPanel(); });
+                 change(q, r, false, {}, [this] { session_.openPanel(); });
                }));
   // Not under the plug-in's lock, nor in turn behind the plug-in's call:
   // that call waits for these.
@@ -207,9 +266,24 @@ void KovaServer::addRoutes() {
       HttpRoutes::atOnce);
 }
 
+// The JSON library parses, copies and prints a document recursively: a
+// body nested a hundred thousand levels deep would exhaust the stack. Every
+// body is held to the bound of scene files before any route reads it.
+bool KovaServer::shallowEnough(const HttpRequest &request, HttpResponse &response) const {
+  std::optional<std::size_t> offset = offsetNestedTooDeep(request.body.data(), request.body.size());
+  if (!offset)
+    return true;
+  sendError(response, 400,
+            "the body of a request to " + request.path + " nests deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels (at byte " + std::to_string(*offset) +
+                ")");
+  return false;
+}
+
 HttpResponse KovaServer::handle(const HttpRequest &request) {
   HttpResponse response;
-  if (acceptable(request, response) && !routes_.dispatch(request, response))
+  if (acceptable(request, response) && shallowEnough(request, response) &&
+      !routes_.dispatch(request, response))
     sendError(response, 404, "no such page: " + request.path);
   return response;
 }
@@ -263,25 +337,56 @@ template <typename Attempt> std::pair<int, std::string> attempted(Attempt &&atte
 } // namespace
 
 // The block also holds the values evaluated at the present frame, so a
-// frame move changes it without being an edit: it is no undo step.
+// frame move changes it without being an edit: it is no undo step, and the
+// history reads the block again before the next edit.
 template <typename Change>
 void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool edit,
-                        Change &&what) {
-  json before = edit ? session_.savedState() : json();
+                        const std::string &gesture, Change &&what) {
+  bool evaluated = session_.pointsCurrent();
+  if (edit)
+    settleHistory();
   session_.forgetPoints();
   auto [status, error] = attempted(what);
+  // The panels as the action left them, before the block is evaluated
+  // again for the history (as the page's next look at the mesh would).
+  json answer = status == 200 ? panelsAnswer(request) : json();
   // An action that failed part way may still have changed the instance.
-  if (edit) {
-    json after = session_.savedState();
-    marks_ = readInstanceMarks(after);
-    if (after != before) {
-      history_.record(std::move(before));
-      unsaved_ = true;
-    }
-  }
+  if (edit && history_.edited(changedState(evaluated), gesture))
+    unsaved_ = true;
+  if (!edit)
+    history_.unsettle();
+  returnFreedMemory();
   if (status != 200)
     return sendError(response, status, error);
-  answerPanels(request, response);
+  sendPanels(std::move(answer), response);
+}
+
+void KovaServer::sendPanels(json answer, HttpResponse &response) {
+  answer["undo"] = history_.undoSteps();
+  answer["redo"] = history_.redoSteps();
+  answer["unsaved"] = unsaved_;
+  answer.update(pageMarks(marks_, session_.mainPanel(), session_.host().scene().framesPerSecond));
+  response.set_content(answer.dump(), jsonType);
+}
+
+void KovaServer::settleHistory() {
+  if (history_.settled() && evaluatedAt_ == session_.evaluations().count())
+    return;
+  history_.settle(session_.savedState());
+  evaluatedAt_ = session_.evaluations().count();
+}
+
+json KovaServer::changedState(bool evaluated) {
+  try {
+    if (evaluated)
+      session_.deformedPoints();
+  } catch (const std::exception &) {
+    // The page's next look at the mesh reports it.
+  }
+  json state = session_.savedState();
+  evaluatedAt_ = session_.evaluations().count();
+  marks_ = readInstanceMarks(state);
+  return state;
 }
 
 namespace {
@@ -336,8 +441,11 @@ void KovaServer::doAction(const HttpRequest &request, HttpResponse &response) {
   std::optional<ScriptAction> action = actionFromBody(body, &error);
   if (!action)
     return sendError(response, 400, error);
+  const json &gesture = body.contains("gesture") ? body["gesture"] : json("");
+  if (!gesture.is_string())
+    return sendError(response, 400, "the gesture of an action is a string naming it");
   bool frameMove = std::holds_alternative<Frame>(action->what);
-  change(request, response, !frameMove,
+  change(request, response, !frameMove, gesture.get<std::string>(),
          [&] { perform(*action, session_.actions(), session_.host()); });
 }
 
@@ -355,6 +463,7 @@ void KovaServer::moveToFrame(const HttpRequest &request, HttpResponse &response)
   if (frame < std::numeric_limits<int>::min() || frame > std::numeric_limits<int>::max())
     return sendError(response, 400, "the frame " + frame.dump() + " is out of range");
   session_.forgetPoints();
+  history_.unsettle();
   auto [status, error] = attempted([&] { session_.actions().frame(frame.get<int>()); });
   if (status != 200)
     return sendError(response, status, error);
@@ -366,25 +475,31 @@ void KovaServer::moveToFrame(const HttpRequest &request, HttpResponse &response)
 
 void KovaServer::sendEvaluations(HttpResponse &response) const {
   const EvaluationLog &log = session_.evaluations();
-  json answer = {{"count", log.count()}, {"recent", log.recent()}};
+  json answer = {{"count", log.count()}, {"recent", log.recent()}, {"saves", session_.saves()}};
   response.set_content(answer.dump(), jsonType);
 }
 
-// Undo loads the block kept before the last change, redo the one kept before
+// Undo loads the block kept before the last step, redo the one kept before
 // the last undo, each through the plug-in's own load.
 void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response, bool forward) {
-  json now = session_.savedState();
-  std::optional<json> block = forward ? history_.redo(now) : history_.undo(now);
+  bool evaluated = session_.pointsCurrent();
+  settleHistory();
+  std::optional<json> block = forward ? history_.redo() : history_.undo();
   if (!block)
     return sendError(response, 409, forward ? "nothing to redo" : "nothing to undo");
   try {
     session_.restoreState(*block);
   } catch (const std::exception &e) {
+    history_.unsettle();
+    readMarks();
     return sendError(response, 500, e.what());
   }
-  readMarks();
+  block.reset();
   unsaved_ = true;
-  answerPanels(request, response);
+  json answer = panelsAnswer(request);
+  history_.settle(changedState(evaluated));
+  returnFreedMemory();
+  sendPanels(std::move(answer), response);
 }
 
 void KovaServer::sendDialog(HttpResponse &response) {

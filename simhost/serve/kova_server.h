@@ -59,8 +59,19 @@ private:
   // Runs one action; an edit that changed the saved block is recorded for
   // undo. Answers the panels after it.
   template <typename Change>
-  void change(const HttpRequest &request, HttpResponse &response, bool edit, Change &&what);
+  void change(const HttpRequest &request, HttpResponse &response, bool edit,
+              const std::string &gesture, Change &&what);
+  // Makes the history hold the block as it stands, saving it only when it
+  // may have changed since the history last saw it.
+  void settleHistory();
+  // The block after a change, saved once and read for the marks. When the
+  // block before it had been evaluated (the page looked at the mesh), so is
+  // this one, as the page's next look would evaluate it.
+  nlohmann::json changedState(bool evaluated);
   void stepHistory(const HttpRequest &request, HttpResponse &response, bool forward);
+  // Sends the panels dumped before the history took the change in, with
+  // what the history and the block's marks say after it.
+  void sendPanels(nlohmann::json answer, HttpResponse &response);
   void sendDialog(HttpResponse &response);
   void answerDialog(const HttpRequest &request, HttpResponse &response);
   void sendPoints(HttpResponse &response);
@@ -73,6 +84,7 @@ private:
   void readMarks();
   void save(const HttpRequest &request, HttpResponse &response);
   bool acceptable(const HttpRequest &request, HttpResponse &response) const;
+  bool shallowEnough(const HttpRequest &request, HttpResponse &response) const;
 
   ServeOptions options_;
   PanelSession session_;
@@ -82,8 +94,9 @@ private:
   ModalHold dialogs_;
   UndoHistory history_;
   InstanceMarks marks_;
-  bool unsaved_ = false; // edited since the last save
-  bool saveAs_ = false;  // started without --save: saved as a name
+  long evaluatedAt_ = -1; // the session's evaluations when the history settled
+  bool unsaved_ = false;  // edited since the last save
+  bool saveAs_ = false;   // started without --save: saved as a name
   int port_ = 0;
   // Requests name the loopback unless the server is bound elsewhere.
   bool loopbackOnly_ = true;

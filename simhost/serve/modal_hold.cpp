@@ -2,7 +2,7 @@
 
 namespace simhost {
 
-ModalHold::ModalHold(Clock::duration pageGone) : pageGone_(pageGone) {}
+ModalHold::ModalHold(Bounds bounds) : bounds_(bounds) {}
 
 ModalAnswer ModalHold::wait(nlohmann::json dialog) {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -10,11 +10,17 @@ ModalAnswer ModalHold::wait(nlohmann::json dialog) {
     return {};
   dialog_ = std::move(dialog);
   answer_.reset();
-  lastLook_ = Clock::now();
+  shown_ = lastLook_ = Clock::now();
+  looked_ = false;
   // Woken by an answer or a stop; every so often to see whether the page
   // still looks.
-  while (!answer_ && !stopped_ && Clock::now() - lastLook_ < pageGone_)
-    answered_.wait_for(lock, std::chrono::milliseconds(50));
+  auto stillWanted = [this] {
+    Clock::time_point now = Clock::now();
+    return now - lastLook_ < (looked_ ? bounds_.pageGone : bounds_.firstLook) &&
+           now - shown_ < bounds_.longest;
+  };
+  while (!answer_ && !stopped_ && stillWanted())
+    answered_.wait_for(lock, std::chrono::milliseconds(20));
   ModalAnswer result = answer_.value_or(ModalAnswer{});
   dialog_.reset();
   answer_.reset();
@@ -26,6 +32,7 @@ nlohmann::json ModalHold::pending() {
   if (!dialog_ || answer_)
     return nullptr;
   lastLook_ = Clock::now();
+  looked_ = true;
   return *dialog_;
 }
 
@@ -36,6 +43,11 @@ bool ModalHold::answer(ModalAnswer answer) {
   answer_ = std::move(answer);
   answered_.notify_all();
   return true;
+}
+
+bool ModalHold::waiting() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dialog_ && !answer_;
 }
 
 void ModalHold::stop() {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <sched.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -146,6 +147,27 @@ TEST_F(JobsAndJoin, WorkersWriteWhatOneProcessWrites) {
     EXPECT_TRUE(written == expected) << jobs << " jobs";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / name), {}), 4) << "scratch left behind";
   }
+}
+
+// Without --jobs a run starts a worker per processor it may run on, which
+// its parent's affinity (here narrowed to two) decides, not the machine's count.
+TEST_F(JobsAndJoin, TheDefaultWorkersAreTheCoresTheRunMayUse) {
+  cpu_set_t before;
+  ASSERT_EQ(::sched_getaffinity(0, sizeof before, &before), 0);
+  if (CPU_COUNT(&before) < 2)
+    GTEST_SKIP() << "one processor only";
+  cpu_set_t two;
+  CPU_ZERO(&two);
+  for (int cpu = 0; cpu < CPU_SETSIZE && CPU_COUNT(&two) < 2; ++cpu)
+    if (CPU_ISSET(cpu, &before))
+      CPU_SET(cpu, &two);
+  ASSERT_EQ(::sched_setaffinity(0, sizeof two, &two), 0);
+  int cores = simhost::availableCores();
+  HostRun run = kovaHost("run " + shellWord(example) + " --frames 0-5");
+  ::sched_setaffinity(0, sizeof before, &before);
+  EXPECT_EQ(cores, 2);
+  ASSERT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find(", 2 workers)"), std::string::npos) << run.out;
 }
 
 TEST_F(JobsAndJoin, WorkersPrintTheFrameSummariesInOrder) {

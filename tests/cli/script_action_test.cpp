@@ -48,7 +48,8 @@ TEST(ScriptLine, EachLineReadsAsItsTypedAction) {
       {"set kind:PopupControl#2 #1", act(SetValue{kind("PopupControl", 2), ChoiceIndex{1}})},
       {"set \"position\" 1 2.5 -3", act(SetValue{label("position"), Xyz{1, 2.5, -3}})},
       {"set \"Key #2#1\" 3", act(SetValue{label("Key #2"), 3.0})},
-      {"set \"kind:BoolControl#2\" 1", act(SetValue{kind("BoolControl", 2), 1.0})},
+      // In quotes a word is a label, even one that begins with "kind:".
+      {"set \"kind:BoolControl#2\" 1", act(SetValue{label("kind:BoolControl", 2), 1.0})},
       {"press \"make group\" +ctrl", act(Press{label("make group")}, IQ_CTRL)},
       {"press \"u\" @20.5", act(Press{label("u")}, 0, 20.5)},
       {"row \"Morph Mixer List\" 2 @1150 +shift",
@@ -148,6 +149,9 @@ TEST(ControlReference, IsWrittenInTheScriptsFormAndReadBack) {
       {label("a#0", 3), "\"a#0#3\""},
       {label("say \"hi\" \\ bye"), "\"say \\\"hi\\\" \\\\ bye\""},
       {label("#"), "\"#\""},
+      // In quotes "kind:" is part of a label, however the rest reads.
+      {label("kind:A B"), "\"kind:A B\""},
+      {label("kind:NumControl", 2), "\"kind:NumControl#2\""},
       {kind("PopupControl"), "kind:PopupControl"},
       {kind("NumControl", 12), "kind:NumControl#12"},
   };

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "deform_fixture.h"
 
@@ -139,15 +140,18 @@ TEST(CurveEase, ShapesMeetAtTheEndsAndMatchTheirClosedForms) {
 class Sequence : public ::testing::Test {
 protected:
   std::unique_ptr<MorphKey> head = std::make_unique<MorphKey>();
+  std::vector<Vec3> offsets; // by the keys' places in the list
 
   MorphKey *key(double frame, double x, int interpolation = 3) {
     MorphKey *k = head->append();
     k->setFrame(frame);
-    k->setOffset(0, Vec3(x, 10 * x, 0));
+    offsets.push_back(Vec3(x, 10 * x, 0));
     k->setInterpolation(Interpolation(interpolation));
     return k;
   }
-  double at(double t, Interpolation code) { return sequenceDisplacement(head.get(), t, 0, code).x; }
+  double at(double t, Interpolation code) {
+    return sequenceDisplacement(head.get(), offsets.data(), t, code).x;
+  }
   double at(double t, int code) { return at(t, Interpolation(code)); }
 };
 
@@ -211,8 +215,7 @@ TEST_F(Sequence, BeforeTheFirstKeyRisesFromTheHeadAndAfterTheLastHolds) {
   EXPECT_DOUBLE_EQ(at(1e9, Interpolation::CatmullRom), 4);
   EXPECT_DOUBLE_EQ(at(-200000, Interpolation::Linear), 0);
   EXPECT_DOUBLE_EQ(at(MorphKey::kHeadFrame, Interpolation::Linear), 0);
-  EXPECT_EQ(sequenceDisplacement(head.get(), 15, 1, Interpolation::Linear).x, 0.0);
-  EXPECT_EQ(sequenceDisplacement(nullptr, 15, 0, Interpolation::Linear).x, 0.0);
+  EXPECT_EQ(sequenceDisplacement(nullptr, nullptr, 15, Interpolation::Linear).x, 0.0);
 }
 
 TEST_F(Sequence, AnEmptyListGivesTheHeadsZero) {
@@ -244,12 +247,12 @@ TEST_F(Sequence, EvaluatingEarlierEqualsShiftingEveryFrameLater) {
   key(35, 6);
   std::unique_ptr<MorphKey> shifted = std::make_unique<MorphKey>();
   for (MorphKey *k = head->nextKey(); k; k = k->nextKey())
-    shifted->cloneKey(k)->setOffset(0, k->scaledOffset(0));
+    shifted->cloneKey(k); // at the same places: the same offsets
   const double delay = 35;
   shifted->shiftFrames(delay);
   for (int code : {1, 3, 4, 5})
     for (double t : {-50.0, 0.0, 20.0, 35.0, 41.5, 47.0, 52.0, 69.0, 75.0, 100.0}) {
-      double late = sequenceDisplacement(shifted.get(), t, 0, Interpolation(code)).x;
+      double late = sequenceDisplacement(shifted.get(), offsets.data(), t, Interpolation(code)).x;
       EXPECT_NEAR(at(t - delay, code), late, 1e-9) << "code " << code << " at " << t;
     }
 }

@@ -116,6 +116,20 @@ TEST_F(EvaluationPlanTest, SlotsSummedAheadGiveTheWalksBits) {
   expectPlanEqualsWalk();
 }
 
+// Runs of slots on maps holding every point go through a block eight, four,
+// then fewer at a time: 13 of them take each width, in the wide loops and in
+// the portable ones.
+TEST_F(EvaluationPlanTest, LongRunsOfFullMapsSummedAheadGiveTheWalksBits) {
+  for (int s = 0; s < 13; ++s)
+    slot("full", 0.11 * s - 0.7 + 1.0 / (s + 3.0));
+  slot("few", 0.5);
+  for (bool portable : {false, true}) {
+    usePortableBlockLoops(portable);
+    expectPlanEqualsWalk();
+  }
+  usePortableBlockLoops(false);
+}
+
 TEST_F(EvaluationPlanTest, SlotsAfterASpotMapOrAnInfiniteValueGiveTheWalksBits) {
   slot("few", 0.6);
   slot("spot", -0.45);

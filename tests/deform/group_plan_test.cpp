@@ -112,7 +112,7 @@ protected:
 };
 
 TEST_F(GroupPlanTest, SlotsStandingForGroupsGiveTheWalksBits) {
-  MorphGroup *a = group("G:a", {{"full", 0.5}, {"few", -2.0}});
+  group("G:a", {{"full", 0.5}, {"few", -2.0}});
   group("G:b", {{"region", 1.5}, {"nothing", 0.25}, {"full", 1.0 / 3.0}});
   group("G:empty", {});
   group("G:whole", {{"full", 0.5}, {"nothing", 1.0}, {"full", -0.25}}); // maps holding every point
@@ -126,13 +126,6 @@ TEST_F(GroupPlanTest, SlotsStandingForGroupsGiveTheWalksBits) {
   slot("G:lost", 0.8); // no such group: its own map
   slot("region", 0.45);
   expectPlanEqualsWalk();
-
-  // The members were summed from the maps ahead: the walk's per-point
-  // scratch in the records was never touched by the pass in order.
-  MixerSlot *member = a->slots()->nextSlot();
-  member->setOffset(0, Vec3(7, 7, 7));
-  pass(24.0, 3, true);
-  EXPECT_EQ(member->scaledOffset(0).x, 7 * 0.5);
 }
 
 // Members on positions or masks, and values the walk turns into NaN, keep

@@ -82,17 +82,13 @@ TEST_F(PointDisplacement, PositionsAreTakenRelativeToTheIncomingSource) {
   key.setMorphName("pose");
   LWDisplacementAccess access{{9, 9, 9}, {2, 0, 0}, simhost::toPointId(1), nullptr, {0, 0, 0}};
   access.info = simhost::newMeshInfo(face->mesh.get());
-  fetchPointOffset(&key, &access);
-  expectNear(key.scaledOffset(0), Vec3(1, 4, 5));
+  expectNear(fetchPointOffset(&key, &access), Vec3(1, 4, 5));
   key.setMorphName("absent");
-  fetchPointOffset(&key, &access);
-  expectNear(key.scaledOffset(0), Vec3(0, 0, 0), 0);
+  expectNear(fetchPointOffset(&key, &access), Vec3(0, 0, 0), 0);
   access.info->destroy(access.info);
   access.info = nullptr;
-  key.setOffset(0, Vec3(1, 1, 1));
-  fetchPointOffset(&key, &access);
-  expectNear(key.scaledOffset(0), Vec3(0, 0, 0), 0);
-  fetchPointOffset(nullptr, &access);
+  expectNear(fetchPointOffset(&key, &access), Vec3(0, 0, 0), 0);
+  expectNear(fetchPointOffset(nullptr, &access), Vec3(0, 0, 0), 0);
 }
 
 TEST_F(PointDisplacement, MapsWithFewOrTooManyValuesReadSafely) {
@@ -119,12 +115,11 @@ TEST_F(PointDisplacement, AGroupSlotScalesTheSumOfItsMembersOnce) {
   slotAt("G:mouth", 0.5);
   newFrame(1);
   expectNear(displaced(1), Vec3(1, 0.5, 1));
-  // The walk's own step keeps the sum in the group; the frame's plan sums
-  // without it.
-  group->slots()->nextSlot()->setOffset(0, Vec3(0, 1, 0));
-  group->slots()->nextSlot()->nextSlot()->setOffset(0, Vec3(0, 0, 2));
-  expectNear(computeDisplacement(group, 0, Vec3()), Vec3(0, 1, 2));
-  expectNear(group->displacement(), Vec3(0, 1, 2));
+  // The walk's own step: the members' offsets in list order, each scaled by
+  // its member's value.
+  group->slots()->nextSlot()->nextSlot()->setValue(-0.5);
+  const Vec3 members[2] = {Vec3(0, 1, 0), Vec3(0, 0, 2)};
+  expectNear(groupDisplacement(group, members, Vec3()), Vec3(0, 1, -1));
 }
 
 TEST_F(PointDisplacement, SequenceKeysMayNameGroupsToo) {
@@ -147,12 +142,11 @@ TEST_F(PointDisplacement, MissingAndEmptyGroupsGiveNoDisplacement) {
   slotAt("G:lost", 1.0); // no such group: its own map still counts
   MorphGroup *empty = instance->groups->append();
   empty->setName("G:empty");
-  empty->setDisplacement(Vec3(7, 7, 7));
   slotAt("G:empty", 1.0);
   newFrame(1);
   expectNear(displaced(1), Vec3(1, 1, 0));
-  computeDisplacement(empty, 0, Vec3());
-  expectNear(empty->displacement(), Vec3(0, 0, 0), 0);
+  expectNear(groupDisplacement(empty, nullptr, Vec3()), Vec3(0, 0, 0), 0);
+  expectNear(groupDisplacement(nullptr, nullptr, Vec3()), Vec3(0, 0, 0), 0);
 }
 
 TEST_F(PointDisplacement, WithoutAnyGroupAGroupNameReadsItsOwnMap) {

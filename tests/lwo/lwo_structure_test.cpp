@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "lwo_bytes.h"
 
 namespace {
@@ -155,6 +158,52 @@ TEST(LwoStructure, RepeatedMapChunksMergeAndLaterValuesWin) {
   const simhost::VertexMap &map = mesh.vmaps[0];
   EXPECT_EQ(map.entryCount(), 3u);
   EXPECT_EQ(map.get(1)[0], 5.0f);
+}
+
+// A map read point 0, 1, 2, ... in order is kept without its point list
+// until a point comes out of that order; every way of leaving it gives the
+// map the records say, later values winning.
+TEST(LwoStructure, MapsInOrderAndOutOfItGiveTheRecordsValues) {
+  using Records = std::vector<std::pair<std::uint16_t, float>>;
+  struct Case {
+    const char *what;
+    std::vector<Records> chunks;
+    std::vector<std::uint32_t> points; // in entry order
+    std::vector<float> x;              // by point 0, 1, 2, 3 (NaN: none)
+  };
+  const float none = std::nanf("");
+  const Case cases[] = {
+      {"dense in order", {{{0, 1}, {1, 2}, {2, 3}, {3, 4}}}, {0, 1, 2, 3}, {1, 2, 3, 4}},
+      {"in order over two chunks", {{{0, 1}, {1, 2}}, {{2, 3}}}, {0, 1, 2}, {1, 2, 3, none}},
+      {"a point again", {{{0, 1}, {1, 2}, {1, 7}}}, {0, 1}, {1, 7, none, none}},
+      {"out of order at once", {{{2, 3}, {0, 1}, {1, 2}}}, {2, 0, 1}, {1, 2, 3, none}},
+      {"out of order later", {{{0, 1}, {1, 2}, {3, 4}, {2, 3}}}, {0, 1, 3, 2}, {1, 2, 3, 4}},
+      {"starting past 0", {{{1, 2}, {2, 3}}}, {1, 2}, {none, 2, 3, none}},
+  };
+  for (const Case &c : cases) {
+    Bytes content;
+    content.id("LWO2").append(pointsChunk(4));
+    for (const Records &records : c.chunks) {
+      Bytes map;
+      map.id("MORF").u2(3).s0("m");
+      for (auto [point, x] : records)
+        map.u2(point).vec(x, 0, 0);
+      content.append(chunk("VMAP", map));
+    }
+    Bytes file;
+    file.id("FORM").u4(std::uint32_t(content.data.size())).append(content);
+    LwoObject object = parse(file);
+    const simhost::VertexMap &map = object.layers.at(0).mesh.vmaps.at(0);
+    EXPECT_EQ(map.points(), c.points) << c.what;
+    for (std::uint32_t point = 0; point < 4; ++point) {
+      const float *value = map.get(point);
+      float expected = c.x[point];
+      EXPECT_EQ(value == nullptr, std::isnan(expected)) << c.what << " point " << point;
+      if (value && !std::isnan(expected)) {
+        EXPECT_EQ(value[0], expected) << c.what << " point " << point;
+      }
+    }
+  }
 }
 
 TEST(LwoStructure, SameMapNameWithAnotherDimensionIsRefused) {

@@ -37,7 +37,6 @@ TEST(MorphGroup, NewGroupHasNoMemberListAndNoName) {
   EXPECT_EQ(group.slots(), nullptr);
   EXPECT_EQ(group.memberCount(), 0);
   EXPECT_STREQ(group.nameText(), "");
-  EXPECT_EQ(group.displacement().x, 0.0);
   group.setName("G:legs");
   EXPECT_STREQ(group.nameText(), "G:legs");
 }

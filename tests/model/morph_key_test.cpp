@@ -28,10 +28,8 @@ TEST(MorphKey, Defaults) {
   EXPECT_EQ(key.tcb().y, 0.0);
   EXPECT_EQ(key.tcb().z, 0.0);
   EXPECT_STREQ(key.morphName(), "");
-  EXPECT_EQ(key.offsetCount(), 1);
   EXPECT_EQ(key.frame(), -100000.0);
   EXPECT_EQ(key.interpolation(), Interpolation::CatmullRom);
-  EXPECT_EQ(key.scaledOffset(0).x, 0.0);
 }
 
 TEST(MorphKey, TcbIsClampedPerComponent) {
@@ -40,25 +38,6 @@ TEST(MorphKey, TcbIsClampedPerComponent) {
   EXPECT_EQ(key.tcb().x, 1.0);
   EXPECT_EQ(key.tcb().y, -1.0);
   EXPECT_EQ(key.tcb().z, 0.25);
-}
-
-TEST(MorphKey, ScaledOffsetWithinTheOffsetsOnly) {
-  MorphKey key;
-  key.setValue(-0.5);
-  EXPECT_TRUE(key.setOffset(0, Vec3(2.0, -4.0, 8.0)));
-  Vec3 scaled = key.scaledOffset(0);
-  EXPECT_EQ(scaled.x, -1.0);
-  EXPECT_EQ(scaled.y, 2.0);
-  EXPECT_EQ(scaled.z, -4.0);
-
-  EXPECT_FALSE(key.setOffset(1, Vec3(9, 9, 9)));
-  EXPECT_FALSE(key.setOffset(-1, Vec3(9, 9, 9)));
-  for (int index : {1, -1, 100}) {
-    Vec3 outside = key.scaledOffset(index);
-    EXPECT_EQ(outside.x, 0.0);
-    EXPECT_EQ(outside.y, 0.0);
-    EXPECT_EQ(outside.z, 0.0);
-  }
 }
 
 TEST(MorphKey, GroupReferenceNames) {
@@ -119,7 +98,7 @@ TEST(MorphKey, ShiftFramesMovesEveryNodeWithTheHead) {
   delete head;
 }
 
-TEST(MorphKey, CloneKeyCopiesTheSequenceFieldsButNotTheOffsets) {
+TEST(MorphKey, CloneKeyCopiesTheSequenceFields) {
   MorphKey *head = new MorphKey;
   MorphKey source;
   source.setFrame(12.5);
@@ -127,7 +106,6 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFieldsButNotTheOffsets) {
   source.setMorphName("smile");
   source.setValue(0.75);
   source.setTcb(0.5, -0.25, 1.0);
-  source.setOffset(0, Vec3(1, 2, 3));
 
   head->append();
   MorphKey *copy = head->cloneKey(&source);
@@ -140,7 +118,6 @@ TEST(MorphKey, CloneKeyCopiesTheSequenceFieldsButNotTheOffsets) {
   EXPECT_EQ(copy->tcb().x, 0.5);
   EXPECT_EQ(copy->tcb().y, -0.25);
   EXPECT_EQ(copy->tcb().z, 1.0);
-  EXPECT_EQ(copy->scaledOffset(0).x, 0.0);
 
   EXPECT_EQ(head->cloneKey(nullptr), nullptr);
   EXPECT_EQ(head->count(), 2);

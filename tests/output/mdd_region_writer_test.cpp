@@ -2,6 +2,7 @@
 // parallel run do, and the writers' refusals.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "io/mdd_region_writer.h"
@@ -23,20 +24,31 @@ const std::vector<std::vector<Point>> kFrames = {
     {Point{-0.0f, 1e-3f, 7}, Point{-1, 2, -3}},
 };
 
+// Into a file that grows as the frames come (positioned writes) and into one
+// laid out ahead at its full size (filled through mappings).
 TEST(MddRegionWriter, RegionsFilledOutOfOrderGiveTheStreamedFile) {
-  ScratchDir dir;
-  simhost::writeMdd(dir.file("whole.mdd"), kTimes, kFrames);
-  MddWriter laidOut(dir.file("filled.mdd"), kTimes, 2);
-  {
-    MddRegionWriter one(laidOut.temporaryPath(), 2);
-    MddRegionWriter other(laidOut.temporaryPath(), 2);
-    one.writeFrame(2, kFrames[2]);
-    other.writeFrame(0, kFrames[0]);
-    one.writeFrame(1, kFrames[1]);
+  for (bool layOut : {false, true}) {
+    ScratchDir dir;
+    simhost::writeMdd(dir.file("whole.mdd"), kTimes, kFrames);
+    MddWriter laidOut(dir.file("filled.mdd"), kTimes, 2);
+    if (layOut) {
+      ASSERT_TRUE(laidOut.layOut()) << "this file system reserves no blocks";
+      EXPECT_EQ(std::filesystem::file_size(laidOut.temporaryPath()), MddWriter::fileSize(3, 2));
+    }
+    {
+      MddRegionWriter one(laidOut.temporaryPath(), 2);
+      MddRegionWriter other(laidOut.temporaryPath(), 2);
+      one.writeFrame(2, kFrames[2]);
+      other.writeFrame(0, kFrames[0]);
+      one.writeFrame(1, kFrames[1]);
+      // Rewritten by the other writer: the last write of a frame holds.
+      other.writeFrame(2, kFrames[1]);
+      one.writeFrame(2, kFrames[2]);
+    }
+    laidOut.countFramesWrittenElsewhere(3);
+    laidOut.commit();
+    EXPECT_EQ(readBytes(dir.file("filled.mdd")), readBytes(dir.file("whole.mdd"))) << layOut;
   }
-  laidOut.countFramesWrittenElsewhere(3);
-  laidOut.commit();
-  EXPECT_EQ(readBytes(dir.file("filled.mdd")), readBytes(dir.file("whole.mdd")));
 }
 
 TEST(MddRegionWriter, RefusesWhatDoesNotFitTheCache) {

@@ -117,8 +117,10 @@ bool LiveServer::alive() const {
   return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0;
 }
 
-int connectTo(const std::string &address, int port, int seconds) {
+int connectTo(const std::string &address, int port, int seconds, int receiveBytes) {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (receiveBytes > 0)
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes);
   sockaddr_in to{};
   to.sin_family = AF_INET;
   to.sin_port = htons(std::uint16_t(port));
@@ -176,4 +178,17 @@ std::string statusLine(const std::string &answer) {
 std::string bodyOf(const std::string &answer) {
   std::size_t end = answer.find("\r\n\r\n");
   return end == std::string::npos ? "" : answer.substr(end + 4);
+}
+
+std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
+                     const std::string &body, int seconds) {
+  int fd = connectTo(server.address(), server.port(), seconds);
+  std::string text = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+  if (method == "POST")
+    text +=
+        "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+  sendSome(fd, text + "\r\n" + body);
+  std::string answer = receiveAll(fd, std::size_t(256) << 20);
+  ::close(fd);
+  return answer;
 }

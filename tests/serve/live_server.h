@@ -34,8 +34,9 @@ private:
 };
 
 // A connected socket with receive and send timeouts of `seconds`; -1 when
-// the connection is refused.
-int connectTo(const std::string &address, int port, int seconds = 10);
+// the connection is refused. A receive buffer of `receiveBytes` (0: the
+// system's) is set before connecting, when it still bounds the window.
+int connectTo(const std::string &address, int port, int seconds = 10, int receiveBytes = 0);
 // Sends what it can; answers the bytes sent before the peer refused more.
 std::size_t sendSome(int socket, const std::string &bytes);
 // Reads until the peer closes, `limit` bytes or the socket's timeout.
@@ -47,3 +48,7 @@ bool closedByPeer(int socket, int seconds);
 std::string statusLine(const std::string &answer);
 // An answer's body: what follows the blank line after its header lines.
 std::string bodyOf(const std::string &answer);
+// One request (a POST's body sent as JSON) on its own connection, which
+// gives up after `seconds`; the whole answer.
+std::string exchange(const LiveServer &server, const std::string &method, const std::string &path,
+                     const std::string &body = "", int seconds = 60);

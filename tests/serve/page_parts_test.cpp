@@ -124,19 +124,21 @@ TEST(Base64, EncodesAsTheStandardAlphabetWithPadding) {
 }
 
 TEST(UndoHistory, UndoAndRedoWalkTheStepsAndANewChangeDropsTheRedos) {
-  simhost::UndoHistory history(3);
-  EXPECT_FALSE(history.undo(json(0)));
-  for (int state = 0; state < 5; ++state)
-    history.record(json(state));      // states 0..4 changed into 1..5
-  EXPECT_EQ(history.undoSteps(), 3u); // the two oldest went past the depth
-  EXPECT_EQ(history.undo(json(5)), json(4));
-  EXPECT_EQ(history.undo(json(4)), json(3));
-  EXPECT_EQ(history.redo(json(3)), json(4));
+  simhost::UndoHistory history({.steps = 3});
+  history.settle(json(0));
+  EXPECT_FALSE(history.undo());
+  for (int state = 1; state <= 5; ++state)
+    EXPECT_TRUE(history.edited(json(state))); // states 0..4 changed into 1..5
+  EXPECT_EQ(history.undoSteps(), 3u);         // the two oldest went past the depth
+  EXPECT_EQ(history.undo(), json(4));
+  EXPECT_EQ(history.undo(), json(3));
+  EXPECT_EQ(history.redo(), json(4));
   EXPECT_EQ(history.undoSteps(), 2u);
   EXPECT_EQ(history.redoSteps(), 1u);
-  history.record(json(4));
+  EXPECT_TRUE(history.edited(json(9)));
   EXPECT_EQ(history.redoSteps(), 0u);
-  EXPECT_FALSE(history.redo(json(9)));
+  EXPECT_FALSE(history.redo());
+  EXPECT_EQ(history.undo(), json(4));
 }
 
 TEST(ModalHold, TheWaitingCallGetsThePagesAnswer) {
@@ -157,7 +159,7 @@ TEST(ModalHold, TheWaitingCallGetsThePagesAnswer) {
 }
 
 TEST(ModalHold, APageThatStopsLookingOrAStoppingServerCancels) {
-  simhost::ModalHold hold(std::chrono::milliseconds(100));
+  simhost::ModalHold hold({.pageGone = std::chrono::milliseconds(100)});
   EXPECT_FALSE(hold.wait({{"title", "nobody looks"}}).ok);
   auto waiting = std::async(std::launch::async, [&] { return hold.wait({{"title", "x"}}); });
   while (hold.pending().is_null())
@@ -165,6 +167,24 @@ TEST(ModalHold, APageThatStopsLookingOrAStoppingServerCancels) {
   hold.stop();
   EXPECT_FALSE(waiting.get().ok);
   EXPECT_FALSE(hold.wait({{"title", "after the stop"}}).ok);
+}
+
+// A dialog no page looks at goes at the first-look bound, long before the
+// page-gone one; one looked at all the time goes at the longest bound.
+TEST(ModalHold, NoLookAndTheLongestWaitCancelToo) {
+  using std::chrono::milliseconds;
+  simhost::ModalHold unseen({.pageGone = std::chrono::hours(1), .firstLook = milliseconds(50)});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(unseen.wait({{"title", "nobody looks"}}).ok);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::minutes(1));
+
+  simhost::ModalHold watched({.pageGone = std::chrono::hours(1),
+                              .firstLook = std::chrono::hours(1),
+                              .longest = milliseconds(100)});
+  auto waiting = std::async(std::launch::async, [&] { return watched.wait({{"title", "x"}}); });
+  while (waiting.wait_for(milliseconds(1)) != std::future_status::ready)
+    watched.pending();
+  EXPECT_FALSE(waiting.get().ok);
 }
 
 // The page names the drawings it holds in the query; a parameter is found
@@ -191,6 +211,37 @@ TEST(QueryParameters, AreReadFromTheTargetAndDecoded) {
     const auto &request = std::get<simhost::HttpRequest>(read);
     EXPECT_EQ(request.path, "/api/panels") << c.target;
     EXPECT_EQ(request.get_param_value("have"), c.have) << c.target;
+  }
+}
+
+// Requests read as a connection reads them, through a buffer of the header
+// bound: each is refused with its status, or read whole, and none hangs.
+TEST(ReadHttpRequest, RefusesByTheConnectionsBounds) {
+  std::string post = "POST /api/action HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+  std::string chunked = post + "Transfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n";
+  struct Case {
+    const char *what;
+    std::string bytes;
+    int status; // 0: read whole
+  };
+  const Case cases[] = {
+      {"a header line without a colon", post + "Conte\r\nnt2\r\n\r\n{}", 400},
+      {"cut short in the header", post + "Content-Length: 2", 400},
+      {"cut short in the body", post + "Content-Length: 9\r\n\r\n{}", 400},
+      {"a header past 16 KB", post + "X-a: " + std::string(17000, 'v') + "\r\n\r\n", 431},
+      {"a trailer field of 64 KiB", chunked + "X-a: " + std::string(65536, 'v') + "\r\n\r\n", 431},
+      {"a trailer within the bound", chunked + "X-a: 1\r\n\r\n", 0},
+      {"a chunked body", chunked + "\r\n", 0},
+  };
+  for (const Case &c : cases) {
+    auto read = simhost::readHttpRequest(c.bytes, {});
+    if (c.status == 0) {
+      ASSERT_TRUE(std::holds_alternative<simhost::HttpRequest>(read)) << c.what;
+      EXPECT_EQ(std::get<simhost::HttpRequest>(read).body, "{}") << c.what;
+    } else {
+      ASSERT_TRUE(std::holds_alternative<simhost::HttpResponse>(read)) << c.what;
+      EXPECT_EQ(std::get<simhost::HttpResponse>(read).status, c.status) << c.what;
+    }
   }
 }
 

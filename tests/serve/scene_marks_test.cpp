@@ -163,7 +163,8 @@ TEST_F(SceneMarks, AnswersNameTheEffectorsAsActionsChangeThem) {
 }
 
 // Keys set at frames 10 and 40 tick there at every frame rate; a frame
-// move keeps them, another row or none clears them, undo takes one away.
+// move keeps them, another row or none clears them, undo takes one away
+// and keeps the row.
 TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
   for (double fps : {24.0, 29.97, 60.0}) {
     SCOPED_TRACE(fps);
@@ -180,9 +181,12 @@ TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
     EXPECT_NEAR(keyed["slotKeys"][0].get<double>(), 10, 1e-4);
     EXPECT_NEAR(keyed["slotKeys"][1].get<double>(), 40, 1e-4);
     EXPECT_EQ(server.act("frame 25")["slotKeys"], keyed["slotKeys"]);
-    // Undo loads a new instance, with no current row until one is clicked.
+    // Undo loads a new instance and marks the row marked before again: the
+    // slot's keys come at once, less the one undone.
     auto undone = server.client->Post("/api/undo", "{}", "application/json");
-    EXPECT_EQ(json::parse(undone->body)["slotKeys"], json::array());
+    json undoneKeys = json::parse(undone->body)["slotKeys"];
+    ASSERT_EQ(undoneKeys.size(), 1u) << undoneKeys;
+    EXPECT_NEAR(undoneKeys[0].get<double>(), 10, 1e-4);
     json again = server.act("row \"Morph Mixer List\" 0");
     ASSERT_EQ(again["slotKeys"].size(), 1u);
     EXPECT_NEAR(again["slotKeys"][0].get<double>(), 10, 1e-4);
@@ -192,6 +196,42 @@ TEST_F(SceneMarks, TheCurrentSlotsKeysComeByFrame) {
     server.act("close");
     auto panels = json::parse(server.client->Get("/api/panels")->body);
     EXPECT_EQ(panels["slotKeys"], json::array()) << "no main panel, no current row";
+  }
+}
+
+// A chain of 1,000 nulls, each one unit along X from its parent, over 500
+// frames: the k-th link is at x = k at every frame, and the answer takes one
+// step per item and frame, not a walk up the chain for each.
+TEST_F(SceneMarks, ALongChainOfParentsIsFollowedOncePerFrame) {
+  constexpr int links = 1000;
+  constexpr int last = 499;
+  json items = {
+      {{"name", "Face"},
+       {"mesh", {{"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {"polygons", {{0, 1, 2}}}}},
+       {"displacement", {{"server", "Kova"}, {"state", nullptr}}}}};
+  for (int k = 1; k <= links; ++k) {
+    json link = {{"name", "Link" + std::to_string(k)}, {"position", {1, 0, 0}}};
+    if (k > 1)
+      link["parent"] = "Link" + std::to_string(k - 1);
+    items.push_back(link);
+  }
+  json scene = {{"fps", 30}, {"frames", {0, last}}, {"items", items}};
+  SceneServer server(write("chain.json", scene.dump()));
+#if !defined(__SANITIZE_ADDRESS__)
+  server.client->set_read_timeout(10, 0);
+#endif
+  auto answer = server.client->Get("/api/items");
+  ASSERT_TRUE(answer) << "no answer within the timeout";
+  ASSERT_EQ(answer->status, 200) << answer->body.substr(0, 200);
+  json tracks = json::parse(answer->body);
+  ASSERT_EQ(tracks["items"].size(), std::size_t(links));
+  for (int k : {1, 2, 500, links}) {
+    const json &positions = tracks["items"][std::size_t(k - 1)]["positions"];
+    ASSERT_EQ(positions.size(), std::size_t(3 * (last + 1)));
+    for (int frame : {0, 250, last}) {
+      EXPECT_DOUBLE_EQ(positions[std::size_t(3 * frame)].get<double>(), k) << k << " at " << frame;
+      EXPECT_DOUBLE_EQ(positions[std::size_t(3 * frame + 1)].get<double>(), 0.0);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -200,6 +201,150 @@ TEST_F(ServeAttacks, SlowAndIdleClientsStarveNoOne) {
   for (int fd : idle)
     ::close(fd);
   ::close(trickle);
+  expectServedAndIntact();
+}
+
+// JSON nested far deeper than any request needs, in every body that is
+// read as JSON: refused at the depth bound of scene files, before the JSON
+// library's recursion can exhaust the stack.
+TEST_F(ServeAttacks, DeeplyNestedBodiesAreRefusedAtTheDepthBound) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  const std::pair<const char *, std::string> cases[] = {
+      {"/api/dialog", R"({"ok": true, "fields": {"a": )" + nested(60000) + "}}"},
+      {"/api/action", R"({"action": )" + nested(60000) + "}"},
+      {"/api/action", R"({"action": "frame 3", "gesture": )" + nested(60000) + "}"},
+      {"/api/save", R"({"name": )" + nested(300000) + "}"},
+      {"/api/frame", R"({"frame": 1, "panels": )" + nested(60000) + "}"},
+      {"/api/undo", nested(101)},
+  };
+  for (const auto &[path, body] : cases) {
+    std::string answer = roundTrip(*server, request("POST", path, "", body));
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 400 Bad Request") << path;
+    EXPECT_NE(bodyOf(answer).find("nests deeper than 100 levels"), std::string::npos)
+        << path << ": " << bodyOf(answer);
+    ASSERT_TRUE(server->alive()) << path;
+  }
+  // A hundred levels is still a body.
+  std::string answer =
+      roundTrip(*server, request("POST", "/api/action", "",
+                                 R"({"action": "tab \"sequence\"", "pad": )" + nested(99) + "}"));
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << bodyOf(answer);
+  expectServedAndIntact();
+}
+
+// "Save as" takes a plain name: one holding a NUL or another control
+// character would name another file than the one checked.
+TEST_F(ServeAttacks, ASaveAsNameWithAControlCharacterIsRefused) {
+  std::filesystem::copy_file(testing_paths::sourcePath("examples/example.json"),
+                             dir / "scene.json");
+  write("notes.txt", "my notes");
+  LiveServer saving({(dir / "scene.json").string()});
+  ASSERT_TRUE(saving.started()) << saving.startOutput();
+  for (const char *name : {"notes.txt\\u0000.json", "a\\u0001b.json", "line\\nbreak.json",
+                           "tab\\t.json", "del\\u007f.json"}) {
+    std::string body = std::string(R"({"name": ")") + name + "\"}";
+    std::string answer = roundTrip(saving, request("POST", "/api/save", "", body));
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 400 Bad Request") << name;
+    EXPECT_NE(bodyOf(answer).find("the name holds a control character at byte "), std::string::npos)
+        << name << ": " << bodyOf(answer);
+  }
+  std::ifstream notes(dir / "notes.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "my notes");
+  std::vector<std::string> files;
+  for (const auto &entry : std::filesystem::directory_iterator(dir))
+    files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"notes.txt", "out", "scene.json"}));
+  // The next save as a plain name is written.
+  std::string answer =
+      roundTrip(saving, request("POST", "/api/save", "", R"({"name": "kept.json"})"));
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << bodyOf(answer);
+  EXPECT_TRUE(std::filesystem::exists(dir / "kept.json"));
+}
+
+// A chunked body's trailer counts against the header bound as it arrives:
+// one field longer than the library takes, and a flood of long fields, are
+// refused at the bound and end nothing.
+TEST_F(ServeAttacks, ATrailerIsHeldToTheHeaderBound) {
+  std::string head = "POST /api/action HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                     "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     "2\r\n{}\r\n0\r\n";
+  std::string answer = roundTrip(*server, head + "X-a: " + std::string(65536, 'v') + "\r\n\r\n");
+  EXPECT_EQ(statusLine(answer), "HTTP/1.1 431 Request Header Fields Too Large");
+  expectServedAndIntact();
+
+  long resident = server->residentBytes();
+  int fd = connectTo(server->address(), server->port());
+  ASSERT_GE(fd, 0);
+  std::size_t sent = sendSome(fd, head);
+  std::string field = "X-b: " + std::string(60000, 'v') + "\r\n";
+  for (int i = 0; i < 15000; ++i) { // 900 MB at most
+    std::size_t put = sendSome(fd, field);
+    sent += put;
+    if (put < field.size())
+      break;
+  }
+  EXPECT_LT(sent, std::size_t(64 * megabyte));
+  EXPECT_EQ(statusLine(receiveAll(fd)), "HTTP/1.1 431 Request Header Fields Too Large");
+  ::close(fd);
+  EXPECT_LT(server->residentBytes() - resident, 32 * megabyte);
+  expectServedAndIntact();
+}
+
+// Clients that ask for large answers and never read them fill the
+// connection table; a new client is still answered at once, the stalled
+// ones making room.
+TEST_F(ServeAttacks, ClientsThatStopReadingLockNoOneOut) {
+  std::string asks;
+  for (int i = 0; i < 32; ++i) // 47 MB: more than the system buffers of a connection
+    asks += "GET /three.core.js HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  std::vector<int> stalled;
+  for (int i = 0; i < 64; ++i) {
+    int fd = connectTo(server->address(), server->port(), 10, 4096);
+    ASSERT_GE(fd, 0);
+    sendSome(fd, asks);
+    stalled.push_back(fd);
+  }
+  // Long enough for every stalled connection to be writing its answer.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  for (int round = 0; round < 3; ++round)
+    expectServedAndIntact();
+  for (int fd : stalled)
+    ::close(fd);
+  expectServedAndIntact();
+}
+
+// Six clients press "make group" and never look at the dialog it opens:
+// each dialog goes soon, and meanwhile another client's look at the mesh is
+// answered beside the waiting dialog, not after all six.
+TEST_F(ServeAttacks, ADialogNoOneAnswersHoldsNoOneElse) {
+  for (const char *line :
+       {"tab \"mixer\"", "row \"Morph Mixer List\" 0", "row \"Morph Mixer List\" 1 +ctrl"}) {
+    std::string answer =
+        roundTrip(*server, request("POST", "/api/action", "", json{{"action", line}}.dump()));
+    ASSERT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << line;
+  }
+  before = panels();
+  std::vector<std::thread> pressing;
+  std::vector<std::string> answers(6);
+  for (std::string &answer : answers)
+    pressing.emplace_back([this, &answer] {
+      int fd = connectTo(server->address(), server->port(), 60);
+      sendSome(fd, request("POST", "/api/action", "", R"({"action": "press \"make group\""})"));
+      answer = receiveAll(fd);
+      ::close(fd);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  for (int look = 0; look < 3; ++look) {
+    auto start = std::chrono::steady_clock::now();
+    std::string mesh = roundTrip(*server, request("GET", "/api/mesh"));
+    EXPECT_EQ(statusLine(mesh), "HTTP/1.1 200 OK") << bodyOf(mesh);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << look;
+  }
+  for (std::thread &thread : pressing)
+    thread.join();
+  for (const std::string &answer : answers)
+    EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK") << answer.substr(0, 300);
   expectServedAndIntact();
 }
 

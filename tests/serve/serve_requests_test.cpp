@@ -390,6 +390,74 @@ TEST_F(ServeRequests, UndoKeepsAHundredStepsAndAFrameMoveIsNoStep) {
   EXPECT_EQ(panels()["undo"], 100);
 }
 
+// One gesture (a drag of a slider, a typed value) is one undo step however
+// many actions it sends; a new gesture, or an action without one, starts
+// another step.
+TEST_F(ServeRequests, ConsecutiveActionsOfOneGestureAreOneUndoStep) {
+  ASSERT_EQ(act("tab \"mixer\""), 200);
+  ASSERT_EQ(act("set \"Add Morph\" \"bulge\""), 200);
+  json start = savedState();
+  int steps = panels()["undo"];
+  auto drag = [this](int value, const std::string &gesture) {
+    json body = {{"action", "set \"intensity\" " + std::to_string(value)}, {"gesture", gesture}};
+    auto answer = action(body.dump());
+    return answer ? answer->status : 0;
+  };
+  for (int value : {10, 20, 30, 40})
+    ASSERT_EQ(drag(value, "drag-1"), 200);
+  json dragged = savedState();
+  EXPECT_EQ(panels()["undo"], steps + 1);
+  for (int value : {50, 60})
+    ASSERT_EQ(drag(value, "drag-2"), 200);
+  ASSERT_EQ(act("set \"intensity\" 70"), 200);
+  ASSERT_EQ(act("set \"intensity\" 75"), 200);
+  EXPECT_EQ(panels()["undo"], steps + 4);
+  for (int step = 0; step < 3; ++step)
+    ASSERT_EQ(postEmpty("/api/undo")->status, 200);
+  EXPECT_EQ(savedState(), dragged);
+  ASSERT_EQ(postEmpty("/api/undo")->status, 200);
+  EXPECT_EQ(savedState(), start);
+
+  auto typed = action(R"({"action": {"do": "tab", "tab": "mixer"}, "gesture": "g"})");
+  EXPECT_EQ(typed->status, 200) << typed->body;
+  auto refused = action(R"({"action": "tab \"mixer\"", "gesture": 7})");
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_NE(refused->body.find("the gesture of an action is a string"), std::string::npos);
+}
+
+// An undo loads the block into a new instance; the rows the list marked,
+// the envelope shown and the sheet come back with its panel, and so the
+// slot's controls are not ghosted.
+TEST_F(ServeRequests, UndoKeepsTheMarkedRowsAndTheOpenWindows) {
+  for (const char *line : {"tab \"mixer\"", "row \"Morph Mixer List\" 0",
+                           "row \"Morph Mixer List\" 2 +ctrl", "press \"show envelope\""})
+    ASSERT_EQ(act(line), 200) << line;
+  std::string mainTitle = panels()["panels"][0]["title"];
+  ASSERT_EQ(act("press \"kovaSheet\""), 200);
+  ASSERT_EQ(act("panel " + json(mainTitle).dump()), 200);
+  json before = savedState();
+  ASSERT_EQ(act("set \"intensity\" 80"), 200);
+  ASSERT_EQ(postEmpty("/api/undo")->status, 200);
+  EXPECT_EQ(savedState(), before);
+
+  json undone = panels();
+  ASSERT_EQ(undone["panels"].size(), 2u) << "the sheet is open again";
+  const json *list = nullptr;
+  const json *intensity = nullptr;
+  for (const json &control : undone["panels"][0]["controls"]) {
+    if (control["ref"] == "\"Morph Mixer List\"")
+      list = &control;
+    if (control["ref"] == "\"intensity\"")
+      intensity = &control;
+  }
+  ASSERT_TRUE(list && intensity);
+  EXPECT_EQ((*list)["table"]["selected"], json::array({0, 2}));
+  EXPECT_EQ((*list)["value"], 2);
+  EXPECT_EQ((*intensity)["state"], "shown");
+  EXPECT_FALSE(undone["envelope"].is_null());
+  EXPECT_EQ(undone["panels"][0]["focused"], true);
+}
+
 // The plug-in's call waits while the page shows the dialog; the action's
 // answer comes once the page answered it.
 TEST_F(ServeRequests, TheNameDialogWaitsForThePagesAnswer) {

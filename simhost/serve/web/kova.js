@@ -17,6 +17,8 @@ import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
 import { drawEnvelope } from '/envelope_box.js';
 import { recordUndo, downloadScript, scriptText } from '/script_log.js';
+import { showErrorBox } from '/dialogs.js';
+import { setUpImport } from '/performance_import.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -129,6 +131,12 @@ async function start() {
   });
   $('save').addEventListener('click', () => (mesh.canSave ? save() : saveAs()));
   $('saveAs').addEventListener('click', saveAs);
+  setUpImport({ after: $('saveAs'), listFiles: () => getJson('/api/performances'),
+    showError: (text) => showErrorBox(text),
+    run: (body) => enqueue(async () => {
+      showAnswer(await post(`/api/import?${held()}`, body));
+      await refreshPoints();
+    }) });
   $('downloadScript').addEventListener('click', downloadScript);
   $('names').addEventListener('click', () => {
     showNames(!namesAreShown());

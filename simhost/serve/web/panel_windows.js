@@ -4,10 +4,13 @@
 const places = new Map();
 const offset = 28;
 
+// Below the buttons above the 3D view, which a window must never cover.
 function firstPlace(index) {
   const main = document.querySelector('#panels .panel');
   const left = main ? main.getBoundingClientRect().right + 12 : 260;
-  return { left: left + (index - 1) * offset, top: 12 + (index - 1) * offset };
+  const view = document.querySelector('#view');
+  const top = view ? view.getBoundingClientRect().top + window.scrollY : 12;
+  return { left: left + (index - 1) * offset, top: top + (index - 1) * offset };
 }
 
 export function placeWindow(box, title, index) {
