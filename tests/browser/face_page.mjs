@@ -396,6 +396,31 @@ try {
   const undoneRows = (await mixerRows(page))[0][1];
   check(undoneRows === kept, `Ctrl+Z takes the typed 57 back (${kept} / ${undoneRows})`);
 
+  // One drag is one undo step; the undo keeps the row marked and the sheet open.
+  const undoOnce = async () => {
+    await page.click('#view');
+    await page.keyboard.down('Control');
+    await press(page, 'z');
+    await page.keyboard.up('Control');
+  };
+  const marked = () => page.$$eval('.panel [data-label="Morph Mixer List"] tr.row',
+    (rows) => rows.map((row, i) => (row.classList.contains('marked') ? i : -1)).filter((i) => i >= 0));
+  await clickRow(page, 1);
+  await click(page, await control(page, 'kovaSheet'));
+  const beforeDrag = (await mixerRows(page))[1][1];
+  from = sent.length;
+  await dragSlider(page, 'intensity', 40);
+  const dragValues = gesturesSince(from).length;
+  const dragged = (await mixerRows(page))[1][1];
+  await undoOnce();
+  const afterUndo = (await mixerRows(page))[1][1];
+  const ghosted = await (await control(page, 'intensity')).evaluate((e) => e.classList.contains('ghosted'));
+  const windowsOpen = await page.$$eval('.panel', (all) => all.map((p) => p.dataset.title));
+  check(dragValues > 1 && dragged !== beforeDrag && afterUndo === beforeDrag &&
+    (await marked()).join() === '1' && !ghosted && windowsOpen.some((title) => title.startsWith('kovaSheet')),
+    `one Ctrl+Z undoes a drag of ${dragValues} values (${beforeDrag} -> ${dragged} -> ${afterUndo}), the row stays marked and the sheet open`);
+  await click(page, (await page.$$('.panel .close'))[1]);
+
   // The items' names: shown beside two nulls; the toggle hides them, and the pointer names one.
   check((await page.evaluate(() => window.kovaView.items())).every((item) => item.named), 'two nulls are named');
   await click(page, await page.$('#names'));
