@@ -15,8 +15,8 @@ const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
 const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
 if (!fs.existsSync(face)) skip(`${face} is missing (the shared test data is not beside the project)`);
 
-// The face with Kova newly applied, and two nulls beside it.
-const faceScene = `LWSC
+// The face with Kova newly applied, over three seconds.
+const faceAlone = `LWSC
 3
 
 FirstFrame 0
@@ -27,7 +27,10 @@ LoadObjectLayer 1 face.lwo
 Plugin DisplacementHandler 1 Kova
 EndPlugin
 ShadowOptions 7
+`;
 
+// The face and two nulls beside it.
+const faceScene = `${faceAlone}
 AddNullObject Jaw
 ShadowOptions 7
 
@@ -47,18 +50,7 @@ ${keys.map(([value, time]) => `  Key ${value} ${time} 3 0 0 0 0 0 0\n`).join('')
 // "Prop", turned a quarter about Y and sliding along X from 250 to 400 over
 // the 3 seconds.
 const propHeading = Math.PI / 2;
-const propScene = `LWSC
-3
-
-FirstFrame 0
-LastFrame 90
-FramesPerSecond 30
-
-LoadObjectLayer 1 face.lwo
-Plugin DisplacementHandler 1 Kova
-EndPlugin
-ShadowOptions 7
-
+const propScene = `${faceAlone}
 LoadObjectLayer 1 prop.lwo
 ObjectMotion
 NumChannels 9
