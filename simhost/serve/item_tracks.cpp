@@ -74,9 +74,30 @@ private:
   std::unordered_map<const Item *, Matrix4> known_;
 };
 
+// The affine map from an item's own coordinates into the deformed object's
+// at one time, rows of a 3 x 4 matrix: the images of the item's axes and of
+// its origin, each taken through the same conversion as a position.
+void appendPlacement(std::vector<double> &placements, const Matrix4 &world,
+                     const ObjectFrame &frame) {
+  Vec3d origin = frame.toObject(world.transformPoint({0, 0, 0}));
+  Vec3d axes[3];
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec3d unit{};
+    unit[std::size_t(axis)] = 1;
+    Vec3d image = frame.toObject(world.transformPoint(unit));
+    for (std::size_t row = 0; row < 3; ++row)
+      axes[axis][row] = image[row] - origin[row];
+  }
+  for (std::size_t row = 0; row < 3; ++row) {
+    for (const Vec3d &axis : axes)
+      placements.push_back(axis[row]);
+    placements.push_back(origin[row]);
+  }
+}
+
 struct Track {
   const Item *item;
-  std::vector<double> positions, scales;
+  std::vector<double> positions, scales, placements;
 };
 
 } // namespace
@@ -93,25 +114,32 @@ json itemTracks(const Scene &scene, const Item &deformed) {
   std::vector<Track> tracks;
   for (const auto &object : scene.items(ItemKind::Object))
     if (object.get() != &deformed)
-      tracks.push_back({object.get(), {}, {}});
+      tracks.push_back({object.get(), {}, {}, {}});
   for (long long i = 0; i < frameCount && !tracks.empty(); ++i) {
     double time = double(scene.firstFrame + i) / fps;
     ObjectFrame frame(deformed, time);
     WorldTransforms worlds(time);
     for (Track &track : tracks) {
       LocalMotion own = localMotionAt(*track.item, time);
-      for (double value : frame.toObject(worlds.parentOf(*track.item).transformPoint(own.position)))
+      Matrix4 parent = worlds.parentOf(*track.item);
+      for (double value : frame.toObject(parent.transformPoint(own.position)))
         track.positions.push_back(value);
       track.scales.push_back(own.scale[0]);
+      if (track.item->mesh)
+        appendPlacement(track.placements, parent * localTransform(own), frame);
     }
   }
   json items = json::array();
-  for (Track &track : tracks)
-    items.push_back({{"id", scene.idOf(*track.item)},
-                     {"name", validUtf8(track.item->name)},
-                     {"null", track.item->mesh == nullptr},
-                     {"positions", std::move(track.positions)},
-                     {"scaleX", std::move(track.scales)}});
+  for (Track &track : tracks) {
+    json item = {{"id", scene.idOf(*track.item)},
+                 {"name", validUtf8(track.item->name)},
+                 {"null", track.item->mesh == nullptr},
+                 {"positions", std::move(track.positions)},
+                 {"scaleX", std::move(track.scales)}};
+    if (track.item->mesh)
+      item["placements"] = std::move(track.placements);
+    items.push_back(std::move(item));
+  }
   return {{"first", scene.firstFrame},
           {"last", scene.lastFrame},
           {"fps", fps},

@@ -22,7 +22,9 @@ constexpr std::size_t maxTrackSamples = 1000000;
 // "name", "null", "positions": [x, y, z, ...], "scaleX": [...]}]}. Positions
 // are those of the item's pivot in the deformed object's coordinates (where
 // the page draws the mesh and the plug-in places its effectors); the X scale
-// is the item's own channel, the effector's radius. Throws std::length_error
+// is the item's own channel, the effector's radius. An object with a mesh
+// also has "placements": per frame, 12 numbers, the rows of the 3 x 4
+// matrix taking its own points into those coordinates. Throws std::length_error
 // past maxTrackSamples.
 nlohmann::json itemTracks(const Scene &scene, const Item &deformed);
 

@@ -25,6 +25,7 @@
 #include "panels/valid_utf8.h"
 #include "scene/mesh_triangles.h"
 #include "serve/frame_answer.h"
+#include "serve/item_mesh.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
 #include "serve/page_answer.h"
@@ -67,6 +68,8 @@ constexpr WebFile webFiles[] = {
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
     {"/performance_import.js", "performance_import.js", javascript},
+    {"/item_meshes.js", "item_meshes.js", javascript},
+    {"/sheet_labels.js", "sheet_labels.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -234,6 +237,7 @@ void KovaServer::addRoutes() {
   readBeside("/api/triangles", [this](const Request &, Response &r) { sendTriangles(r); });
   // The items' tracks may take long to work out: not on the connections' thread.
   routes_.get("/api/items", locked([this](const Request &, Response &r) { sendItems(r); }));
+  readBeside("/api/itemMesh", [this](const Request &q, Response &r) { sendItemMesh(q, r); });
   readBeside("/api/evaluations", [this](const Request &, Response &r) { sendEvaluations(r); });
   routes_.get("/api/points", locked([this](const Request &, Response &r) { sendPoints(r); }));
   routes_.post("/api/action", locked([this](const Request &q, Response &r) { doAction(q, r); }));
@@ -541,6 +545,14 @@ void KovaServer::sendMesh(HttpResponse &response) {
                  {"savePath", options_.savePath},
                  {"sceneFormat", sceneFormat(options_.session.input)}};
   response.set_content(answer.dump(), jsonType);
+}
+
+void KovaServer::sendItemMesh(const HttpRequest &request, HttpResponse &response) {
+  std::string id = request.get_param_value("id");
+  auto words = itemMeshWords(session_.host().scene(), *session_.applied().object, id);
+  if (!words)
+    return sendError(response, 404, "no other object of the scene with a mesh has that id");
+  sendBinary(response, *words);
 }
 
 void KovaServer::sendItems(HttpResponse &response) {

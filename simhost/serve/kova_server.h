@@ -78,6 +78,7 @@ private:
   void sendTriangles(HttpResponse &response) const;
   void sendMesh(HttpResponse &response);
   void sendItems(HttpResponse &response);
+  void sendItemMesh(const HttpRequest &request, HttpResponse &response);
   // Reads the effectors and the slots' keys from the instance's block again,
   // after anything that may have changed them (not after a frame move).
   void readMarks();

@@ -15,8 +15,8 @@ const [kovaHost, sourceDir, testdata, shots] = process.argv.slice(2);
 const face = path.join(testdata, 'lwo/facegen/meshExportLwo.lwo');
 if (!fs.existsSync(face)) skip(`${face} is missing (the shared test data is not beside the project)`);
 
-// The face with Kova newly applied, and two nulls beside it.
-const faceScene = `LWSC
+// The face with Kova newly applied, over three seconds.
+const faceAlone = `LWSC
 3
 
 FirstFrame 0
@@ -27,7 +27,10 @@ LoadObjectLayer 1 face.lwo
 Plugin DisplacementHandler 1 Kova
 EndPlugin
 ShadowOptions 7
+`;
 
+// The face and two nulls beside it.
+const faceScene = `${faceAlone}
 AddNullObject Jaw
 ShadowOptions 7
 
@@ -35,9 +38,30 @@ AddNullObject Brow
 ShadowOptions 7
 `;
 
+// One channel of an item's motion: a constant, or keys [value, seconds]
+// joined by straight lines.
+const channel = (index, keys) => `Channel ${index}
+{ Envelope
+  ${keys.length}
+${keys.map(([value, time]) => `  Key ${value} ${time} 3 0 0 0 0 0 0\n`).join('')}  Behaviors 1 1
+}
+`;
+// The face with Kova, and a second object beside it: the same file as
+// "Prop", turned a quarter about Y and sliding along X from 250 to 400 over
+// the 3 seconds.
+const propHeading = Math.PI / 2;
+const propScene = `${faceAlone}
+LoadObjectLayer 1 prop.lwo
+ObjectMotion
+NumChannels 9
+${channel(0, [[250, 0], [400, 3]])}${[0, 0, propHeading, 0, 0, 1, 1, 1].map((value, i) => channel(i + 1, [[value, 0]])).join('')}ShadowOptions 7
+`;
+
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-face-page-'));
 fs.symlinkSync(face, path.join(dir, 'face.lwo'));
+fs.symlinkSync(face, path.join(dir, 'prop.lwo'));
 fs.writeFileSync(path.join(dir, 'face.lws'), faceScene);
+fs.writeFileSync(path.join(dir, 'prop.lws'), propScene);
 
 const playing = (page) => page.evaluate(() => window.kovaView.playing());
 const rowNames = async (page) => (await mixerRows(page)).map((row) => row[0]);
@@ -86,6 +110,13 @@ try {
     .map((body) => body.gesture);
   await page.goto(url);
   check(await page.evaluate(() => window.kovaReady), 'the page loads the face');
+  // The file is one layer of two surfaces: the glasses (582 points, 611
+  // polygons) and the mouth the morphs move (118 points, 98 polygons); its
+  // 587 quads and 122 triangles are 1,296 triangles, all of them drawn.
+  const drawn = await page.evaluate(() => ({ points: window.kovaView.positions().length / 3,
+    triangles: window.kovaView.triangles() }));
+  check(drawn.points === 700 && drawn.triangles === 1296,
+    `the view draws every point and polygon of the file (${drawn.points} points, ${drawn.triangles} triangles)`);
   await tab(page, 'mixer');
   for (const morph of ['Expression.Anger', 'Expression.Fear'])
     await pick(page, 'Add Morph', `${morph}`);
@@ -197,6 +228,7 @@ try {
   await page.screenshot({ path: path.join(shots, 'face-main-panel.png') });
 
   // The sheet opens beside the main panel, whole in the window; a right-drag on it is one gesture.
+  const slotsNow = await rowNames(page);
   await click(page, await control(page, 'kovaSheet'));
   const boxes = await page.$$eval('.panel', (all) => all.map((p) => p.getBoundingClientRect().toJSON()));
   const [main, sheet] = boxes;
@@ -216,6 +248,26 @@ try {
   check(sheetScale >= 2 && Math.abs(pressed.x - (at.width * 0.3) / sheetScale) <= 1 &&
     Math.abs(pressed.y - 30 / sheetScale) <= 1 && areaBox.width >= 2 * (at.width / sheetScale) - 1,
     `the sheet is drawn ${sheetScale} times as large, and the mouse is read in its own pixels (${pressed.x}, ${pressed.y})`);
+  // The sheet starts at the scene's range, 0 to 90: 90 frames are doubled
+  // twice to reach 200 pixels, 4 pixels a frame from 4 pixels in. The page
+  // numbers its grid lines and names its rows (15 pixels each, from 4 down).
+  const around = await (await page.$$('.panel'))[1].evaluate((box) => {
+    const drawn = box.querySelector('canvas.drawing').getBoundingClientRect();
+    const place = (e) => e.getBoundingClientRect();
+    return {
+      range: [...box.querySelectorAll('[data-kind="NumControl"] input')].map((e) => e.value),
+      frames: [...box.querySelectorAll('.sheetFrame')].map((e) => [e.textContent, place(e).left - drawn.left]),
+      names: [...box.querySelectorAll('.sheetName')].map((e) => [e.textContent,
+        (place(e).top + place(e).bottom) / 2 - drawn.top, place(e).right <= drawn.left, place(e).left >= box.getBoundingClientRect().left]),
+    };
+  });
+  const tenAt = around.frames.find(([text]) => text === '10');
+  const rowsAt = around.names.map(([name, middle]) => [name, Math.round((middle / sheetScale - 4 - 7.5) / 15)]);
+  check(around.range.join() === '0,90' && around.frames[0]?.[0] === '0' &&
+    Math.abs(tenAt?.[1] + 1 - (4 + 10 * 4) * sheetScale) <= 1.5 &&
+    rowsAt.map(([name]) => name).join() === slotsNow.join() && rowsAt.every(([, row], i) => row === i) &&
+    around.names.every(([, , left, inside]) => left && inside),
+    `the sheet shows the scene's frames 0 to 90, numbered (10 at ${tenAt?.[1]}), its rows named (${JSON.stringify(rowsAt)})`);
   const sheetDrag = gesturesSince(from);
   check(sheetDrag.length >= 3 && sheetDrag.every((id) => id && id === sheetDrag[0]),
     `a right-drag on the sheet, press to release, is one gesture (${sheetDrag.length} actions)`);
@@ -336,6 +388,31 @@ try {
   const undoneRows = (await mixerRows(page))[0][1];
   check(undoneRows === kept, `Ctrl+Z takes the typed 57 back (${kept} / ${undoneRows})`);
 
+  // One drag is one undo step; the undo keeps the row marked and the sheet open.
+  const undoOnce = async () => {
+    await page.click('#view');
+    await page.keyboard.down('Control');
+    await press(page, 'z');
+    await page.keyboard.up('Control');
+  };
+  const marked = () => page.$$eval('.panel [data-label="Morph Mixer List"] tr.row',
+    (rows) => rows.map((row, i) => (row.classList.contains('marked') ? i : -1)).filter((i) => i >= 0));
+  await clickRow(page, 1);
+  await click(page, await control(page, 'kovaSheet'));
+  const beforeDrag = (await mixerRows(page))[1][1];
+  from = sent.length;
+  await dragSlider(page, 'intensity', 40);
+  const dragValues = gesturesSince(from).length;
+  const dragged = (await mixerRows(page))[1][1];
+  await undoOnce();
+  const afterUndo = (await mixerRows(page))[1][1];
+  const ghosted = await (await control(page, 'intensity')).evaluate((e) => e.classList.contains('ghosted'));
+  const windowsOpen = await page.$$eval('.panel', (all) => all.map((p) => p.dataset.title));
+  check(dragValues > 1 && dragged !== beforeDrag && afterUndo === beforeDrag &&
+    (await marked()).join() === '1' && !ghosted && windowsOpen.some((title) => title.startsWith('kovaSheet')),
+    `one Ctrl+Z undoes a drag of ${dragValues} values (${beforeDrag} -> ${dragged} -> ${afterUndo}), the row stays marked and the sheet open`);
+  await click(page, (await page.$$('.panel .close'))[1]);
+
   // The items' names: shown beside two nulls; the toggle hides them, and the pointer names one.
   check((await page.evaluate(() => window.kovaView.items())).every((item) => item.named), 'two nulls are named');
   await click(page, await page.$('#names'));
@@ -362,7 +439,7 @@ try {
 
   // Save as, on a server without --save: an .lws scene is offered as .lws and
   // keeps every line but Kova's block; a .json asks first, as it drops them.
-  const second = await startServer(kovaHost, path.join(dir, 'face.lws'), '', []);
+  const second = await startServer(kovaHost, path.join(dir, 'prop.lws'), '', []);
   try {
     const other = await browser.newPage();
     const otherErrors = collectErrors(other);
@@ -374,16 +451,43 @@ try {
     });
     await other.goto(second.url);
     check(await other.evaluate(() => window.kovaReady), 'a second page loads the face without --save');
+    // The prop is drawn as its mesh where it stands at the frame. Its file's
+    // points span x -87.213..87.584, y -87.239..33.691, z -95.440..60.188; a
+    // quarter turn about Y takes z to x and -x to z, and the slide adds X.
+    for (const [frame, x] of [[0, 250], [45, 325]]) {
+      await goToFrame(other, frame);
+      const prop = (await other.evaluate(() => window.kovaView.items())).find((item) => item.name === 'prop');
+      const expected = [x - 95.440, -87.239, -87.584, x + 60.188, 33.691, 87.213];
+      check(prop?.meshBox && prop.meshBox.every((value, i) => Math.abs(value - expected[i]) < 0.01),
+        `at frame ${frame} the prop's mesh spans ${prop?.meshBox?.map((v) => v.toFixed(2))}, turned and slid to x = ${x}`);
+    }
     await tab(other, 'mixer');
     await pick(other, 'Add Morph', 'Expression.Anger');
+    // A typed whole percentage reads back as typed: the float nearest 0.29
+    // lies below it, and a truncating panel would show 28.
+    const percentShown = async (where) => (await mixerRows(where))[0][1];
+    for (const typedValue of ['57', '-58', '29']) {
+      await typeInto(other, await control(other, 'intensity', 'input[type=number]'), typedValue);
+      const listed = await percentShown(other);
+      check(listed === typedValue, `typed ${typedValue}, the mixer list reads ${listed}`);
+    }
     await click(other, await other.$('#saveAs'));
     check(prompts.map((p) => p.type).join() === 'prompt,confirm' && prompts[0].offered === 'scene.lws' &&
       !fs.existsSync(path.join(dir, 'copy.json')), 'Save as offers scene.lws, and a .json is written only once confirmed');
     await click(other, await other.$('#saveAs'));
     const outside = (text) => text.replace(/Plugin DisplacementHandler 1 Kova\n[\s\S]*?EndPlugin\n/, '');
     const copy = fs.readFileSync(path.join(dir, 'copy.lws'), 'utf8');
-    check(copy.includes('Expression.Anger') && outside(copy) === outside(faceScene),
+    check(copy.includes('Expression.Anger') && outside(copy) === outside(propScene),
       'the scene saved as copy.lws keeps every line but Kova\'s block');
+    const reloaded = await startServer(kovaHost, path.join(dir, 'copy.lws'), '', []);
+    try {
+      await other.goto(reloaded.url);
+      await tab(other, 'mixer');
+      const listed = await percentShown(other);
+      check(listed === '29', `the saved 29 reads ${listed} in the list after the scene is loaded again`);
+    } finally {
+      reloaded.server.kill();
+    }
     check(otherErrors.length === 0, `the second page logged no error${otherErrors.length ? ': ' + otherErrors.join('; ') : ''}`);
   } finally {
     second.server.kill();

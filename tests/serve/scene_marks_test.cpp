@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -270,6 +271,72 @@ TEST(InstanceMarks, ReadsTheEffectorsAndTheSlotsKeys) {
   ASSERT_GE(marks.slotKeyTimes.size(), 2u);
   EXPECT_EQ(marks.slotKeyTimes[0], std::vector<double>({0, 1, 2}));
   EXPECT_TRUE(marks.slotKeyTimes[1].empty()) << "a driven key is not on the timeline";
+}
+
+// The face of sceneText beside a prop: a quad scaled by 2 on X and sliding
+// along X from 0 to 4 over two seconds, and the null Walker.
+std::string propSceneText(double fps) {
+  json scene = json::parse(sceneText(fps, int(std::ceil(2.5 * fps))));
+  json &items = scene["items"];
+  items.erase(items.begin() + 2, items.end());
+  items.push_back(
+      {{"name", "Prop"},
+       {"scale", {2, 1, 1}},
+       {"channels", items[1]["channels"]},
+       {"mesh",
+        {{"points", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}}, {"polygons", {{0, 1, 2, 3}}}}}});
+  return scene.dump();
+}
+
+// A mesh's placement, worked out by hand: its axes scaled (2 on X), then the
+// slide, then into the face's coordinates (x, y, z) -> (-z, y - 1, x).
+TEST_F(SceneMarks, AnotherObjectsMeshIsPlacedAtEveryFrame) {
+  for (double fps : {24.0, 25.0, 29.97, 30.0, 60.0}) {
+    SCOPED_TRACE(fps);
+    SceneServer server(write("prop.json", propSceneText(fps)));
+    json items = json::parse(server.client->Get("/api/items")->body)["items"];
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FALSE(items[0].contains("placements")) << "a null has no mesh to place";
+    const json &placements = items[1]["placements"];
+    ASSERT_EQ(placements.size(), 12u * (std::ceil(2.5 * fps) + 1));
+    for (int frame : {0, 1, int(fps), int(2 * fps) + 3}) {
+      double slide = 4 * std::min(frame / fps, 2.0) / 2;
+      double rows[12] = {0, 0, -1, 0, 0, 1, 0, -1, 2, 0, 0, slide};
+      for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(placements[12 * frame + i].get<double>(), rows[i], 1e-9)
+            << "frame " << frame << ", number " << i;
+    }
+  }
+}
+
+// The mesh as its file holds it: counts, points, then the quad's two
+// triangles; every other id is refused.
+TEST_F(SceneMarks, AnotherObjectsMeshIsSentOnceAsItsFileHoldsIt) {
+  SceneServer server(write("prop.json", propSceneText(30)));
+  json items = json::parse(server.client->Get("/api/items")->body)["items"];
+  std::string prop = std::to_string(items[1]["id"].get<std::uint32_t>());
+  auto answer = server.client->Get("/api/itemMesh?id=" + prop);
+  ASSERT_TRUE(answer && answer->status == 200);
+  std::vector<std::uint32_t> words(answer->body.size() / 4);
+  std::memcpy(words.data(), answer->body.data(), 4 * words.size());
+  ASSERT_EQ(words.size(), 2u + 12 + 6);
+  EXPECT_EQ(words[0], 4u);
+  EXPECT_EQ(words[1], 6u);
+  float points[12];
+  std::memcpy(points, words.data() + 2, sizeof points);
+  EXPECT_EQ(std::vector<float>(points, points + 12),
+            std::vector<float>({0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0}));
+  EXPECT_EQ(std::vector<std::uint32_t>(words.begin() + 14, words.end()),
+            std::vector<std::uint32_t>({0, 1, 2, 0, 2, 3}));
+
+  std::string face = "268435456"; // 0x10000000, the deformed object
+  std::string walker = std::to_string(items[0]["id"].get<std::uint32_t>());
+  for (const std::string &id : {face, walker, std::string(), std::string("x"), prop + "x",
+                                std::string("-1"), std::string("99999999999")}) {
+    auto refused = server.client->Get("/api/itemMesh?id=" + id);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 404) << id;
+  }
 }
 
 // A block cut anywhere, or with an item replaced by one of another kind,

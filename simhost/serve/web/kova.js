@@ -12,6 +12,7 @@ import { panels, drawPanels, holdPanels, currentSlotKeys } from '/panels.js';
 import { view, setUpView, lookFrom, refreshPoints, render } from '/view.js';
 import { mesh, takeMesh, player, moveToFrame, togglePlay } from '/frames.js';
 import { takeItemTracks, shownItems, showNames, namesAreShown } from '/scene_items.js';
+import { fetchItemMeshes } from '/item_meshes.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
 import { drawEnvelope } from '/envelope_box.js';
@@ -168,6 +169,7 @@ async function start() {
       return null;
     })]);
   takeItemTracks(tracks);
+  await fetchItemMeshes(tracks);
   try {
     setUpView(triangles, points);
     $('names').classList.toggle('on', namesAreShown());
@@ -179,6 +181,7 @@ async function start() {
 // For tests and the curious: the view's state.
 window.kovaView = {
   positions: () => Array.from(view.position ? view.position.array : []),
+  triangles: () => (view.geometry?.index ? view.geometry.index.count / 3 : 0),
   frame: () => Number($('frame').value),
   panels: () => panels,
   // Every request made, and a panel drawing held under the pointer drawn.

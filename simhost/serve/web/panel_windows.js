@@ -39,11 +39,11 @@ export function placeWindow(box, title, index) {
 // has beside the main panel, up to three times, in half steps; the plug-in's
 // drawing stays as it draws it, and the mouse is read back in its pixels.
 const largest = 3;
-export function scaleToRoom(box, area, width, height) {
+export function scaleToRoom(box, area, width, height, reserved = { width: 0, height: 0 }) {
   const place = places.get(box.dataset.title);
   if (!place) return;
-  const roomWidth = window.innerWidth - place.left - 24;
-  const roomHeight = window.innerHeight * 0.75 - place.top;
+  const roomWidth = window.innerWidth - place.left - 24 - reserved.width;
+  const roomHeight = window.innerHeight * 0.75 - place.top - reserved.height;
   const fits = Math.min(roomWidth / Math.max(1, width), roomHeight / Math.max(1, height), largest);
   const scale = Math.max(1, Math.floor(fits * 2) / 2);
   box.dataset.scale = String(scale);

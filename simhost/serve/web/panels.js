@@ -11,6 +11,7 @@ import { pluginKey, chosenPanelTitle } from '/panel_keys.js';
 import { newGesture } from '/gestures.js';
 import { textWidth, columnWidth } from '/text_width.js';
 import { placeWindow, scaleToRoom } from '/panel_windows.js';
+import { isSheet, labelRoom, labelSheet, sceneRangeActions } from '/sheet_labels.js';
 import { menuPicker, longMenu } from '/menu_picker.js';
 import { rowSlider, rowSliderWidth, mixerIntensity } from '/row_slider.js';
 import { columnHint, controlHint } from '/hints.js';
@@ -492,7 +493,10 @@ function panelElement(panel, index) {
   box.append(title, closeBox(panel), area);
   box.addEventListener('keydown', (event) => keyOnPanel(panel, event));
   placeWindow(box, title, index);
-  if (panel.mouse && index > 0) scaleToRoom(box, area, parseFloat(area.style.width), panel.height);
+  const sheet = isSheet(panel) && index > 0;
+  const room = sheet ? labelRoom(panels.panels[0]) : undefined;
+  if (panel.mouse && index > 0) scaleToRoom(box, area, parseFloat(area.style.width), panel.height, room);
+  if (sheet) labelSheet(box, area, panel, panels.panels[0]);
   return box;
 }
 
@@ -537,6 +541,18 @@ export function holdPanels(held) {
   drawPanels(dump);
 }
 
+// A sheet newly opened on a range never set starts at the scene's.
+let sheetsOpen = new Set();
+function startSheetsAtSceneRange(dump) {
+  const sheets = dump.panels.filter(isSheet);
+  for (const sheet of sheets) {
+    if (sheetsOpen.has(sheet.title)) continue;
+    const actions = sceneRangeActions(sheet, mesh);
+    if (actions.length) setTimeout(() => actOn(sheet, actions, newGesture()));
+  }
+  sheetsOpen = new Set(sheets.map((sheet) => sheet.title));
+}
+
 export function drawPanels(dump) {
   keepDrawings(dump);
   if (pointerHeld) {
@@ -558,6 +574,7 @@ export function drawPanels(dump) {
       return brokenPanel(panel, error);
     }
   });
+  startSheetsAtSceneRange(dump);
   $('openPanel').hidden = dump.panels.length > 0;
   $('panels').replaceChildren($('openPanel'), ...elements);
   if (refocus)

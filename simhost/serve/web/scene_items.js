@@ -4,6 +4,7 @@
 // /api/items; a frame move only moves them. Which items are effectors comes
 // with every answer of the server, as actions change it.
 import * as THREE from 'three';
+import { meshFor, placeMesh } from '/item_meshes.js';
 
 const shown = { tracks: null, root: null, size: 1, markers: new Map(), effectors: new Set(), frame: null };
 
@@ -102,8 +103,10 @@ function rebuild() {
   shown.markers.clear();
   for (const item of shown.tracks.items) {
     const marker = markerFor(item, shown.effectors.has(item.id), shown.size);
-    shown.markers.set(item.id, { item, marker });
+    const mesh = meshFor(item);
+    shown.markers.set(item.id, { item, marker, mesh });
     shown.root.add(marker);
+    if (mesh) shown.root.add(mesh);
   }
   const chosen = namesShown;
   showNames(namesAreShown());
@@ -128,8 +131,9 @@ export function placeItems(frame) {
   if (!shown.root) return;
   const { first, last } = shown.tracks;
   const index = Math.min(last - first, Math.max(0, Math.round(frame) - first));
-  for (const { item, marker } of shown.markers.values()) {
+  for (const { item, marker, mesh } of shown.markers.values()) {
     marker.position.fromArray(item.positions, 3 * index);
+    if (mesh) placeMesh(mesh, item, index);
     const sphere = marker.userData.sphere;
     if (!sphere) continue;
     const radius = Math.abs(item.scaleX[index]);
@@ -143,7 +147,8 @@ export function placeItems(frame) {
 // Grows the box to hold the markers and the effectors' spheres as they are now.
 export function expandByItems(box) {
   if (!shown.root) return box;
-  for (const { marker } of shown.markers.values()) {
+  for (const { marker, mesh } of shown.markers.values()) {
+    if (mesh) box.union(placedBox(mesh));
     const sphere = marker.userData.sphere;
     const reach = sphere && sphere.visible ? sphere.scale.x : shown.size;
     box.expandByPoint(marker.position.clone().addScalar(reach));
@@ -174,14 +179,21 @@ export function itemsAt(camera, width, height, x, y, reach = 14) {
   return near.sort((a, b) => a.distance - b.distance).map(({ item }) => item);
 }
 
+function placedBox(mesh) {
+  if (!mesh.geometry.boundingBox) mesh.geometry.computeBoundingBox();
+  return mesh.geometry.boundingBox.clone().applyMatrix4(mesh.matrix);
+}
+
 // What the view shows of each item, for tests.
 export function shownItems() {
-  return [...shown.markers.values()].map(({ item, marker }) => ({
+  return [...shown.markers.values()].map(({ item, marker, mesh }) => ({
     id: item.id,
     name: item.name,
     effector: Boolean(marker.userData.sphere),
     position: marker.position.toArray(),
     radius: marker.userData.sphere?.visible ? marker.userData.sphere.scale.x : 0,
     named: marker.userData.label.visible,
+    // The mesh's box where it stands now, in the view's coordinates.
+    meshBox: mesh ? [...placedBox(mesh).min.toArray(), ...placedBox(mesh).max.toArray()] : null,
   }));
 }
