@@ -23,6 +23,7 @@
 #include "panels/valid_utf8.h"
 #include "scene/mesh_triangles.h"
 #include "serve/frame_answer.h"
+#include "serve/gltf_export_route.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
 #include "serve/page_answer.h"
@@ -66,6 +67,7 @@ constexpr WebFile webFiles[] = {
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
     {"/performance_import.js", "performance_import.js", javascript},
+    {"/gltf_export.js", "gltf_export.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -245,6 +247,10 @@ void KovaServer::addRoutes() {
                  json body = json::parse(q.body, nullptr, false);
                  change(q, r, true, {},
                         [&] { importFromPage(session_, body, options_.session.input); });
+               }));
+  routes_.post("/api/export", locked([this](const Request &q, Response &r) {
+                 r = exportFromPage(session_, json::parse(q.body, nullptr, false),
+                                    options_.session.input);
                }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));

@@ -18,6 +18,7 @@ import { drawEnvelope } from '/envelope_box.js';
 import { recordUndo, downloadScript, scriptText } from '/script_log.js';
 import { showErrorBox } from '/dialogs.js';
 import { setUpImport } from '/performance_import.js';
+import { setUpExport } from '/gltf_export.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -136,6 +137,8 @@ async function start() {
       showAnswer(await post(`/api/import?${held()}`, body));
       await refreshPoints();
     }) });
+  setUpExport({ after: $('import'), objectName: () => mesh.object, showError: (text) => showErrorBox(text),
+    refresh: async () => drawPanels(await getJson(`/api/panels?${held()}`)) });
   $('downloadScript').addEventListener('click', downloadScript);
   $('names').addEventListener('click', () => {
     showNames(!namesAreShown());
