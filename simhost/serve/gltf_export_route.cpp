@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -78,22 +79,33 @@ json refusal(const std::string &path, const std::vector<std::string> &reasons) {
           {"bake", true}};
 }
 
+// The export moves the instance through the range and through meshes of
+// its own: the session's frame is evaluated again on the session's mesh,
+// while the export's meshes still live, so that the panels show that frame
+// and the plug-in never takes a later mesh at a freed one's address for the
+// one it has read.
+void evaluateAgain(PanelSession &session) {
+  session.forgetPoints();
+  session.deformedPoints();
+}
+
 // The whole file is built in memory and renamed into place complete, so a
 // refusal or a failure part way leaves no file and an older one untouched.
 json writeExport(PanelSession &session, const GltfRequest &request) {
   const AppliedDisplacement &applied = session.applied();
   const Scene &scene = session.host().scene();
   FrameLoop frames(session.host(), applied);
-  GltfExport exported(request, session.host(), applied,
-                      FrameRange{scene.firstFrame, scene.lastFrame}, frames);
+  std::optional<GltfExport> exported;
+  try {
+    exported.emplace(request, session.host(), applied,
+                     FrameRange{scene.firstFrame, scene.lastFrame}, frames);
+  } catch (const std::exception &) {
+    evaluateAgain(session);
+    throw;
+  }
+  evaluateAgain(session);
   std::ostringstream summary;
-  exported.commit(summary);
-  // The export moved the instance through the range and through meshes of
-  // its own: the session's frame is evaluated again, on the session's mesh,
-  // while the export's meshes still live, so that the plug-in never takes a
-  // later mesh at a freed one's address for the one it has read.
-  session.forgetPoints();
-  session.deformedPoints();
+  exported->commit(summary);
   std::string text = summary.str();
   if (!text.empty() && text.back() == '\n')
     text.pop_back();
@@ -124,7 +136,6 @@ HttpResponse exportFromPage(PanelSession &session, const json &body,
   } catch (const Interrupted &stop) {
     endBySignal(stop.signal()); // a Ctrl-C during a bake stops the server, as at any other time
   } catch (const std::exception &e) {
-    session.forgetPoints();
     return answer(409, {{"error", e.what()}});
   }
 }

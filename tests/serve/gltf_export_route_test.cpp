@@ -43,10 +43,12 @@ protected:
 
   // A fixture scene written into the folder at the frame rate, served
   // without --save, so that the page saves as a name of the folder.
-  void serve(const std::string &fixture, double fps) {
+  void serve(const std::string &fixture, double fps, json frames = nullptr) {
     json scene =
         json::parse(std::ifstream(testing_paths::sourcePath("tests/fixtures/gltf/" + fixture)));
     scene["fps"] = fps;
+    if (!frames.is_null())
+      scene["frames"] = frames;
     serveFile(write("scene.json", scene.dump()));
   }
   void serveFile(const std::string &scenePath) {
@@ -161,6 +163,32 @@ TEST_F(GltfExportRoute, APointDependentMixIsRefusedWithItsReasonsUnlessBaked) {
   EXPECT_EQ(points(), shown);
   ASSERT_EQ(post("/api/save", {{"name", "saved.json"}})->status, 200);
   EXPECT_EQ(bytesOf(dir / "e.glb"), runGltf("saved.json", "e.glb", true));
+}
+
+// Refused before the file is built or part way: the page still shows its
+// frame as it was.
+TEST_F(GltfExportRoute, WhatNoExportCanWriteIsRefusedAndThePageStaysOnItsFrame) {
+  struct Case {
+    json frames;
+    std::string message;
+  } cases[] = {
+      {{0, 20000}, "20001 frames of 81 points take more than the 1.0 GB a bake may take"},
+      {{-2, 30}, "frame -2 lies before time 0"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.frames.dump());
+    serve("effector.json", 30, c.frames);
+    ASSERT_EQ(act("frame 7"), 200);
+    std::string shown = points();
+    json before = panelsWithoutNotes();
+    auto refused = post("/api/export", {{"name", "e.glb"}, {"bake", true}});
+    EXPECT_EQ(refused->status, 409);
+    EXPECT_NE(refused->body.find(c.message), std::string::npos) << refused->body;
+    EXPECT_EQ(panelsWithoutNotes(), before);
+    EXPECT_EQ(points(), shown);
+    EXPECT_FALSE(fs::exists(dir / "e.glb"));
+    stop();
+  }
 }
 
 TEST_F(GltfExportRoute, ABadNameOrAnInputIsRefusedAndNothingIsWritten) {
