@@ -115,6 +115,10 @@ std::uintmax_t gltfSizeBound(const GltfRequest &request, const Mesh &mesh,
   return wantsBinary(request.path) ? bytes : bytes / 3 * 4 + 4096;
 }
 
+std::vector<std::string> gltfPointDependence(Host &host, const AppliedDisplacement &applied) {
+  return outlineOf(host, applied).pointDependence;
+}
+
 void checkGltfRequest(const GltfRequest &request, const Mesh &mesh, const FrameRange &range) {
   checkRange(request, range);
   if (request.bake && bakeBytes(mesh, range) > gltfBakeLimit)

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands/frame_range.h"
 #include "commands/run_command.h"
@@ -35,6 +36,11 @@ void checkGltfRequest(const GltfRequest &request, const Mesh &mesh, const FrameR
 // room before any work: every morph map of the mesh a dense target (or,
 // baked, every frame), normals included.
 std::uintmax_t gltfSizeBound(const GltfRequest &request, const Mesh &mesh, const FrameRange &range);
+
+// What in the instance's mix weighs it point by point, one line per feature
+// on its slot or item ("mixer slot 1 (\"lift\") has a mask texture"): why
+// no morph weights reproduce it. Empty when they do.
+std::vector<std::string> gltfPointDependence(Host &host, const AppliedDisplacement &applied);
 
 class GltfExport {
 public:

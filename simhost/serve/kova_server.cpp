@@ -25,6 +25,7 @@
 #include "panels/valid_utf8.h"
 #include "scene/mesh_triangles.h"
 #include "serve/frame_answer.h"
+#include "serve/gltf_export_route.h"
 #include "serve/item_mesh.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
@@ -70,6 +71,7 @@ constexpr WebFile webFiles[] = {
     {"/performance_import.js", "performance_import.js", javascript},
     {"/item_meshes.js", "item_meshes.js", javascript},
     {"/sheet_labels.js", "sheet_labels.js", javascript},
+    {"/gltf_export.js", "gltf_export.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
     {"/three.core.js", "three.core.js", javascript},
     {"/OrbitControls.js", "OrbitControls.js", javascript},
@@ -250,6 +252,10 @@ void KovaServer::addRoutes() {
                  json body = json::parse(q.body, nullptr, false);
                  change(q, r, true, {},
                         [&] { importFromPage(session_, body, options_.session.input); });
+               }));
+  routes_.post("/api/export", locked([this](const Request &q, Response &r) {
+                 r = exportFromPage(session_, json::parse(q.body, nullptr, false),
+                                    options_.session.input);
                }));
   routes_.post("/api/undo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));

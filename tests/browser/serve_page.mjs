@@ -7,7 +7,8 @@
 // saved scene must give, at three frames, exactly the positions the 3D view
 // showed. Exits 77 (skipped) without Chromium or node_modules.
 // Along the way: the timeline ticks the current slot's keys, and the 3D view
-// shows the scene's effectors with their radius, moving with the frame.
+// shows the scene's effectors with their radius, moving with the frame;
+// and Export glTF offers the bake for the example's mix and writes it.
 // Usage: node serve_page.mjs KOVA_HOST SOURCE_DIR SCREENSHOT.png
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -50,6 +51,42 @@ async function ticksAt(page, frames, what) {
 
 const shownItem = async (page, name) =>
   (await page.evaluate(() => window.kovaView.items())).find((item) => item.name === name);
+
+// Export glTF, on a copy of the example in a folder of its own (the export
+// writes into the scene's folder): its mask, effector and time-weight map
+// make the mix depend on the point, so the page is refused, offers the bake,
+// writes nothing when it is declined and, accepted, the file run --gltf-bake
+// writes for the same scene.
+async function exportGltf() {
+  const scene = path.join(dir, 'example.json');
+  fs.copyFileSync(path.join(sourceDir, 'examples/example.json'), scene);
+  const served = await startServer(kovaHost, scene, '');
+  try {
+    const page = await browser.newPage();
+    const asked = [];
+    page.on('dialog', async (dialog) => {
+      asked.push({ type: dialog.type(), text: dialog.message(), offered: dialog.defaultValue() });
+      if (dialog.type() === 'prompt') await dialog.accept('face.glb');
+      else if (asked.length <= 2) await dialog.dismiss();
+      else await dialog.accept();
+    });
+    await page.goto(served.url);
+    check(await page.evaluate(() => window.kovaReady), 'a page loads the example\'s copy');
+    await click(page, await page.$('#exportGltf'));
+    check(asked.map((a) => a.type).join() === 'prompt,confirm' && asked[0].offered === 'Plane.glb' &&
+      asked[1].text.includes('mixer slot 1 ("lift") has a mask texture') && !fs.existsSync(path.join(dir, 'face.glb')),
+      `Export glTF offers Plane.glb, then the bake with the reasons, and a declined bake writes nothing (${JSON.stringify(asked)})`);
+    await click(page, await page.$('#exportGltf'));
+    const status = await page.evaluate(() => window.kovaView.status());
+    const run = path.join(dir, 'run.glb');
+    execFileSync(kovaHost, ['run', scene, '--gltf', run, '--gltf-bake', '--jobs', '1']);
+    check(/^Exported .*face\.glb: 61 baked frames/.test(status) && fs.existsSync(path.join(dir, 'face.glb')) &&
+      fs.readFileSync(path.join(dir, 'face.glb')).equals(fs.readFileSync(run)),
+      `the bake accepted writes what run --gltf-bake writes (${status})`);
+  } finally {
+    served.server.kill();
+  }
+}
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-page-'));
 const savePath = path.join(dir, 'saved.json');
@@ -215,6 +252,7 @@ try {
   check(errors.length === 0, `the page logged no error${errors.length ? ': ' + errors.join('; ') : ''}`);
   await page.screenshot({ path: screenshot });
   console.log(`screenshot: ${screenshot}`);
+  await exportGltf();
 } finally {
   await browser.close();
   server.kill();

@@ -19,6 +19,7 @@ import { drawEnvelope } from '/envelope_box.js';
 import { recordUndo, downloadScript, scriptText } from '/script_log.js';
 import { showErrorBox } from '/dialogs.js';
 import { setUpImport } from '/performance_import.js';
+import { setUpExport } from '/gltf_export.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -137,6 +138,8 @@ async function start() {
       showAnswer(await post(`/api/import?${held()}`, body));
       await refreshPoints();
     }) });
+  setUpExport({ after: $('import'), objectName: () => mesh.object, showError: (text) => showErrorBox(text),
+    refresh: async () => drawPanels(await getJson(`/api/panels?${held()}`)) });
   $('downloadScript').addEventListener('click', downloadScript);
   $('names').addEventListener('click', () => {
     showNames(!namesAreShown());
