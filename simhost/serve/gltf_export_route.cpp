@@ -11,7 +11,7 @@
 #include "commands/gltf_export.h"
 #include "commands/interruption.h"
 #include "commands/output_checks.h"
-#include "panels/echoed_word.h"
+#include "serve/folder_file_name.h"
 
 namespace simhost {
 
@@ -29,30 +29,8 @@ HttpResponse answer(int status, const json &body) {
   return response;
 }
 
-std::string lowered(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
-
-// A plain name of a new file in the scene's folder, as "Save as" takes one.
-// The file calls stop at a NUL, so a name holding one (or any control
-// character) would name another file than the one checked.
 fs::path exportPath(const std::string &sceneInput, const std::string &name) {
-  auto control = std::find_if(name.begin(), name.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
-  if (control != name.end())
-    throw std::invalid_argument("a glTF file is exported as a plain file name, and the name holds "
-                                "a control character at byte " +
-                                std::to_string(control - name.begin()));
-  bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-  std::string extension = lowered(fs::path(name).extension().string());
-  if (!plain || (extension != ".glb" && extension != ".gltf"))
-    throw std::invalid_argument(
-        "a glTF file is exported as a plain file name ending in .glb or .gltf, not \"" +
-        echoed(name) + "\"");
-  return fs::absolute(sceneInput).parent_path() / name;
+  return folderFilePath(sceneInput, name, "a glTF file is exported", {".glb", ".gltf"});
 }
 
 GltfRequest requestFrom(const json &body, const std::string &sceneInput) {

@@ -24,6 +24,7 @@
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
 #include "scene/mesh_triangles.h"
+#include "serve/folder_file_name.h"
 #include "serve/frame_answer.h"
 #include "serve/gltf_export_route.h"
 #include "serve/item_mesh.h"
@@ -111,29 +112,9 @@ std::set<std::string> heldDrawings(const HttpRequest &request) {
   return versions;
 }
 
-// Where the text holds a control character, or npos.
-std::size_t controlCharacterAt(std::string_view text) {
-  auto found = std::find_if(text.begin(), text.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
-  return found == text.end() ? std::string_view::npos : std::size_t(found - text.begin());
-}
-
 // "Save as" names a scene file inside the scene's folder, by a plain name.
-// The file calls stop at a NUL, so a name holding one (or any control
-// character) would name another file than the one checked.
 std::filesystem::path saveAsPath(const std::string &input, const std::string &name) {
-  if (std::size_t at = controlCharacterAt(name); at != std::string_view::npos)
-    throw std::invalid_argument("a scene is saved as a plain file name, and the name holds a "
-                                "control character at byte " +
-                                std::to_string(at));
-  bool plain = !name.empty() && name[0] != '.' && name.find_first_of("/\\") == std::string::npos;
-  std::string extension = std::filesystem::path(name).extension().string();
-  if (!plain || (extension != ".json" && extension != ".lws"))
-    throw std::invalid_argument(
-        "a scene is saved as a plain file name ending in .json or .lws, not \"" + echoed(name) +
-        "\"");
-  return std::filesystem::absolute(input).parent_path() / name;
+  return folderFilePath(input, name, "a scene is saved", {".json", ".lws"});
 }
 
 // What the scene was read from: "lws" for a LightWave scene, "json" for a
