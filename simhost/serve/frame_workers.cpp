@@ -51,6 +51,18 @@ bool readWhole(int fd, void *bytes, std::size_t size) {
   return true;
 }
 
+// Closes every descriptor but the standard three and these two: a worker
+// holds none of the server's sockets, nor an earlier worker's pipe ends,
+// whose closing must end that worker.
+void keepOnly(int first, int second) {
+  unsigned low = unsigned(std::min(first, second)), high = unsigned(std::max(first, second));
+  if (low > 3)
+    ::close_range(3, low - 1, 0);
+  if (high > low + 1)
+    ::close_range(low + 1, high - 1, 0);
+  ::close_range(high + 1, ~0U, 0);
+}
+
 std::vector<std::size_t> shareStarts(std::size_t count, std::size_t shares) {
   std::size_t blocks = (count + kShareAlignment - 1) / kShareAlignment;
   std::vector<std::size_t> starts;
@@ -174,10 +186,7 @@ void FrameWorkers::fork(FrameLoop &loop, std::size_t count) {
 // this process closes its end (or ends: the worker is ended with it).
 void FrameWorkers::serve(FrameLoop &loop, std::size_t index, int command, int done) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  for (const Worker &sibling : workers_) {
-    ::close(sibling.command);
-    ::close(sibling.done);
-  }
+  keepOnly(command, done);
   int frame = 0;
   while (readWhole(command, &frame, sizeof frame)) {
     char answer = 0;

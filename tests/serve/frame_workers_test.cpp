@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/panel_session.h"
+#include "live_server.h"
 #include "panels/user_actions.h"
 #include "plugin/frame_loop.h"
 #include "serve/frame_workers.h"
@@ -134,6 +135,29 @@ TEST_F(FrameWorkersTest, AWorkerThatDiesLeavesTheFrameWholeAndNoneIsForkedAgain)
     EXPECT_EQ(workers.sharing(), 0u);
   }
   EXPECT_EQ(children().size(), 0u);
+}
+
+// The workers hold none of the server's sockets: a connection the server
+// closes after its answer ends at once for the client, and the server's
+// port is free when it has gone.
+TEST_F(FrameWorkersTest, AConnectionClosedByTheServerEndsThoughWorkersRun) {
+  std::string scene = write("tiled.json", tiledExample(30).dump());
+  int port = 0;
+  {
+    LiveServer server({scene, "--frame-workers", "2"});
+    ASSERT_TRUE(server.started()) << server.startOutput();
+    port = server.port();
+    for (int frame : {1, 2, 3}) {
+      auto started = std::chrono::steady_clock::now();
+      std::string answer =
+          exchange(server, "POST", "/api/frame", json{{"frame", frame}}.dump(), 20);
+      EXPECT_EQ(statusLine(answer), "HTTP/1.1 200 OK");
+      EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10))
+          << "frame " << frame << ": the answer ended only when the client gave up";
+    }
+  }
+  EXPECT_LT(connectTo("127.0.0.1", port, 2), 0)
+      << "the port is still served after the server ended";
 }
 
 // A frame move's answer: uint32 N, N bytes of JSON head, float32 points.
