@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,10 +23,12 @@ constexpr std::size_t kShareAlignment = 1024;
 constexpr std::size_t kMinimumPoints = 100000;
 constexpr unsigned kMostWorkers = 7;
 
-bool writeWhole(int fd, const void *bytes, std::size_t size) {
+// Sent without SIGPIPE: a worker that has died is a failed frame, not the
+// end of the server.
+bool sendWhole(int fd, const void *bytes, std::size_t size) {
   const char *at = static_cast<const char *>(bytes);
   while (size > 0) {
-    ssize_t written = ::write(fd, at, size);
+    ssize_t written = ::send(fd, at, size, MSG_NOSIGNAL);
     if (written < 0 && errno == EINTR)
       continue;
     if (written <= 0)
@@ -37,10 +39,10 @@ bool writeWhole(int fd, const void *bytes, std::size_t size) {
   return true;
 }
 
-bool readWhole(int fd, void *bytes, std::size_t size) {
+bool receiveWhole(int fd, void *bytes, std::size_t size) {
   char *at = static_cast<char *>(bytes);
   while (size > 0) {
-    ssize_t got = ::read(fd, at, size);
+    ssize_t got = ::recv(fd, at, size, 0);
     if (got < 0 && errno == EINTR)
       continue;
     if (got <= 0)
@@ -51,16 +53,13 @@ bool readWhole(int fd, void *bytes, std::size_t size) {
   return true;
 }
 
-// Closes every descriptor but the standard three and these two: a worker
-// holds none of the server's sockets, nor an earlier worker's pipe ends,
+// Closes every descriptor but the standard three and this one: a worker
+// holds none of the server's sockets, nor an earlier worker's channel,
 // whose closing must end that worker.
-void keepOnly(int first, int second) {
-  unsigned low = unsigned(std::min(first, second)), high = unsigned(std::max(first, second));
-  if (low > 3)
-    ::close_range(3, low - 1, 0);
-  if (high > low + 1)
-    ::close_range(low + 1, high - 1, 0);
-  ::close_range(high + 1, ~0U, 0);
+void keepOnly(int kept) {
+  if (kept > 3)
+    ::close_range(3, unsigned(kept) - 1, 0);
+  ::close_range(unsigned(kept) + 1, ~0U, 0);
 }
 
 std::vector<std::size_t> shareStarts(std::size_t count, std::size_t shares) {
@@ -86,10 +85,8 @@ FrameWorkers::~FrameWorkers() {
 }
 
 void FrameWorkers::forget() {
-  for (Worker &worker : workers_) {
-    ::close(worker.command); // its next read ends it
-    ::close(worker.done);
-  }
+  for (Worker &worker : workers_)
+    ::close(worker.channel); // its next read ends it
   for (Worker &worker : workers_) {
     int status = 0;
     while (::waitpid(worker.pid, &status, 0) < 0 && errno == EINTR) {
@@ -124,13 +121,13 @@ void FrameWorkers::deform(FrameLoop &loop, int frame, std::vector<Point> &points
 
 bool FrameWorkers::split(FrameLoop &loop, int frame, std::vector<Point> &points) {
   for (Worker &worker : workers_)
-    if (!writeWhole(worker.command, &frame, sizeof frame))
+    if (!sendWhole(worker.channel, &frame, sizeof frame))
       return false;
   std::size_t own = workers_.size();
   bool whole = loop.deformRange(frame, starts_[own], starts_[own + 1], shared_ + starts_[own]);
   for (Worker &worker : workers_) {
     char answer = 0;
-    whole = readWhole(worker.done, &answer, 1) && answer == 1 && whole;
+    whole = receiveWhole(worker.channel, &answer, 1) && answer == 1 && whole;
   }
   if (!whole)
     return false;
@@ -153,28 +150,20 @@ void FrameWorkers::fork(FrameLoop &loop, std::size_t count) {
   forkedFrom_ = &loop;
   starts_ = shareStarts(count, shares);
   for (std::size_t i = 0; i + 1 < shares; ++i) {
-    int commands[2], answers[2];
-    if (::pipe2(commands, O_CLOEXEC) != 0)
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
       break;
-    if (::pipe2(answers, O_CLOEXEC) != 0) {
-      ::close(commands[0]);
-      ::close(commands[1]);
-      break;
-    }
     pid_t pid = ::fork();
     if (pid == 0) {
-      ::close(commands[1]);
-      ::close(answers[0]);
-      serve(loop, i, commands[0], answers[1]);
+      ::close(ends[0]);
+      serve(loop, i, ends[1]);
     }
-    ::close(commands[0]);
-    ::close(answers[1]);
+    ::close(ends[1]);
     if (pid < 0) {
-      ::close(commands[1]);
-      ::close(answers[0]);
+      ::close(ends[0]);
       break;
     }
-    workers_.push_back({pid, commands[1], answers[0]});
+    workers_.push_back({pid, ends[0]});
   }
   if (workers_.size() + 1 != shares) {
     failed_ = true;
@@ -184,11 +173,11 @@ void FrameWorkers::fork(FrameLoop &loop, std::size_t count) {
 
 // A worker: for every frame asked, its share into the shared points, until
 // this process closes its end (or ends: the worker is ended with it).
-void FrameWorkers::serve(FrameLoop &loop, std::size_t index, int command, int done) {
+void FrameWorkers::serve(FrameLoop &loop, std::size_t index, int channel) {
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  keepOnly(command, done);
+  keepOnly(channel);
   int frame = 0;
-  while (readWhole(command, &frame, sizeof frame)) {
+  while (receiveWhole(channel, &frame, sizeof frame)) {
     char answer = 0;
     try {
       answer = loop.deformRange(frame, starts_[index], starts_[index + 1], shared_ + starts_[index])
@@ -197,7 +186,7 @@ void FrameWorkers::serve(FrameLoop &loop, std::size_t index, int command, int do
     } catch (...) {
       answer = 0;
     }
-    if (!writeWhole(done, &answer, 1))
+    if (!sendWhole(channel, &answer, 1))
       break;
   }
   ::_exit(0);

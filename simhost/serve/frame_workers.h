@@ -35,12 +35,11 @@ public:
 private:
   struct Worker {
     int pid = -1;
-    int command = -1; // frames to the worker
-    int done = -1;    // one byte back per frame: 1 when its share is in
+    int channel = -1; // frames to the worker; one byte back per frame: 1 when its share is in
   };
   void fork(FrameLoop &loop, std::size_t count);
   bool split(FrameLoop &loop, int frame, std::vector<Point> &points);
-  [[noreturn]] void serve(FrameLoop &loop, std::size_t index, int command, int done);
+  [[noreturn]] void serve(FrameLoop &loop, std::size_t index, int channel);
 
   unsigned wanted_;
   bool failed_ = false;

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -118,6 +120,9 @@ TEST_F(FrameWorkersTest, SplitFramesEqualOnePassAtEveryRate) {
 }
 
 TEST_F(FrameWorkersTest, AWorkerThatDiesLeavesTheFrameWholeAndNoneIsForkedAgain) {
+  // As in kova-host, which does not ignore a write to a closed pipe: that
+  // would end the server.
+  auto ignoring = std::signal(SIGPIPE, SIG_DFL);
   simhost::PanelSession session(sessionOptions(30));
   std::vector<Point> reference = (session.actions().frame(20), session.deformedPoints());
   simhost::FrameWorkers workers(2);
@@ -129,12 +134,22 @@ TEST_F(FrameWorkersTest, AWorkerThatDiesLeavesTheFrameWholeAndNoneIsForkedAgain)
   std::vector<pid_t> forked = children();
   ASSERT_EQ(forked.size(), 2u);
   ::kill(forked[1], SIGKILL);
+  // Gone, its pipes closed, though not yet reaped.
+  auto state = [](pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t end = text.rfind(')');
+    return end == std::string::npos || end + 2 >= text.size() ? 'Z' : text[end + 2];
+  };
+  for (int wait = 0; wait < 5000 && state(forked[1]) != 'Z'; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   for (int attempt = 0; attempt < 2; ++attempt) {
     session.actions().frame(20);
     EXPECT_TRUE(session.deformedPoints() == reference);
     EXPECT_EQ(workers.sharing(), 0u);
   }
   EXPECT_EQ(children().size(), 0u);
+  std::signal(SIGPIPE, ignoring);
 }
 
 // The workers hold none of the server's sockets: a connection the server
