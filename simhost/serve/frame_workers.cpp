@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -124,10 +125,21 @@ bool FrameWorkers::split(FrameLoop &loop, int frame, std::vector<Point> &points)
     if (!sendWhole(worker.channel, &frame, sizeof frame))
       return false;
   std::size_t own = workers_.size();
-  bool whole = loop.deformRange(frame, starts_[own], starts_[own + 1], shared_ + starts_[own]);
+  bool whole = false;
+  std::exception_ptr fault;
+  try {
+    whole = loop.deformRange(frame, starts_[own], starts_[own + 1], shared_ + starts_[own]);
+  } catch (...) {
+    fault = std::current_exception();
+  }
+  // Every answer is read, so that none is taken for the next frame's.
   for (Worker &worker : workers_) {
     char answer = 0;
     whole = receiveWhole(worker.channel, &answer, 1) && answer == 1 && whole;
+  }
+  if (fault) {
+    forget();
+    std::rethrow_exception(fault);
   }
   if (!whole)
     return false;
