@@ -1,6 +1,6 @@
 // A played frame's points split among worker processes: every frame equal
 // bit for bit to the same frame evaluated in one pass, at several scene
-// rates; a worker that dies leaves the frame whole; and through the server,
+// rates, and to kova-host run's; a worker that dies leaves the frame whole; and through the server,
 // workers forked before an edit or an undo never answer a later frame.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -18,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/panel_session.h"
+#include "io/mdd_reader.h"
 #include "live_server.h"
 #include "panels/user_actions.h"
 #include "plugin/frame_loop.h"
@@ -213,6 +215,14 @@ TEST_F(FrameWorkersTest, NoWorkerForkedBeforeAnEditOrAnUndoAnswersALaterFrame) {
   std::string before = play(3);
   ASSERT_EQ(before.size(), 11025u * 3 * sizeof(float));
   EXPECT_TRUE(before == inProcess(3));
+  std::string mdd = (dir / "out/run.mdd").string();
+  std::string run = testing_paths::hostPath() + " --plugin " + testing_paths::pluginPath() +
+                    " run " + options.session.input + " --frames 3-3 --mdd " + mdd + " > /dev/null";
+  ASSERT_EQ(std::system(run.c_str()), 0);
+  std::vector<Point> byRun = simhost::MddReader(mdd).frame(0);
+  EXPECT_TRUE(before == std::string(reinterpret_cast<const char *>(byRun.data()),
+                                    byRun.size() * sizeof(Point)))
+      << "the split frame differs from kova-host run's";
   ASSERT_EQ(act("tab \"mixer\""), 200);
   ASSERT_EQ(act("set \"Add Morph\" \"bulge\""), 200);
   ASSERT_EQ(act("set \"intensity\" 80"), 200);
