@@ -8,7 +8,9 @@
 // shown, the scene's rate, whether any frame was asked for twice in a row,
 // and whether the server evaluated exactly the frames asked for, each once
 // (its log of evaluations, GET /api/evaluations).
-// Usage: node bench/serve_page_bench.mjs build/kova-host [STEPS] [PLAY]
+// CASES (default example,grid) may add million: the grid at 1,000 x 1,000,
+// played with each frame in the server's process and split among its workers.
+// Usage: node bench/serve_page_bench.mjs build/kova-host [STEPS] [PLAY] [CASES]
 import { spawn, execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import fs from 'node:fs';
@@ -16,27 +18,32 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const [kovaHost, stepsText = '20', playText = '5'] = process.argv.slice(2);
+const [kovaHost, stepsText = '20', playText = '5', casesText = 'example,grid'] = process.argv.slice(2);
+const cases = casesText.split(',');
 const steps = Number(stepsText);
 const playSeconds = Number(playText);
 const sourceDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const puppeteer = createRequire(path.join(sourceDir, 'package.json'))('puppeteer-core');
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-bench-'));
-const scene = path.join(dir, 'grid.json');
-execFileSync('python3', ['-c', `
+// The example's grid at n x n points, with the same maps and state.
+function writeGrid(name, n) {
+  const file = path.join(dir, name);
+  execFileSync('python3', ['-c', `
 import json, sys
 sys.path.insert(0, ${JSON.stringify(path.join(sourceDir, 'examples'))})
 import make_example as m
-m.N = 317
+m.N = ${n}
 points, polygons = m.grid()
 scene = {"fps": 30, "frames": [0, 60], "items": [
   {"name": "Plane", "mesh": {"points": points, "polygons": polygons, "vmaps": m.vmaps(points)},
    "displacement": {"server": "Kova", "state": m.state()}},
   {"name": "Driver", "channels": {"Position.X": m.envelope([(0.0, 0.0), (2.0, 1.0)], "linear")}},
   {"name": "Effector", "position": [0, 0, 0], "scale": [1.6, 1.6, 1.6]}]}
-json.dump(scene, open(${JSON.stringify(scene)}, "w"))
+json.dump(scene, open(${JSON.stringify(file)}, "w"))
 `]);
+  return file;
+}
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -54,8 +61,10 @@ async function serverFrameMove(url, withPanels) {
   return median(times);
 }
 
-async function measure(name, scenePath) {
-  const server = spawn(kovaHost, ['serve', scenePath, '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+// viewSteps: frame steps through the page (each draws the still view).
+async function measure(name, scenePath, serveArguments = [], viewSteps = steps) {
+  const server = spawn(kovaHost, ['serve', scenePath, '--port', '0', ...serveArguments],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve) => {
     let out = '';
     server.stdout.on('data', (data) => {
@@ -78,7 +87,7 @@ async function measure(name, scenePath) {
     const withPanels = await serverFrameMove(url, true);
     const points = await page.evaluate(() => window.kovaView.positions().length / 3);
     started = performance.now();
-    for (let frame = 1; frame <= steps; frame++) {
+    for (let frame = 1; frame <= viewSteps; frame++) {
       await page.evaluate((f) => {
         const slider = document.getElementById('frame');
         slider.value = f;
@@ -86,7 +95,7 @@ async function measure(name, scenePath) {
         return window.kovaView.idle();
       }, frame);
     }
-    const step = (performance.now() - started) / steps;
+    const step = (performance.now() - started) / viewSteps;
 
     const asked = [];
     const askedAt = [];
@@ -113,7 +122,7 @@ async function measure(name, scenePath) {
     console.log(`  page shown (panels, mesh, first frame): ${load.toFixed(0)} ms`);
     console.log(`  server's frame move (median of ${steps}): ${bare.toFixed(1)} ms, ` +
       `${withPanels.toFixed(1)} ms with the panels`);
-    console.log(`  frame step (${steps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
+    console.log(`  frame step (${viewSteps} steps): ${step.toFixed(0)} ms, ${(1000 / step).toFixed(1)} frames per second`);
     // From the first frame asked to the last: the clicks' own time is no play.
     const played = (askedAt[askedAt.length - 1] - askedAt[0]) / 1000;
     console.log(`  play for ${playSeconds} s: ${((asked.length - 1) / played).toFixed(1)} frames per second ` +
@@ -126,8 +135,18 @@ async function measure(name, scenePath) {
 }
 
 try {
-  await measure('example', path.join(sourceDir, 'examples/example.json'));
-  await measure('grid', scene);
+  if (cases.includes('example'))
+    await measure('example', path.join(sourceDir, 'examples/example.json'));
+  if (cases.includes('grid'))
+    await measure('grid', writeGrid('grid.json', 317));
+  // 1,000 x 1,000 points: each frame in the server's process, then split
+  // among its worker processes (the default), in the same sitting.
+  if (cases.includes('million')) {
+    const million = writeGrid('million.json', 1000);
+    console.log(`load average before the million-point cases: ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}`);
+    await measure('million, one process', million, ['--frame-workers', '0'], 2);
+    await measure('million, split', million, [], 2);
+  }
 } finally {
   fs.rmSync(dir, { recursive: true, force: true });
 }

@@ -21,6 +21,11 @@ void addServeCommand(CLI::App &app, const CommandContext &context) {
   command->add_option("--bind", serve->bind,
                       "the address to listen on (default: 127.0.0.1, this machine only)");
   command->add_option("--save", serve->savePath, "where the page's Save writes the scene");
+  command
+      ->add_option("--frame-workers", serve->frameWorkers,
+                   "processes beside the server that share each played frame's points "
+                   "(default: none below 100,000 points, else the cores less one, at most 7)")
+      ->check(CLI::Range(0, 64));
   command->callback([serve, &context] {
     serve->session.plugin = context.plugin;
     serve->session.contentDir = context.contentDir;

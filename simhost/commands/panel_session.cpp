@@ -159,7 +159,10 @@ void PanelSession::restoreState(const nlohmann::json &state) {
 void PanelSession::deform(int frame) {
   if (!loop_)
     loop_ = std::make_unique<FrameLoop>(host_, *applied_);
-  loop_->deform(frame, points_);
+  if (evaluator_)
+    evaluator_(*loop_, frame, points_);
+  else
+    loop_->deform(frame, points_);
   evaluations_.evaluated(frame);
 }
 

@@ -2,6 +2,7 @@
 // ready to drive it: what `kova-host ui` and `kova-host serve` both start from.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +62,10 @@ public:
   // instance evaluated for them) since the last forgetPoints().
   bool pointsCurrent() const { return pointsCurrent_; }
   void restoreState(const nlohmann::json &state);
+  // Who evaluates a frame's points through the session's frame loop (by
+  // default the loop itself, in this process).
+  using FrameEvaluator = std::function<void(FrameLoop &, int frame, std::vector<Point> &)>;
+  void setFrameEvaluator(FrameEvaluator evaluator) { evaluator_ = std::move(evaluator); }
 
 private:
   Host host_;
@@ -78,6 +83,7 @@ private:
   std::vector<Point> points_;
   bool pointsCurrent_ = false;
   EvaluationLog evaluations_;
+  FrameEvaluator evaluator_;
   mutable long saves_ = 0;
 };
 

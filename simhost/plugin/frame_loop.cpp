@@ -30,16 +30,15 @@ const Mesh *startFrame(Host &host, const AppliedDisplacement &applied, int frame
   return mesh;
 }
 
-void evaluatePoints(const AppliedDisplacement &applied, MeshInfo &info,
-                    std::vector<Point> &points) {
+// Points [begin, end) of the mesh into out[0 .. end - begin).
+void evaluateRange(const AppliedDisplacement &applied, MeshInfo &info, std::size_t begin,
+                   std::size_t end, Point *out) {
   const Mesh *mesh = info.mesh;
   LWDisplacementAccess access{};
   access.info = &info;
   auto evaluate = applied.server->handler().evaluate;
   LWInstance instance = applied.instance;
-  std::size_t count = mesh->points.size();
-  points.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = begin; i < end; ++i) {
     const Point &p = mesh->points[i];
     double position[3] = {p[0], p[1], p[2]};
     std::memcpy(access.oPos, position, sizeof position);
@@ -47,8 +46,14 @@ void evaluatePoints(const AppliedDisplacement &applied, MeshInfo &info,
     access.point = toPointId(i);
     evaluate(instance, &access);
     std::memcpy(position, access.source, sizeof position);
-    points[i] = {float(position[0]), float(position[1]), float(position[2])};
+    out[i - begin] = {float(position[0]), float(position[1]), float(position[2])};
   }
+}
+
+void evaluatePoints(const AppliedDisplacement &applied, MeshInfo &info,
+                    std::vector<Point> &points) {
+  points.resize(info.mesh->points.size());
+  evaluateRange(applied, info, 0, points.size(), points.data());
 }
 
 } // namespace
@@ -79,6 +84,20 @@ void FrameLoop::deform(int frame, std::vector<Point> &points) {
   if (!info_ || info_->mesh != mesh)
     info_ = std::make_unique<MeshInfo>(mesh);
   evaluatePoints(applied_, *info_, points);
+}
+
+std::size_t FrameLoop::pointCount() const {
+  const Mesh *mesh = applied_.object->mesh.get();
+  return mesh ? mesh->points.size() : 0;
+}
+
+bool FrameLoop::deformRange(int frame, std::size_t begin, std::size_t end, Point *out) {
+  std::vector<Point> none;
+  const Mesh *mesh = startFrame(host_, applied_, frame, none);
+  if (!mesh || !info_ || info_->mesh != mesh || end > mesh->points.size() || begin > end)
+    return false;
+  evaluateRange(applied_, *info_, begin, end, out);
+  return true;
 }
 
 } // namespace simhost

@@ -33,6 +33,14 @@ public:
 
   // deformFrameInto's answer.
   void deform(int frame, std::vector<Point> &points);
+  // The object's point count now (0 without a mesh).
+  std::size_t pointCount() const;
+  // newTime for the frame, then points [begin, end) alone into out, through
+  // the mesh info of an earlier deform(): so that a process forked after a
+  // whole frame evaluates its share with the plug-in's copy of the maps.
+  // False, with nothing evaluated, when the mesh changed since that frame
+  // or the range is not within it.
+  bool deformRange(int frame, std::size_t begin, std::size_t end, Point *out);
 
 private:
   Host &host_;

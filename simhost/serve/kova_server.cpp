@@ -23,6 +23,7 @@
 #include "panels/echoed_word.h"
 #include "panels/panel_dump.h"
 #include "panels/valid_utf8.h"
+#include "plugin/frame_loop.h"
 #include "scene/mesh_triangles.h"
 #include "serve/folder_file_name.h"
 #include "serve/frame_answer.h"
@@ -146,7 +147,12 @@ KovaServer::KovaServer(const ServeOptions &options)
           options.limits, [this](const HttpRequest &request) { return handle(request); },
           [this](const HttpRequest &request) {
             return routes_.answersAtOnce(request, dialogs_.waiting());
-          }) {
+          }),
+      frameWorkers_(options.frameWorkers >= 0
+                        ? unsigned(options.frameWorkers)
+                        : defaultFrameWorkers(session_.applied().object->mesh
+                                                  ? session_.applied().object->mesh->points.size()
+                                                  : 0)) {
   if (!options_.savePath.empty()) {
     std::vector<std::string> inputs = session_.scene().inputs;
     inputs.push_back(options_.session.plugin);
@@ -157,6 +163,14 @@ KovaServer::KovaServer(const ServeOptions &options)
     return dialogs_.wait(describeDialog(session_.host(), panel));
   });
   saveAs_ = options_.savePath.empty();
+  // Play's frames may be split among workers; any other evaluation, and
+  // every evaluation after a change, stays in this process until then.
+  session_.setFrameEvaluator([this](FrameLoop &loop, int frame, std::vector<Point> &points) {
+    if (playing_)
+      frameWorkers_.deform(loop, frame, points);
+    else
+      loop.deform(frame, points);
+  });
   readMarks();
   addRoutes();
   returnFreedMemory(); // the scene as read, now in the plug-in and the host
@@ -334,6 +348,7 @@ void KovaServer::change(const HttpRequest &request, HttpResponse &response, bool
   if (edit)
     settleHistory();
   session_.forgetPoints();
+  frameWorkers_.forget();
   auto [status, error] = attempted(what);
   // The panels as the action left them, before the block is evaluated
   // again for the history (as the page's next look at the mesh would).
@@ -452,7 +467,9 @@ void KovaServer::moveToFrame(const HttpRequest &request, HttpResponse &response)
     return sendError(response, 400, "the frame " + frame.dump() + " is out of range");
   session_.forgetPoints();
   history_.unsettle();
+  playing_ = true;
   auto [status, error] = attempted([&] { session_.actions().frame(frame.get<int>()); });
+  playing_ = false;
   if (status != 200)
     return sendError(response, status, error);
   json head = {{"frame", session_.frame()}};
@@ -472,6 +489,7 @@ void KovaServer::sendEvaluations(HttpResponse &response) const {
 void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response, bool forward) {
   bool evaluated = session_.pointsCurrent();
   settleHistory();
+  frameWorkers_.forget();
   std::optional<json> block = forward ? history_.redo() : history_.undo();
   if (!block)
     return sendError(response, 409, forward ? "nothing to redo" : "nothing to undo");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commands/panel_session.h"
+#include "serve/frame_workers.h"
 #include "serve/http_exchange.h"
 #include "serve/http_routes.h"
 #include "serve/http_transport.h"
@@ -25,6 +26,9 @@ struct ServeOptions {
   std::string savePath;     // where "save" writes the scene; none: "save as" a file of its folder
   std::string webDirectory; // the page and the three.js modules
   HttpLimits limits;
+  // Worker processes a played frame's points are split among; -1: as many
+  // as defaultFrameWorkers() gives for the object.
+  int frameWorkers = -1;
 };
 
 class KovaServer {
@@ -94,6 +98,8 @@ private:
   ModalHold dialogs_;
   UndoHistory history_;
   InstanceMarks marks_;
+  FrameWorkers frameWorkers_;
+  bool playing_ = false;  // within a frame move of /api/frame
   long evaluatedAt_ = -1; // the session's evaluations when the history settled
   bool unsaved_ = false;  // edited since the last save
   bool saveAs_ = false;   // started without --save: saved as a name
