@@ -38,8 +38,9 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=25 -print_final_stats=1
     -artifact_prefix="$findings/$name-")
   [ -f "$root/fuzz/$name.dict" ] && options+=(-dict="$root/fuzz/$name.dict")
-  # A request may be as long as its header and body bounds together (16 KB and 1 MB).
-  [ "$name" = http ] && options+=(-max_len=$((16384 + 1048576)))
+  # A request may be as long as its header and body bounds together (16 KB and 1 MB), from the
+  # first run on: libFuzzer would otherwise grow its inputs to that over hours.
+  [ "$name" = http ] && options+=(-max_len=$((16384 + 1048576)) -len_control=0)
   echo "fuzzing $name for $seconds s" >&2
   # The outer limit catches a target that does not stop by itself.
   if ! timeout $((seconds + 300)) "$target" "${options[@]}" "${inputs[@]}" >"$build/fuzz-$name.log" 2>&1; then
