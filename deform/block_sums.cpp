@@ -1,3 +1,4 @@
+// Block loops over points, component by component, in the order one point alone would take.
 #include "deform/block_sums.h"
 
 #include "deform/curve_components.h"

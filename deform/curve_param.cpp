@@ -1,3 +1,4 @@
+// The deformation's curves: span positions, the sequence's interpolations, the effectors' ease.
 #include "deform/curve_param.h"
 
 #include <cmath>

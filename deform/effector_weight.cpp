@@ -1,3 +1,4 @@
+// How strongly the effectors let the displacement act at a point.
 #include "deform/effector_weight.h"
 
 #include <cmath>

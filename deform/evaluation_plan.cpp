@@ -1,3 +1,4 @@
+// The frame's plan: what every point of a pass reads alike, resolved once at its first point.
 #include "deform/evaluation_plan.h"
 #include "deform/incoming_position.h"
 

@@ -1,3 +1,4 @@
+// What the deformation keeps of one instance between points and frames.
 #include "deform/instance_deformation.h"
 
 InstanceDeformation *deformationOf(MixerInstance *instance) {

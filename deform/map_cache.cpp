@@ -1,3 +1,4 @@
+// The object's vertex-map values copied once into the plug-in's own arrays.
 #include "deform/map_cache.h"
 
 #include "deform/cached_map.h"

@@ -1,3 +1,4 @@
+// The effectors' weight of every point, kept while its position and the effectors stay alike.
 #include "deform/point_weights.h"
 
 #include <cstring>

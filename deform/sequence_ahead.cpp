@@ -1,3 +1,4 @@
+// The sequence at one frame, interpolated ahead for a block of points.
 #include "deform/sequence_ahead.h"
 
 #include <cstring>

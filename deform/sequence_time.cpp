@@ -1,3 +1,4 @@
+// The frame at which the sequence is read for a point: looped, and delayed by its time weight.
 #include "deform/sequence_time.h"
 
 #include <algorithm>

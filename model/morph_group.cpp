@@ -1,3 +1,4 @@
+// Several mixer slots under one name, acting as one slider of the mixer list.
 #include "model/morph_group.h"
 
 MorphGroup::MorphGroup() : slots_(nullptr) {}

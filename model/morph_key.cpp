@@ -1,3 +1,4 @@
+// One morph with an amount: a key of the sequence and the base of a mixer slot.
 #include "model/morph_key.h"
 
 #include "model/clamp_unit.h"
