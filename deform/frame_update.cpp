@@ -1,8 +1,9 @@
 // The frame's update: everything of a frame that does not depend on the point.
 #include "deform/frame_update.h"
 
-#include "deform/object_space.h"
 #include "deform/instance_deformation.h"
+#include "deform/object_space.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_records.h"
@@ -11,7 +12,7 @@ namespace {
 
 Vec3 itemVector(LWItemID item, LWItemParam which, double time) {
   LWDVector v = {0.0, 0.0, 0.0};
-  g_host.itemInfo->param(item, which, time, v);
+  items::param(item, which, time, v);
   return Vec3(v[0], v[1], v[2]);
 }
 
@@ -70,7 +71,7 @@ void advanceFrame(MixerInstance *instance, LWFrame frame, LWTime time) {
   instance->currentTime = time;
   if (InstanceDeformation *deformation = existingDeformation(instance))
     deformation->cache.markStale();
-  if (g_host.itemInfo) {
+  if (items::available()) {
     placeEffectors(instance, time);
     forEveryRun(instance, time, readDriverMotion);
   }

@@ -1,14 +1,14 @@
 // Where items stand in the object's coordinates.
 #include "deform/object_space.h"
 
+#include "host/items.h"
 #include "host/services.h"
 
 namespace {
 
 Vec3 itemParam(LWItemID item, LWItemParam which, double time) {
   LWDVector v = {0.0, 0.0, 0.0};
-  if (g_host.itemInfo)
-    g_host.itemInfo->param(item, which, time, v);
+  items::param(item, which, time, v);
   return Vec3(v[0], v[1], v[2]);
 }
 

@@ -5,6 +5,7 @@
 #include "deform/curve_param.h"
 #include "deform/map_cache.h"
 #include "deform/sequence_time.h"
+#include "host/scene_rate.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 
@@ -19,7 +20,7 @@ double pointDelay(const MixerInstance *instance, MapCache *cache,
 }
 
 double sequenceFrame(const MixerInstance *instance, double delay) {
-  double fps = g_host.sceneInfo ? g_host.sceneInfo->framesPerSecond : 0.0;
+  double fps = sceneFramesPerSecond();
   double t = frameAtTime(fps, instance->currentTime);
   if (instance->loopSequence == 1 && instance->keyCount > 1) {
     const MorphKey *last = static_cast<const MorphKey *>(instance->keys->lastNode());

@@ -3,6 +3,7 @@
 #include "host/callbacks.h"
 
 #include "handler/map_scan.h"
+#include "host/items.h"
 #include "host/panels.h"
 #include "host/services.h"
 #include "host/textures.h"
@@ -38,7 +39,7 @@ LWInstance kovaCreate(void *, void *context, LWError *) {
   instance->groups = new MorphGroup();
   instance->objectItem = object;
   rescanObjectMaps(instance);
-  instance->objectName = g_host.itemInfo ? g_host.itemInfo->name(object) : nullptr;
+  instance->objectName = items::name(object);
   instance->serial = ++instanceCounter;
   return instance;
 }

@@ -1,6 +1,7 @@
 // "driver" and "channel": which item and which of its motion channels
 // drive a slot's driven-key envelope.
 #include "host/channels.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "mixer_ui/mixer_block.h"
 #include "mixer_ui/set_key_notice.h"
@@ -19,18 +20,17 @@ LWItemID pickedItem(LWControl *control) {
 }
 
 LWChannelID channelOfItem(MixerSlot *slot, LWItemID item) {
-  if (!g_host.itemInfo)
+  if (!items::available())
     return nullptr;
-  return findChannel(slot->channelName(), slot->channelGroupName(),
-                     g_host.itemInfo->chanGroup(item), 1);
+  return findChannel(slot->channelName(), slot->channelGroupName(), items::channelGroup(item), 1);
 }
 
 void chooseItem(MixerSlot *slot, LWItemID item) {
-  if (!item || !g_host.itemInfo)
+  if (!item || !items::available())
     return;
   if (!slot->channelName()[0])
     slot->setChannelName(channelNames[0]);
-  const char *name = g_host.itemInfo->name(item);
+  const char *name = items::name(item);
   slot->setChannelGroupName(name ? name : "");
   slot->setDriver(channelOfItem(slot, item), item);
 }

@@ -1,6 +1,7 @@
 // The sheet's key marks: a tick at each key of the envelope a slot's mode reads.
 #include "host/channels.h"
 #include "host/envelopes.h"
+#include "host/scene_rate.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
@@ -37,9 +38,9 @@ void markKeys(const SheetCanvas &canvas, const MixerInstance *instance, const Sh
 
 void drawSlotKeyMarks(const SheetCanvas &canvas, const MixerInstance *instance,
                       const SheetRange &range) {
-  if (!instance || !instance->slots || !g_host.sceneInfo)
+  double fps = sceneFramesPerSecond();
+  if (!instance || !instance->slots || fps <= 0.0)
     return;
-  double fps = g_host.sceneInfo->framesPerSecond;
   int top = kSheetOrigin;
   for (MixerSlot *slot = instance->slots->nextSlot(); slot; slot = slot->nextSlot()) {
     if (LWEnvelopeID envelope = markedEnvelope(slot))

@@ -1,5 +1,6 @@
 // The sheet's mixer rows: each slot's value drawn frame by frame, in the colour of its mode.
 #include "host/envelopes.h"
+#include "host/scene_rate.h"
 #include "host/services.h"
 #include "mixer_ui/sheet.h"
 #include "mixer_ui/sheet_canvas.h"
@@ -24,7 +25,7 @@ SheetColour rowColour(const MixerInstance *instance, const MixerSlot *slot) {
 }
 
 double framesPerSecond() {
-  return g_host.sceneInfo ? g_host.sceneInfo->framesPerSecond : 0.0;
+  return sceneFramesPerSecond();
 }
 
 // The slot's value at the frame as its envelope for its mode gives it; a

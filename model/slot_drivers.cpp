@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/channels.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "model/mixer_slot.h"
 
@@ -21,8 +22,7 @@ bool sameText(const char *a, const char *b) {
 
 void resolveDriver(MixerSlot *slot) {
   if (slot->driverItem()) {
-    LWChanGroupID start =
-        g_host.itemInfo ? g_host.itemInfo->chanGroup(slot->driverItem()) : nullptr;
+    LWChanGroupID start = items::channelGroup(slot->driverItem());
     LWChannelID channel = findChannel(slot->channelName(), slot->channelGroupName(), start, 1);
     slot->setDriver(channel, slot->driverItem());
   } else if (!slot->driverChannel()) {

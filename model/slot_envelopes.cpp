@@ -3,6 +3,7 @@
 #include "model/slot_envelopes.h"
 
 #include "host/envelopes.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "model/mixer_slot.h"
@@ -22,8 +23,8 @@ TextString envelopeName(const MixerInstance *instance, SlotSource kind, const ch
 }
 
 LWChanGroupID objectChannelGroup(MixerInstance *instance) {
-  if (!instance->channelGroup && g_host.itemInfo)
-    instance->channelGroup = g_host.itemInfo->chanGroup(instance->objectItem);
+  if (!instance->channelGroup)
+    instance->channelGroup = items::channelGroup(instance->objectItem);
   return instance->channelGroup;
 }
 

@@ -5,6 +5,7 @@
 
 #include "host/channels.h"
 #include "host/envelopes.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "model/slot_envelopes.h"
 
@@ -19,8 +20,8 @@ char controlledAxis(const char *channelName, LWItemID item) {
   if (!channelName || channelName[0] != 'R' || std::strlen(channelName) <= axisLetterIndex)
     return 0;
   int codes[3] = {0, 0, 0};
-  if (item && g_host.itemInfo)
-    g_host.itemInfo->controller(item, LWIP_ROTATION, codes);
+  if (item)
+    items::controller(item, LWIP_ROTATION, codes);
   const char axes[3] = {'H', 'P', 'B'};
   for (int i = 0; i < 3; ++i)
     if (channelName[axisLetterIndex] == axes[i] && codes[i] != 0)

@@ -1,5 +1,6 @@
 // The list tables of the "Morph List" and the "Effectors List". Cell texts share one buffer: a
 // returned text is valid until the next cell request.
+#include "host/items.h"
 #include "host/services.h"
 #include "model/mixer_instance.h"
 #include "panel/effectors_tab.h"
@@ -101,6 +102,6 @@ char *effectorListCell(void *userData, int row, int column) {
     return setCell(percentOf(effector->intensity()));
   if (column == 2)
     return setCell(percentOf(effector->falloff()));
-  const char *name = g_host.itemInfo ? g_host.itemInfo->name(effector->item()) : nullptr;
+  const char *name = items::name(effector->item());
   return setCell(name ? name : "");
 }

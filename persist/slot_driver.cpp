@@ -2,6 +2,7 @@
 #include "persist/slot_driver.h"
 
 #include "host/channels.h"
+#include "host/items.h"
 #include "host/services.h"
 #include "model/mixer_slot.h"
 #include "persist/block_writer.h"
@@ -23,7 +24,7 @@ void writeDriverNames(BlockWriter &out, const MixerSlot *slot) {
 void bindSavedDriver(MixerSlot *slot, LWItemID item) {
   if (!item)
     return;
-  LWChanGroupID start = g_host.itemInfo ? g_host.itemInfo->chanGroup(item) : nullptr;
+  LWChanGroupID start = items::channelGroup(item);
   LWChannelID channel = findChannel(slot->channelName(), slot->channelGroupName(), start, 1);
   slot->setDriver(channel, item);
 }
