@@ -61,6 +61,14 @@ public:
   // instance evaluated for them) since the last forgetPoints().
   bool pointsCurrent() const { return pointsCurrent_; }
   void restoreState(const nlohmann::json &state);
+  // Moves the panel to another object of the scene, as the artist opens
+  // another object's options in the host: the open panel closes, the
+  // object's own panel opens. An object that does not carry Kova gets a
+  // newly applied instance when `apply` is set, which the next save writes
+  // into the scene. Throws std::invalid_argument naming the object when
+  // there is none of that name, it has no points to deform, or it does not
+  // carry Kova and `apply` is not set; then nothing has changed.
+  void switchTo(const std::string &objectName, bool apply);
 
 private:
   Host host_;
@@ -71,6 +79,7 @@ private:
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
   void deform(int frame);
+  AppliedDisplacement *appliedTo(const Item &object) const;
 
   PanelRecord *mainPanel_ = nullptr;
   std::unique_ptr<FrameLoop> loop_;
