@@ -168,3 +168,31 @@ TEST_F(ObjectSwitch, KovaAppliedToAnotherObjectIsSavedInsideItsLines) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectSwitch, KovaAppliedInAJsonSceneNamesItsServerForTheNextLoad) {
+  json mesh = {{"points", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, {"polygons", {{0, 1, 2}}}};
+  json scene = {{"fps", 30},
+                {"frames", {0, 10}},
+                {"items",
+                 {{{"name", "Face"},
+                   {"mesh", mesh},
+                   {"displacement", {{"server", "Kova"}, {"state", nullptr}}}},
+                  {{"name", "Jaw"}, {"mesh", mesh}}}}};
+  LiveServer server({write("scene.json", scene.dump())});
+  ASSERT_TRUE(server.started()) << server.startOutput();
+  std::string applied =
+      exchange(server, "POST", "/api/object", R"({"name": "Jaw", "apply": true})");
+  ASSERT_EQ(statusLine(applied), "HTTP/1.1 200 OK") << bodyOf(applied);
+  std::string saved = exchange(server, "POST", "/api/save", R"({"name": "saved.json"})");
+  ASSERT_EQ(statusLine(saved), "HTTP/1.1 200 OK") << bodyOf(saved);
+  json written = readJson("saved.json");
+  EXPECT_EQ(written["items"][1]["displacement"]["server"], "Kova");
+  EXPECT_FALSE(written["items"][1]["displacement"]["state"].is_null());
+  LiveServer reopened({(dir / "saved.json").string()});
+  ASSERT_TRUE(reopened.started()) << reopened.startOutput();
+  EXPECT_EQ(objects(reopened)[1]["kova"], true);
+}
+
+} // namespace
