@@ -69,6 +69,7 @@ constexpr WebFile webFiles[] = {
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
     {"/performance_import.js", "performance_import.js", javascript},
+    {"/object_picker.js", "object_picker.js", javascript},
     {"/item_meshes.js", "item_meshes.js", javascript},
     {"/sheet_labels.js", "sheet_labels.js", javascript},
     {"/three.module.js", "three.module.js", javascript},
