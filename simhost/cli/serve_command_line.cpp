@@ -23,6 +23,7 @@ void addServeCommand(CLI::App &app, const CommandContext &context) {
   command->add_option("--save", serve->savePath, "where the page's Save writes the scene");
   command->callback([serve, &context] {
     serve->session.plugin = context.plugin;
+    serve->session.applyWhenNone = true; // the page applies Kova to the scene's other objects too
     serve->session.contentDir = context.contentDir;
     serve->webDirectory = (context.programDir / "web").string();
     runServe(*serve, std::cout);

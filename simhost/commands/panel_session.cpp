@@ -1,6 +1,7 @@
 // An instance's panel opened as the host opens it, with the user-action layer ready to drive it.
 #include "commands/panel_session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "commands/instance_state.h"
@@ -85,6 +86,22 @@ void markDocumentDisplaced(nlohmann::json &document, const std::string &name,
       item["displacement"] = {{"server", server}, {"state", nullptr}};
 }
 
+bool carriesNone(const SceneFile &scene, const std::string &server) {
+  return std::none_of(scene.displaced.begin(), scene.displaced.end(),
+                      [&](const DisplacedObject &displaced) { return displaced.server == server; });
+}
+
+// The object Kova goes on when the scene carries it nowhere: the one named,
+// else the first with points.
+Item *bareSceneChoice(const Scene &items, const PanelSessionOptions &options) {
+  for (const auto &object : items.items(ItemKind::Object)) {
+    bool deformable = object->mesh && !object->mesh->points.empty();
+    if (options.objectName.empty() ? deformable : object->name == options.objectName)
+      return object.get();
+  }
+  return nullptr;
+}
+
 void forgetDocumentState(nlohmann::json &document, const std::string &name) {
   if (!document.is_object() || !document.contains("items") || !document["items"].is_array())
     return;
@@ -116,6 +133,12 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   server_ = std::make_unique<DisplacementServer>(host_, options.plugin);
   if (options.fresh)
     forgetChosenState(scene_, host_.scene(), server_->name(), options);
+  if (options.applyWhenNone && carriesNone(scene_, server_->name()))
+    if (Item *object = bareSceneChoice(host_.scene(), options)) {
+      scene_.displaced.push_back({object, server_->name(), nullptr, std::nullopt, 0});
+      markDocumentDisplaced(scene_.document, object->name, server_->name());
+      appliedToBareScene_ = true;
+    }
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
   forgetLoadedStates(scene_, host_);
   if (!server_->interfaceRecord().options)

@@ -22,6 +22,10 @@ struct PanelSessionOptions {
   // The chosen object's Kova starts as newly applied: its saved state is not loaded.
   bool fresh = false;
   std::string contentDir{}; // LightWave's content directory, for a .lws scene's objects
+  // A scene where no object carries Kova opens with Kova newly applied to the
+  // chosen object (else the first with points), as the artist adds it in the
+  // host; a save writes it into the scene. Otherwise such a scene is refused.
+  bool applyWhenNone = false;
 };
 
 class PanelSession {
@@ -34,6 +38,8 @@ public:
   UserActions &actions() { return *actions_; }
   const SceneFile &scene() const { return scene_; }
   const AppliedDisplacement &applied() const { return *applied_; }
+  // Whether Kova was applied because no object of the scene carried it.
+  bool appliedToBareScene() const { return appliedToBareScene_; }
   // The frame the user moved to last (the scene's first frame until then).
   int frame() const { return frame_; }
   // The chosen object's points at the current frame, after the displacement:
@@ -88,6 +94,7 @@ private:
   bool pointsCurrent_ = false;
   EvaluationLog evaluations_;
   mutable long saves_ = 0;
+  bool appliedToBareScene_ = false;
 };
 
 } // namespace simhost

@@ -176,6 +176,12 @@ KovaServer::KovaServer(const ServeOptions &options)
     return dialogs_.wait(describeDialog(session_.host(), panel));
   });
   saveAs_ = options_.savePath.empty();
+  if (session_.appliedToBareScene()) {
+    unsaved_ = true;
+    std::string note = "Kova was applied to \"" + session_.applied().object->name +
+                       "\": no object of the scene carried it";
+    session_.host().messages().add("info", note.c_str(), "");
+  }
   readMarks();
   addRoutes();
   returnFreedMemory(); // the scene as read, now in the plug-in and the host

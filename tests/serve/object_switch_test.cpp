@@ -196,3 +196,37 @@ TEST_F(ObjectSwitch, KovaAppliedInAJsonSceneNamesItsServerForTheNextLoad) {
 }
 
 } // namespace
+
+namespace {
+
+// A scene where no object carries Kova opens on one with Kova newly
+// applied: the named object, else the first with points (never the null).
+TEST_F(ObjectSwitch, ASceneWithoutKovaOpensWithItAppliedToTheChosenObject) {
+  sceneWithTwoObjects();
+  std::string bare = kScene;
+  bare.erase(bare.find("Plugin DisplacementHandler"), std::string("Plugin DisplacementHandler 1 "
+                                                                  "Kova\nEndPlugin\n")
+                                                          .size());
+  bare.insert(bare.find("LoadObjectLayer 1 face.lwo"), "AddNullObject First\n\n");
+  std::string scene = write("bare.lws", bare);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char *served;
+  } cases[] = {{{scene}, "face"}, {{scene, "--object", "jaw"}, "jaw"}};
+  for (const Case &c : cases) {
+    LiveServer server(c.arguments);
+    ASSERT_TRUE(server.started()) << server.startOutput();
+    EXPECT_EQ(served(server), c.served);
+    json panels = json::parse(bodyOf(exchange(server, "GET", "/api/panels")));
+    EXPECT_EQ(panels["unsaved"], true) << c.served;
+    EXPECT_NE(panels["notes"].dump().find("no object of the scene carried it"), std::string::npos)
+        << panels["notes"];
+    json listed = objects(server);
+    int carriers = 0;
+    for (const json &object : listed)
+      carriers += object["kova"].get<bool>();
+    EXPECT_EQ(carriers, 1) << listed;
+  }
+}
+
+} // namespace
