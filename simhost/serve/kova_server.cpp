@@ -525,12 +525,15 @@ void KovaServer::switchObject(const HttpRequest &request, HttpResponse &response
   if (auto refusal = refuseObjectChoice(body, session_.host(), &choice))
     return sendError(response, refusal->status, refusal->message);
   std::size_t carriers = session_.host().displacements().size();
+  bool same = session_.applied().object->name == choice.name;
   auto [status, error] = attempted([&] { session_.switchTo(choice.name, choice.apply); });
   if (status != 200)
     return sendError(response, status, error);
-  history_.clear();
-  evaluatedAt_ = -1;
-  readMarks();
+  if (!same) {
+    history_.clear();
+    evaluatedAt_ = -1;
+    readMarks();
+  }
   if (session_.host().displacements().size() != carriers)
     unsaved_ = true; // the scene now carries one more instance
   returnFreedMemory();

@@ -118,6 +118,15 @@ TEST_F(ObjectSwitch, KovaAppliedToAnotherObjectIsSavedInsideItsLines) {
   EXPECT_EQ(listed[2]["current"], true);
   EXPECT_EQ(statusLine(exchange(server, "GET", "/api/points")), "HTTP/1.1 200 OK");
 
+  // The object already served: its panel stays, and so do its steps.
+  ASSERT_EQ(statusLine(
+                exchange(server, "POST", "/api/action", R"({"action": "set \"before bones\" 1"})")),
+            "HTTP/1.1 200 OK");
+  std::string stay = exchange(server, "POST", "/api/object", R"({"name": "jaw"})");
+  ASSERT_EQ(statusLine(stay), "HTTP/1.1 200 OK") << bodyOf(stay);
+  EXPECT_EQ(json::parse(bodyOf(stay))["undo"], 1);
+  EXPECT_EQ(served(server), "jaw");
+
   // Back to the first object: no apply needed, nothing new applied.
   std::string back = exchange(server, "POST", "/api/object", R"({"name": "face"})");
   ASSERT_EQ(statusLine(back), "HTTP/1.1 200 OK") << bodyOf(back);
