@@ -28,6 +28,7 @@ void addServeCommand(CLI::App &app, const CommandContext &context) {
       ->check(CLI::Range(0, 64));
   command->callback([serve, &context] {
     serve->session.plugin = context.plugin;
+    serve->session.applyWhenNone = true; // the page applies Kova to the scene's other objects too
     serve->session.contentDir = context.contentDir;
     serve->webDirectory = (context.programDir / "web").string();
     runServe(*serve, std::cout);

@@ -1,6 +1,7 @@
 // An instance's panel opened as the host opens it, with the user-action layer ready to drive it.
 #include "commands/panel_session.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "commands/instance_state.h"
@@ -66,6 +67,41 @@ std::string shownTab(const PanelRecord &panel) {
   return "";
 }
 
+Item *objectNamed(const Scene &items, const std::string &name) {
+  for (const auto &object : items.items(ItemKind::Object))
+    if (object->name == name)
+      return object.get();
+  return nullptr;
+}
+
+// A JSON scene's item that now carries the displacement says so, so that
+// a save writes its block where a load finds it again.
+void markDocumentDisplaced(nlohmann::json &document, const std::string &name,
+                           const std::string &server) {
+  if (!document.is_object() || !document.contains("items") || !document["items"].is_array())
+    return;
+  for (nlohmann::json &item : document["items"])
+    if (item.is_object() && item.value("name", std::string()) == name &&
+        !item.contains("displacement"))
+      item["displacement"] = {{"server", server}, {"state", nullptr}};
+}
+
+bool carriesNone(const SceneFile &scene, const std::string &server) {
+  return std::none_of(scene.displaced.begin(), scene.displaced.end(),
+                      [&](const DisplacedObject &displaced) { return displaced.server == server; });
+}
+
+// The object Kova goes on when the scene carries it nowhere: the one named,
+// else the first with points.
+Item *bareSceneChoice(const Scene &items, const PanelSessionOptions &options) {
+  for (const auto &object : items.items(ItemKind::Object)) {
+    bool deformable = object->mesh && !object->mesh->points.empty();
+    if (options.objectName.empty() ? deformable : object->name == options.objectName)
+      return object.get();
+  }
+  return nullptr;
+}
+
 void forgetDocumentState(nlohmann::json &document, const std::string &name) {
   if (!document.is_object() || !document.contains("items") || !document["items"].is_array())
     return;
@@ -97,6 +133,12 @@ PanelSession::PanelSession(const PanelSessionOptions &options) {
   server_ = std::make_unique<DisplacementServer>(host_, options.plugin);
   if (options.fresh)
     forgetChosenState(scene_, host_.scene(), server_->name(), options);
+  if (options.applyWhenNone && carriesNone(scene_, server_->name()))
+    if (Item *object = bareSceneChoice(host_.scene(), options)) {
+      scene_.displaced.push_back({object, server_->name(), nullptr, std::nullopt, 0});
+      markDocumentDisplaced(scene_.document, object->name, server_->name());
+      appliedToBareScene_ = true;
+    }
   applied_ = &applyAndChoose(host_, *server_, scene_, options);
   forgetLoadedStates(scene_, host_);
   if (!server_->interfaceRecord().options)
@@ -152,6 +194,42 @@ void PanelSession::restoreState(const nlohmann::json &state) {
     actions_->switchTab(tab);
   }
   showAgain(shown, *mainPanel_, *actions_);
+}
+
+AppliedDisplacement *PanelSession::appliedTo(const Item &object) const {
+  for (const auto &applied : host_.displacements())
+    if (applied->object == &object)
+      return applied.get();
+  return nullptr;
+}
+
+void PanelSession::switchTo(const std::string &objectName, bool apply) {
+  Item *object = objectNamed(host_.scene(), objectName);
+  if (!object)
+    throw std::invalid_argument("no object of the scene is named \"" + objectName + "\"");
+  if (!object->mesh || object->mesh->points.empty())
+    throw std::invalid_argument("the object \"" + objectName +
+                                "\" has no points for Kova to deform");
+  AppliedDisplacement *target = appliedTo(*object);
+  if (!target && !apply)
+    throw std::invalid_argument("the object \"" + objectName +
+                                "\" does not carry Kova: apply Kova to it first");
+  if (target == applied_)
+    return openPanel();
+  if (!target) {
+    target = host_.applyDisplacement(*server_, *object);
+    if (!target)
+      throw std::runtime_error("the plug-in made no new instance for \"" + objectName + "\"");
+    scene_.displaced.push_back({object, server_->name(), nullptr, std::nullopt, 0});
+    markDocumentDisplaced(scene_.document, objectName, server_->name());
+  }
+  if (mainPanelOpen())
+    host_.panels().userClose(mainPanel_);
+  mainPanel_ = nullptr;
+  loop_.reset();
+  applied_ = target;
+  forgetPoints();
+  openPanel();
 }
 
 // One mesh info lasts from frame to frame, as in kova-host run: the plug-in

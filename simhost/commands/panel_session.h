@@ -23,6 +23,10 @@ struct PanelSessionOptions {
   // The chosen object's Kova starts as newly applied: its saved state is not loaded.
   bool fresh = false;
   std::string contentDir{}; // LightWave's content directory, for a .lws scene's objects
+  // A scene where no object carries Kova opens with Kova newly applied to the
+  // chosen object (else the first with points), as the artist adds it in the
+  // host; a save writes it into the scene. Otherwise such a scene is refused.
+  bool applyWhenNone = false;
 };
 
 class PanelSession {
@@ -35,6 +39,8 @@ public:
   UserActions &actions() { return *actions_; }
   const SceneFile &scene() const { return scene_; }
   const AppliedDisplacement &applied() const { return *applied_; }
+  // Whether Kova was applied because no object of the scene carried it.
+  bool appliedToBareScene() const { return appliedToBareScene_; }
   // The frame the user moved to last (the scene's first frame until then).
   int frame() const { return frame_; }
   // The chosen object's points at the current frame, after the displacement:
@@ -66,6 +72,14 @@ public:
   // default the loop itself, in this process).
   using FrameEvaluator = std::function<void(FrameLoop &, int frame, std::vector<Point> &)>;
   void setFrameEvaluator(FrameEvaluator evaluator) { evaluator_ = std::move(evaluator); }
+  // Moves the panel to another object of the scene, as the artist opens
+  // another object's options in the host: the open panel closes, the
+  // object's own panel opens. An object that does not carry Kova gets a
+  // newly applied instance when `apply` is set, which the next save writes
+  // into the scene. Throws std::invalid_argument naming the object when
+  // there is none of that name, it has no points to deform, or it does not
+  // carry Kova and `apply` is not set; then nothing has changed.
+  void switchTo(const std::string &objectName, bool apply);
 
 private:
   Host host_;
@@ -76,6 +90,7 @@ private:
   AppliedDisplacement *applied_ = nullptr;
   std::unique_ptr<UserActions> actions_;
   void deform(int frame);
+  AppliedDisplacement *appliedTo(const Item &object) const;
 
   PanelRecord *mainPanel_ = nullptr;
   std::unique_ptr<FrameLoop> loop_;
@@ -85,6 +100,7 @@ private:
   EvaluationLog evaluations_;
   FrameEvaluator evaluator_;
   mutable long saves_ = 0;
+  bool appliedToBareScene_ = false;
 };
 
 } // namespace simhost

@@ -31,6 +31,7 @@
 #include "serve/item_mesh.h"
 #include "serve/item_tracks.h"
 #include "serve/loopback_name.h"
+#include "serve/object_switch.h"
 #include "serve/page_answer.h"
 #include "serve/performance_import_route.h"
 
@@ -71,6 +72,7 @@ constexpr WebFile webFiles[] = {
     {"/scene_items.js", "scene_items.js", javascript},
     {"/key_ticks.js", "key_ticks.js", javascript},
     {"/performance_import.js", "performance_import.js", javascript},
+    {"/object_picker.js", "object_picker.js", javascript},
     {"/item_meshes.js", "item_meshes.js", javascript},
     {"/sheet_labels.js", "sheet_labels.js", javascript},
     {"/gltf_export.js", "gltf_export.js", javascript},
@@ -171,6 +173,12 @@ KovaServer::KovaServer(const ServeOptions &options)
     else
       loop.deform(frame, points);
   });
+  if (session_.appliedToBareScene()) {
+    unsaved_ = true;
+    std::string note = "Kova was applied to \"" + session_.applied().object->name +
+                       "\": no object of the scene carried it";
+    session_.host().messages().add("info", note.c_str(), "");
+  }
   readMarks();
   addRoutes();
   returnFreedMemory(); // the scene as read, now in the plug-in and the host
@@ -256,6 +264,12 @@ void KovaServer::addRoutes() {
                locked([this](const Request &q, Response &r) { stepHistory(q, r, false); }));
   routes_.post("/api/redo",
                locked([this](const Request &q, Response &r) { stepHistory(q, r, true); }));
+  routes_.get("/api/objects", locked([this](const Request &, Response &r) {
+                r.set_content(sceneObjects(session_.host(), *session_.applied().object).dump(),
+                              jsonType);
+              }));
+  routes_.post("/api/object",
+               locked([this](const Request &q, Response &r) { switchObject(q, r); }));
   routes_.post("/api/open", locked([this](const Request &q, Response &r) {
                  change(q, r, false, {}, [this] { session_.openPanel(); });
                }));
@@ -506,6 +520,32 @@ void KovaServer::stepHistory(const HttpRequest &request, HttpResponse &response,
   history_.settle(changedState(evaluated));
   returnFreedMemory();
   sendPanels(std::move(answer), response);
+}
+
+// The panel moves to another object: the undo steps were the other
+// object's, so the history starts again from the new one's block.
+void KovaServer::switchObject(const HttpRequest &request, HttpResponse &response) {
+  json body = json::parse(request.body, nullptr, false);
+  ObjectChoice choice;
+  if (auto refusal = refuseObjectChoice(body, session_.host(), &choice))
+    return sendError(response, refusal->status, refusal->message);
+  std::size_t carriers = session_.host().displacements().size();
+  bool same = session_.applied().object->name == choice.name;
+  // The frame workers hold the instance and the mesh of the object shown before.
+  if (!same)
+    frameWorkers_.forget();
+  auto [status, error] = attempted([&] { session_.switchTo(choice.name, choice.apply); });
+  if (status != 200)
+    return sendError(response, status, error);
+  if (!same) {
+    history_.clear();
+    evaluatedAt_ = -1;
+    readMarks();
+  }
+  if (session_.host().displacements().size() != carriers)
+    unsaved_ = true; // the scene now carries one more instance
+  returnFreedMemory();
+  sendPanels(panelsAnswer(request), response);
 }
 
 void KovaServer::sendDialog(HttpResponse &response) {

@@ -76,6 +76,7 @@ private:
   // Sends the panels dumped before the history took the change in, with
   // what the history and the block's marks say after it.
   void sendPanels(nlohmann::json answer, HttpResponse &response);
+  void switchObject(const HttpRequest &request, HttpResponse &response);
   void sendDialog(HttpResponse &response);
   void answerDialog(const HttpRequest &request, HttpResponse &response);
   void sendPoints(HttpResponse &response);

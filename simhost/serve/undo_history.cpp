@@ -60,6 +60,14 @@ void UndoHistory::releaseAll(std::deque<Block> &steps) {
   steps.clear();
 }
 
+void UndoHistory::clear() {
+  releaseAll(undo_);
+  releaseAll(redo_);
+  release(now_);
+  settled_ = false;
+  openGesture_.clear();
+}
+
 void UndoHistory::settle(const nlohmann::json &now) {
   Block fresh = intern(now);
   release(now_);

@@ -53,6 +53,10 @@ public:
   std::optional<nlohmann::json> undo();
   std::optional<nlohmann::json> redo();
 
+  // Forgets every step and the settled block, as when the panel moves to
+  // another object: its steps are not this object's.
+  void clear();
+
   std::size_t undoSteps() const { return undo_.size(); }
   std::size_t redoSteps() const { return redo_.size(); }
   // What the history holds, as counted against its bound.

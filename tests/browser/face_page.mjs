@@ -444,9 +444,11 @@ try {
     const other = await browser.newPage();
     const otherErrors = collectErrors(other);
     const prompts = [];
+    const names = ['copy.json', 'copy.lws', 'both.lws'];
     other.on('dialog', async (dialog) => {
       prompts.push({ type: dialog.type(), offered: dialog.defaultValue() });
-      if (dialog.type() === 'prompt') await dialog.accept(prompts.length === 1 ? 'copy.json' : 'copy.lws');
+      if (dialog.type() === 'prompt') await dialog.accept(names.shift());
+      else if (dialog.message().startsWith('Apply Kova')) await dialog.accept();
       else await dialog.dismiss();
     });
     await other.goto(second.url);
@@ -479,6 +481,24 @@ try {
     const copy = fs.readFileSync(path.join(dir, 'copy.lws'), 'utf8');
     check(copy.includes('Expression.Anger') && outside(copy) === outside(propScene),
       'the scene saved as copy.lws keeps every line but Kova\'s block');
+    // Kova applied to the prop from the object picker: the page loads again
+    // on the prop's own, newly applied panel, and a save as .lws writes its
+    // block among the prop's lines, every other line as it was.
+    check(await other.$eval('#objectPicker', (picker) => [...picker.options].map((o) => o.text).join()) ===
+      'face,prop (apply Kova)', 'the object picker offers the face and Kova for the prop');
+    await Promise.all([other.waitForNavigation(), other.select('#objectPicker', 'prop')]);
+    check(await other.evaluate(() => window.kovaReady), 'the page loads again on the prop');
+    await tab(other, 'mixer');
+    check((await mixerRows(other)).length === 0 && await other.$eval('#objectPicker', (p) => p.value) === 'prop',
+      'the prop\'s panel starts as newly applied, with no slot');
+    await click(other, await other.$('#saveAs'));
+    await idle(other);
+    const blocks = /Plugin DisplacementHandler 1 Kova\n[\s\S]*?EndPlugin\n/g;
+    const both = fs.readFileSync(path.join(dir, 'both.lws'), 'utf8');
+    const blockAt = [...both.matchAll(blocks)].map((match) => match.index);
+    check(blockAt.length === 2 && blockAt[1] > both.indexOf('LoadObjectLayer 1 prop.lwo') &&
+      both.replace(blocks, '') === propScene.replace(blocks, '') && both.includes('Expression.Anger'),
+      'Kova applied to the prop is saved as a block among its lines, every other line unchanged');
     const reloaded = await startServer(kovaHost, path.join(dir, 'copy.lws'), '', []);
     try {
       await other.goto(reloaded.url);

@@ -44,6 +44,29 @@ TEST(UndoHistory, StepsShareTheItemsTheyDidNotChange) {
   EXPECT_EQ(history.undo(), block);
 }
 
+// Cleared for another object, the history holds nothing of the last one:
+// no step, no byte, no gesture for the next edit to grow, and no block to
+// load until it is settled again.
+TEST(UndoHistory, ClearedItHoldsNothingOfTheObjectBefore) {
+  simhost::UndoHistory history;
+  history.settle(keyedBlock(3, 4));
+  ASSERT_TRUE(history.edited(keyedBlock(3, 4, 1, 0.5), "drag"));
+  ASSERT_TRUE(history.undo());
+  ASSERT_EQ(history.redoSteps(), 1u);
+  ASSERT_TRUE(history.edited(keyedBlock(3, 4, 2, 0.5), "drag"));
+  history.clear();
+  EXPECT_EQ(history.undoSteps(), 0u);
+  EXPECT_EQ(history.redoSteps(), 0u);
+  EXPECT_EQ(history.bytes(), 0u);
+  EXPECT_FALSE(history.settled());
+  EXPECT_FALSE(history.undo());
+
+  history.settle(keyedBlock(2, 2));
+  ASSERT_TRUE(history.edited(keyedBlock(2, 2, 0, 0.25), "drag"));
+  EXPECT_EQ(history.undoSteps(), 1u) << "the same gesture after a clear starts a new step";
+  EXPECT_EQ(history.undo(), keyedBlock(2, 2));
+}
+
 // Each edit here changes a whole envelope, so each step holds a new copy of
 // it: the oldest go when the bytes pass the bound, the newest always stays.
 TEST(UndoHistory, TheBoundInBytesDropsTheOldestStepsButNeverTheLast) {

@@ -16,10 +16,11 @@ import { fetchItemMeshes } from '/item_meshes.js';
 import { drawKeyTicks, shownTicks } from '/key_ticks.js';
 import { isTextField, choosePanel } from '/panel_keys.js';
 import { drawEnvelope } from '/envelope_box.js';
-import { recordUndo, downloadScript, scriptText } from '/script_log.js';
+import { recordUndo, downloadScript, scriptText, scriptCovers } from '/script_log.js';
 import { showErrorBox } from '/dialogs.js';
 import { setUpImport } from '/performance_import.js';
 import { setUpExport } from '/gltf_export.js';
+import { setUpObjectPicker } from '/object_picker.js';
 
 function undo(forward) {
   return enqueue(async () => {
@@ -108,6 +109,7 @@ function saveAs() {
 
 async function start() {
   takeMesh(await getJson('/api/mesh'));
+  scriptCovers(mesh.object);
   $('frame').min = mesh.first;
   $('frame').max = mesh.last;
   $('frameNumber').min = mesh.first;
@@ -141,6 +143,11 @@ async function start() {
   setUpExport({ after: $('import'), objectName: () => mesh.object, showError: (text) => showErrorBox(text),
     refresh: async () => drawPanels(await getJson(`/api/panels?${held()}`)) });
   $('downloadScript').addEventListener('click', downloadScript);
+  await setUpObjectPicker({ after: $('viewAll'), listObjects: () => getJson('/api/objects'),
+    choose: (name, apply) => new Promise((resolve, reject) => {
+      enqueue(() => post('/api/object', { name, apply }).then(resolve, reject));
+    }),
+    showError: (text) => showErrorBox(text) });
   $('names').addEventListener('click', () => {
     showNames(!namesAreShown());
     $('names').classList.toggle('on', namesAreShown());

@@ -78,8 +78,18 @@ export function recordUndo(forward) {
   lastFrame = null;
 }
 
+let object = null;
+
+// The script covers the object the page opened on, and only it: choosing
+// another object loads the page again and starts a new script.
+export function scriptCovers(name) {
+  object = name;
+}
+
 export function scriptText() {
-  const header = '# Done on the page of kova-host serve; replay with kova-host ui SCENE --script FILE\n';
+  const replay = object === null ? '' : ` --object "${object}"`;
+  const header = `# Done on the page of kova-host serve; replay with kova-host ui SCENE${replay} --script FILE\n` +
+    (object === null ? '' : `# It covers the object "${object}" only, from when the page opened on it\n`);
   return header + items.flatMap((item) => item.lines).map((line) => `${line}\n`).join('');
 }
 
