@@ -32,7 +32,7 @@ void addRunCommand(CLI::App &app, const CommandContext &context) {
   auto line = std::make_shared<RunLine>();
   RunOptions &run = line->run;
   auto *command = app.add_subcommand("run", "deform an object over a frame range");
-  command->add_option("scene", run.input, "a scene (.json) or an object file")->required();
+  command->add_option("scene", run.input, "a scene (.json or .lws) or an object file")->required();
   command->add_option("--frames", line->frames, "the frames, FIRST-LAST (default: the scene's)");
   command->add_option("--object", run.objectName, "the object to write (default: the first)");
   command->add_option("--mdd", run.mddPath, "write an MDD point cache");

@@ -12,7 +12,7 @@ void addServeCommand(CLI::App &app, const CommandContext &context) {
   auto serve = std::make_shared<ServeOptions>();
   auto *command =
       app.add_subcommand("serve", "serve the panels and a 3D view of the mesh to a browser page");
-  command->add_option("scene", serve->session.input, "a scene (.json) or an object file")
+  command->add_option("scene", serve->session.input, "a scene (.json or .lws) or an object file")
       ->required();
   command->add_option("--object", serve->session.objectName,
                       "the object whose panel opens (default: the first)");

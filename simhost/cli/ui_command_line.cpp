@@ -35,7 +35,7 @@ void addUiCommand(CLI::App &app, const CommandContext &context) {
   UiOptions &ui = line->ui;
   auto *command = app.add_subcommand("ui", "open the panel and replay a script of user actions");
   std::vector<CLI::Option *> runOptions = {
-      command->add_option("scene", ui.input, "a scene (.json) or an object file"),
+      command->add_option("scene", ui.input, "a scene (.json or .lws) or an object file"),
       command->add_option("--script", ui.scriptPath, "the user actions, one per line"),
       command->add_option("--object", ui.objectName,
                           "the object whose panel opens (default: the first)"),
