@@ -80,6 +80,10 @@ void readMap(const json &map, Mesh &result, const std::string &file, const std::
   char code[5] = {type[0], type[1], type[2], type[3], 0};
   int dim = map["dim"].get<int>();
   VertexMap &target = result.addMap(mapType(code), map["name"].get<std::string>(), dim);
+  // A second entry of a map already read adds to it, so it must give values of the same size.
+  if (target.dim() != dim)
+    fail(file, where + "/dim",
+         "an earlier " + type + " map of that name has dimension " + std::to_string(target.dim()));
   if (!map.contains("values") || !map["values"].is_array())
     fail(file, where + "/values", "expected an array of [pointIndex, values...]");
   std::vector<float> values(std::size_t(dim) + 1);

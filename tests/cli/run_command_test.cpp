@@ -75,6 +75,10 @@ TEST_F(RunCommand, BadInputGivesOneMessageAndNoOutput) {
   std::string badIndex = write(
       "index.json",
       R"({"items": [{"name": "a", "mesh": {"points": [[0,0,0]], "polygons": [[0, 7, 0]]}}]})");
+  std::string mapTwice = write("twice.json",
+                               R"({"items": [{"name": "a", "mesh": {"points": [[0,0,0]], "vmaps": [
+          {"type": "WGHT", "name": "w", "dim": 1, "values": [[0, 1]]},
+          {"type": "WGHT", "name": "w", "dim": 3, "values": [[0, 1, 2, 3]]}]}}]})");
   struct Case {
     std::string arguments;
     std::string says;
@@ -86,6 +90,8 @@ TEST_F(RunCommand, BadInputGivesOneMessageAndNoOutput) {
       {"run '" + unknownParent + "'", "parent.json: /items/0/parent: no item named \"Nope\""},
       {"run '" + missingMesh + "'", "mesh.json: /items/0/mesh: "},
       {"run '" + badIndex + "'", "index.json: /items/0/mesh/polygons/0/1: "},
+      {"run '" + mapTwice + "'",
+       "twice.json: /items/0/mesh/vmaps/1/dim: an earlier WGHT map of that name has dimension 1"},
       {"run '" + example + "' --frames 10-0", "the range runs backwards"},
       {"run '" + example + "' --object Nope", "--object \"Nope\": no item of that name"},
       {"--plugin '" + std::string(KOVA_WRONG_SYNC_MODULE) + "' run '" + example + "'",
