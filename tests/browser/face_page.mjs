@@ -502,6 +502,7 @@ try {
     const reloaded = await startServer(kovaHost, path.join(dir, 'copy.lws'), '', []);
     try {
       await other.goto(reloaded.url);
+      check(await other.evaluate(() => window.kovaReady), 'the page loads the saved copy');
       await tab(other, 'mixer');
       const listed = await percentShown(other);
       check(listed === '29', `the saved 29 reads ${listed} in the list after the scene is loaded again`);
