@@ -374,6 +374,12 @@ try {
   check(graph.dark > 0.5 && graph.light > 0,
     `the falloff graph is drawn on a dark ground (${Math.round(graph.dark * 100)}% dark, ${graph.light} light pixels)`);
 
+  // The common tab's help keeps the plug-in's lines apart.
+  await tab(page, 'common');
+  const help = await page.$$eval('.panel .control.text', (all) => all.map((e) => e.innerText));
+  check(help.some((text) => text.split('\n').length >= 3) && help.join(' ').includes('shortcuts'),
+    `the common tab's help keeps its line breaks (${JSON.stringify(help).slice(0, 120)})`);
+
   // A typed value undone with Ctrl+Z leaves the script too.
   await tab(page, 'mixer');
   const intensityField = () => control(page, 'intensity', 'input[type=number]');

@@ -379,7 +379,7 @@ function controlElement(panel, control) {
   if (kind === 'CanvasControl') return canvasArea(panel, control);
   if (kind === 'BorderControl') return place(make('div', 'control border'), control, control.x, control.w);
   if (kind === 'TextControl')
-    return place(make('div', 'control', (control.lines || []).join('\n')), control, control.x, control.w);
+    return place(make('div', 'control text', (control.lines || []).join('\n')), control, control.x, control.w);
   const box = place(make('div', 'control'), control, control.x, control.w);
   if (control.labelWidth > 0) {
     const label = make('span', 'label', control.label);
