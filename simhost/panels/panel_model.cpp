@@ -49,6 +49,13 @@ PanelRecord *PanelModel::create(const std::string &title) {
   return panels_.back().get();
 }
 
+// The oldest half goes once the history holds twice its bound, so each line costs a constant.
+void PanelModel::note(const std::string &line) {
+  if (history_.size() >= 2 * kHistoryLines)
+    history_.erase(history_.begin(), history_.begin() + std::ptrdiff_t(kHistoryLines));
+  history_.push_back(line);
+}
+
 void PanelModel::destroy(PanelRecord *panel) {
   auto it =
       std::find_if(panels_.begin(), panels_.end(), [&](const auto &p) { return p.get() == panel; });

@@ -105,9 +105,11 @@ public:
   // The panel opened last that is still open, or null.
   PanelRecord *newestOpen() const;
   int nextOpenOrder() { return ++openCounter_; }
-  // One line per panel operation ("create <title>", "open <title> 64", ...).
+  // One line per panel operation ("create <title>", "open <title> 64", ...), the latest
+  // kHistoryLines at least: a long `serve` session must not keep every operation it ever made.
+  static constexpr std::size_t kHistoryLines = 50000;
   const std::vector<std::string> &history() const { return history_; }
-  void note(const std::string &line) { history_.push_back(line); }
+  void note(const std::string &line);
 
   void queueAnswer(ModalAnswer answer) { answers_.push_back(std::move(answer)); }
   // The queued answer for a modal panel; a Cancel when none was given.
