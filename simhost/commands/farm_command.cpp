@@ -120,18 +120,18 @@ void checkPlan(const FarmOptions &options, const SceneFacts &scene) {
 }
 
 // "0-2,5,7-9": the chunks' indices, increasing, as sbatch --array reads them.
-std::string arraySpec(const std::vector<FarmChunk> &chunks) {
-  std::string spec;
+std::string arrayRanges(const std::vector<FarmChunk> &chunks) {
+  std::string ranges;
   for (std::size_t i = 0; i < chunks.size();) {
     std::size_t j = i;
     while (j + 1 < chunks.size() && chunks[j + 1].index == chunks[j].index + 1)
       ++j;
-    spec += (spec.empty() ? "" : ",") + std::to_string(chunks[i].index);
+    ranges += (ranges.empty() ? "" : ",") + std::to_string(chunks[i].index);
     if (j > i)
-      spec += "-" + std::to_string(chunks[j].index);
+      ranges += "-" + std::to_string(chunks[j].index);
     i = j + 1;
   }
-  return spec;
+  return ranges;
 }
 
 struct Submission {
@@ -151,7 +151,7 @@ Submission submission(const FarmOptions &options, const FarmJob &job,
   Submission plan;
   if (!toRender.empty()) {
     plan.tasks = common;
-    plan.tasks.push_back("--array=" + arraySpec(toRender));
+    plan.tasks.push_back("--array=" + arrayRanges(toRender));
   }
   plan.join = common;
   return plan;
@@ -268,7 +268,7 @@ void printSubmitted(std::ostream &out, const FarmJob &job, const Submitted &ids,
   out << "farm: " << toRender.size() << " of " << chunks << " chunks to render, " << job.chunkFrames
       << " frames each, in " << job.folder << "\n";
   if (!ids.arrayId.empty())
-    out << "Submitted job " << ids.arrayId << ": the chunks " << arraySpec(toRender) << "\n";
+    out << "Submitted job " << ids.arrayId << ": the chunks " << arrayRanges(toRender) << "\n";
   out << "Submitted job " << ids.joinId << ": the join into " << job.output
       << (ids.arrayId.empty() ? "" : ", once job " + ids.arrayId + " has succeeded") << "\n";
   out.flush();

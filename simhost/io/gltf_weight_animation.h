@@ -1,6 +1,6 @@
 // The morph-weight curves of a glTF 2.0 animation: one curve per morph
 // target that a channel with the path "weights" moves, evaluated as the
-// glTF 2.0 specification defines LINEAR, STEP and CUBICSPLINE samplers.
+// glTF 2.0 format defines its LINEAR, STEP and CUBICSPLINE samplers.
 #pragma once
 
 #include <cstddef>
