@@ -1,6 +1,7 @@
 // The mesh of a scene object other than the deformed one, for the 3D view.
 #include "serve/item_mesh.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -30,14 +31,16 @@ std::optional<std::vector<std::uint32_t>> itemMeshWords(const Scene &scene, cons
     return std::nullopt;
   const Mesh &mesh = *item->mesh;
   std::vector<std::uint32_t> triangles = triangulatePolygons(mesh);
-  std::vector<std::uint32_t> words{std::uint32_t(mesh.points.size()),
-                                   std::uint32_t(triangles.size())};
   std::size_t pointWords = 3 * mesh.points.size();
-  words.resize(2 + pointWords);
+  // Sized once: growing a two-word vector by resize trips GCC's bounds
+  // warning at -O3.
+  std::vector<std::uint32_t> words(2 + pointWords + triangles.size());
+  words[0] = std::uint32_t(mesh.points.size());
+  words[1] = std::uint32_t(triangles.size());
   static_assert(sizeof(Point) == 3 * sizeof(float) && sizeof(float) == sizeof(std::uint32_t));
   if (pointWords > 0)
     std::memcpy(words.data() + 2, mesh.points.data(), pointWords * sizeof(float));
-  words.insert(words.end(), triangles.begin(), triangles.end());
+  std::copy(triangles.begin(), triangles.end(), words.begin() + std::ptrdiff_t(2 + pointWords));
   return words;
 }
 
