@@ -2,19 +2,23 @@
 // 600 frames and the 1,000,000-point one over 120, to an MDD and with no
 // output (the frames alone), at 1, 2, 4, 8 and all cores' workers. Wall time
 // of the whole process, loading included; the speed-ups are read against
-// --jobs 1 of the same case in the same run.
+// --jobs 1 of the same case in the same run. The disk's own speed stands
+// beside them: the MDD's bytes written into the same folder and synced.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "glb_scene.h"
+#include "io/mdd_writer.h"
 #include "mixer_plan.h"
 #include "morph_mesh.h"
 #include "temporary_folder.h"
@@ -77,8 +81,57 @@ void bake(benchmark::State &state) {
       benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// One writer's share of the anchor: its own descriptor, its own range, its
+// write to the disk started as each chunk is in, as a bake's workers do.
+void writeRange(const std::string &path, std::uintmax_t from, std::uintmax_t to) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0)
+    throw std::runtime_error(path + ": cannot open");
+  std::vector<char> chunk(std::size_t(4) << 20, '\x5a');
+  for (std::uintmax_t at = from; at < to;) {
+    std::size_t length = std::size_t(std::min<std::uintmax_t>(chunk.size(), to - at));
+    ssize_t written = ::pwrite(fd, chunk.data(), length, off_t(at));
+    if (written <= 0)
+      throw std::runtime_error(path + ": cannot write");
+    ::sync_file_range(fd, off_t(at), off_t(written), SYNC_FILE_RANGE_WRITE);
+    at += std::uintmax_t(written);
+  }
+  ::close(fd);
+}
+
+// What the disk allows a bake: a file of the MDD's size laid out, filled by
+// one writer per core and synced before the clock stops.
+void diskAnchor(benchmark::State &state) {
+  std::size_t points = std::size_t(state.range(0));
+  std::size_t frames = std::size_t(state.range(1));
+  std::uintmax_t size = simhost::MddWriter::fileSize(frames, points);
+  std::string path = folderFor(points).file("anchor.bin");
+  int writers = allCores();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(path);
+    ::sync();
+    state.ResumeTiming();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::fallocate(fd, 0, 0, off_t(size)) != 0)
+      throw std::runtime_error(path + ": cannot lay out");
+    std::vector<std::thread> threads;
+    for (int w = 0; w < writers; ++w)
+      threads.emplace_back(writeRange, path, size * std::uintmax_t(w) / std::uintmax_t(writers),
+                           size * std::uintmax_t(w + 1) / std::uintmax_t(writers));
+    for (std::thread &thread : threads)
+      thread.join();
+    if (::fsync(fd) != 0)
+      throw std::runtime_error(path + ": cannot sync");
+    ::close(fd);
+  }
+  std::filesystem::remove(path);
+  state.counters["writers"] = writers;
+  state.counters["MB"] = double(size) / 1e6;
+}
+
 [[maybe_unused]] const bool registered = [] {
-  for (auto [points, frames] : {std::pair{100000, 600}, std::pair{1000000, 120}})
+  for (auto [points, frames] : {std::pair{100000, 600}, std::pair{1000000, 120}}) {
     for (int mdd : {1, 0})
       for (int jobs : {1, 2, 4, 8, 0})
         benchmark::RegisterBenchmark("kovaBake", bake)
@@ -87,6 +140,14 @@ void bake(benchmark::State &state) {
             ->Iterations(1)
             ->UseRealTime()
             ->Unit(benchmark::kMillisecond);
+    // Beside the bakes of its size: their folder is still there.
+    benchmark::RegisterBenchmark("kovaBake/diskAnchor", diskAnchor)
+        ->Args({points, frames})
+        ->ArgNames({"points", "frames"})
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+  }
   return true;
 }();
 

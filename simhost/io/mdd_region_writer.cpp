@@ -6,8 +6,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <stdexcept>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "io/mdd_writer.h"
@@ -37,30 +35,11 @@ MddRegionWriter::MddRegionWriter(const std::string &path, std::size_t pointCount
   if (points != pointCount)
     fail("the cache holds " + std::to_string(points) + " points, the mesh " +
          std::to_string(pointCount));
-  mapLaidOutFile();
 }
 
 MddRegionWriter::~MddRegionWriter() {
-  if (mapped_)
-    ::munmap(mapped_, mappedSize_);
   if (fd_ >= 0)
     ::close(fd_);
-}
-
-// Mapped only when every byte of the file is on reserved blocks: a write
-// through a mapping has no error to return, and a block the disk cannot
-// give would end the process.
-void MddRegionWriter::mapLaidOutFile() {
-  struct stat status;
-  std::size_t expected = std::size_t(MddWriter::fileSize(frameCount_, pointCount_));
-  if (::fstat(fd_, &status) != 0 || std::size_t(status.st_size) != expected ||
-      std::size_t(status.st_blocks) * 512 < expected || expected == 0)
-    return;
-  void *at = ::mmap(nullptr, expected, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-  if (at == MAP_FAILED)
-    return;
-  mapped_ = static_cast<unsigned char *>(at);
-  mappedSize_ = expected;
 }
 
 void MddRegionWriter::fail(const std::string &what) const {
@@ -76,14 +55,9 @@ void MddRegionWriter::writeFrame(std::size_t index, const std::vector<Point> &po
          std::to_string(pointCount_));
   // Past the two counts and the time table, the frames before this one.
   unsigned long long offset = 8 + 4ull * frameCount_ + 12ull * index * pointCount_;
-  if (mapped_) {
-    MddWriter::encodeFrameInto(points, mapped_ + offset);
-    // Started now, the disk writes this frame while the next is worked out
-    // rather than all frames at the sync after the run; a failure shows there.
-    ::sync_file_range(fd_, off_t(offset), off_t(12 * pointCount_), SYNC_FILE_RANGE_WRITE);
-    return;
-  }
   writeThrough(points, offset);
+  // A failure to write it out shows at the sync after the run.
+  ::sync_file_range(fd_, off_t(offset), off_t(buffer_.size()), SYNC_FILE_RANGE_WRITE);
 }
 
 void MddRegionWriter::writeThrough(const std::vector<Point> &points, unsigned long long offset) {

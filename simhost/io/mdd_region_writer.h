@@ -1,11 +1,11 @@
 // Frames written into an MDD point cache that another process has laid out
 // (its header and time table in place): the workers of a parallel run fill
 // the frames they take of one cache in place, so that no pieces are joined
-// after. A cache laid out ahead (MddWriter::layOut) is filled through a
-// mapping of the file, each frame encoded straight into its place and its
-// writeback started at once: processes filling one file this way take no
-// lock of the file's between them, where every write call into one file
-// takes the same one. Otherwise each frame goes in with one positioned write.
+// after. Each frame goes in with one positioned write through the worker's
+// own descriptor, and its writeback is started at once, so that the disk
+// writes it while the next frames are worked out rather than all of them at
+// the sync after the run. (Filling a shared mapping of the file instead took
+// the kernel far longer, its system time growing with the workers.)
 #pragma once
 
 #include <cstddef>
@@ -31,7 +31,6 @@ public:
 
 private:
   [[noreturn]] void fail(const std::string &what) const;
-  void mapLaidOutFile();
   void writeThrough(const std::vector<Point> &points, unsigned long long offset);
 
   std::string path_;
@@ -39,8 +38,6 @@ private:
   std::size_t pointCount_;
   std::size_t frameCount_ = 0;
   std::vector<unsigned char> buffer_;
-  unsigned char *mapped_ = nullptr; // the whole file, when laid out ahead
-  std::size_t mappedSize_ = 0;
 };
 
 } // namespace simhost

@@ -24,8 +24,8 @@ const std::vector<std::vector<Point>> kFrames = {
     {Point{-0.0f, 1e-3f, 7}, Point{-1, 2, -3}},
 };
 
-// Into a file that grows as the frames come (positioned writes) and into one
-// laid out ahead at its full size (filled through mappings).
+// Into a file that grows as the frames come and into one laid out ahead at
+// its full size.
 TEST(MddRegionWriter, RegionsFilledOutOfOrderGiveTheStreamedFile) {
   for (bool layOut : {false, true}) {
     ScratchDir dir;
