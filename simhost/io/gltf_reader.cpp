@@ -58,6 +58,7 @@ private:
                         const std::string &where);
   void addTriangles(const tinygltf::Primitive &primitive, std::size_t firstPoint,
                     std::size_t pointCount, const std::string &where);
+  void fillTarget(VertexMap &map, const std::vector<TargetValues> &target);
 
   const Model &model_;
   SlotBudget budget_;
@@ -169,14 +170,19 @@ Mesh MeshAssembly::finish(const std::vector<std::string> &targetNames) {
   budget_.spend(mesh_.points.size(), targets_.size(), "the morph targets");
   std::vector<std::string> names = uniqueTargetNames(targetNames, targets_.size());
   mesh_.vmaps.reserve(targets_.size());
-  for (std::size_t t = 0; t < targets_.size(); ++t) {
-    VertexMap &map = mesh_.vmaps.emplace_back(kMorph, names[t], 3, mesh_.points.size());
-    for (const TargetValues &values : targets_[t]) {
-      std::vector<float> deltas = readGltfVec3Floats(model_, values.accessor, values.where);
-      map.setRange(values.firstPoint, deltas.size() / 3, deltas.data());
-    }
-  }
+  for (std::size_t t = 0; t < targets_.size(); ++t)
+    fillTarget(mesh_.vmaps.emplace_back(kMorph, names[t], 3, mesh_.points.size()), targets_[t]);
   return std::move(mesh_);
+}
+
+void MeshAssembly::fillTarget(VertexMap &map, const std::vector<TargetValues> &target) {
+  for (const TargetValues &values : target) {
+    std::vector<float> deltas = readGltfVec3Floats(model_, values.accessor, values.where);
+    if (values.firstPoint == 0)
+      map.takeInOrder(std::move(deltas)); // the first primitive's values become the map's
+    else
+      map.setRange(values.firstPoint, deltas.size() / 3, deltas.data());
+  }
 }
 
 std::vector<std::string> namesFromExtras(const tinygltf::Value &extras) {
