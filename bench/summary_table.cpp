@@ -1,5 +1,6 @@
 #include "summary_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -149,8 +150,11 @@ void SummaryTable::printFloor(std::ostream &out) const {
                 perPoint, hostPerPoint, perPoint - hostPerPoint);
 }
 
-// The speed-ups over --jobs 1 of the same case; the goal is for the MDD
-// bake of 600 frames at every core: 8 x with 15 cores or more, 1.8 x with 2.
+// The speed-ups over --jobs 1 of the same case. The goal of 8 x at every
+// core with 15 cores or more (1.8 x with 2) is judged for the 600-frame bake
+// with and without its MDD; with it, the run must also write its file at the
+// disk's pace: within 1.5 x of the larger of the disk's own time for the
+// same bytes and the frames alone, where 2 x would mean no overlap at all.
 void SummaryTable::printBakeGoal(std::ostream &out) const {
   struct Bake {
     const char *size;
@@ -158,7 +162,7 @@ void SummaryTable::printBakeGoal(std::ostream &out) const {
     bool judged;
   };
   for (const Bake &bake :
-       {Bake{"points:100000/frames:600", "1", true}, Bake{"points:100000/frames:600", "0", false},
+       {Bake{"points:100000/frames:600", "1", true}, Bake{"points:100000/frames:600", "0", true},
         Bake{"points:1000000/frames:120", "1", false},
         Bake{"points:1000000/frames:120", "0", false}}) {
     std::string prefix = std::string("kovaBake/") + bake.size + "/jobs:";
@@ -178,7 +182,24 @@ void SummaryTable::printBakeGoal(std::ostream &out) const {
       out << format(" (goal at every core >= %.1f): ", goal) << verdict(ratio >= goal);
     }
     out << "\n";
+    if (bake.mdd[0] == '1' && all)
+      printDiskPace(out, bake.size, *all);
   }
+}
+
+void SummaryTable::printDiskPace(std::ostream &out, const std::string &size,
+                                 const Figure &bake) const {
+  const Figure *disk = find("kovaBake/diskAnchor/" + size);
+  const Figure *frames = find("kovaBake/" + size + "/jobs:0/mdd:0");
+  if (!disk || !frames)
+    return;
+  double held = std::max(disk->nsPerIteration, frames->nsPerIteration);
+  double ratio = bake.nsPerIteration / held;
+  out << format("    at every core %.0f ms, against the disk writing and syncing the same %.0f MB "
+                "%.0f ms and the frames alone %.0f ms: %.2f x the larger (goal <= 1.5): ",
+                bake.nsPerIteration * 1e-6, disk->counters.at("MB"), disk->nsPerIteration * 1e-6,
+                frames->nsPerIteration * 1e-6, ratio)
+      << verdict(ratio <= 1.5) << "\n";
 }
 
 // Peak memory of a run against the maps it holds; the LWO read against

@@ -29,6 +29,7 @@ private:
   void printFloor(std::ostream &out) const;
   void printJobsGoal(std::ostream &out) const;
   void printBakeGoal(std::ostream &out) const;
+  void printDiskPace(std::ostream &out, const std::string &size, const Figure &bake) const;
   void printMemoryGoals(std::ostream &out) const;
   void printGroupsGoal(std::ostream &out) const;
   void printOthers(std::ostream &out) const;
