@@ -1,5 +1,5 @@
 // The timeline: moving to a frame, and playing at the scene's rate.
-import { $, enqueue, queue, failure, getJson, showStatus } from '/requests.js';
+import { $, enqueue, queue, bytesOf, getJson, showStatus } from '/requests.js';
 import { held } from '/drawings.js';
 import { showAnswer } from '/actions.js';
 import { showPlayingView, showPoints } from '/view.js';
@@ -24,13 +24,8 @@ export function setFrame(frame) {
 // a little-endian uint32 N, N bytes of JSON head, then float32 x, y, z per
 // point. One request per frame, and the frame is evaluated once.
 async function requestFrame(frame, withPanels) {
-  const response = await fetch(withPanels ? `/api/frame?${held()}` : '/api/frame', {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ frame, panels: withPanels }),
-  });
-  if (!response.ok) throw await failure(response);
-  const bytes = await response.arrayBuffer();
+  const bytes = await bytesOf('POST', withPanels ? `/api/frame?${held()}` : '/api/frame',
+    { frame, panels: withPanels });
   const length = new DataView(bytes).getUint32(0, true);
   const head = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, length)));
   return { head, points: new Float32Array(bytes, 4 + length) };
