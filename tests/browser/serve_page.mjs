@@ -178,6 +178,12 @@ async function lighterPlay() {
     check(bounds.point === null && bounds.few === null,
       'a mesh whose points all coincide, or one under the limit, is drawn whole');
     check(errors.length === 0, `the page logged no error while playing lighter${errors.length ? ': ' + errors.join('; ') : ''}`);
+    const refused = await page.evaluate(async () => {
+      const { bytesOf } = await import('/requests.js');
+      return bytesOf('POST', '/api/frame', { frame: 'one' }).then(() => 'answered', (error) => error.message);
+    });
+    check(refused === 'the body is {"frame": N, "panels": true|false}',
+      `a refused binary request gives the server's reason (${refused})`);
   } finally {
     served.server.kill();
   }
