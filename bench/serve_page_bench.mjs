@@ -4,7 +4,7 @@
 // each the time to show the page, the server's part of a frame move (the
 // frame evaluated and its points answered, without and with the panels),
 // the time per frame step (the frame move with the panels, the 3D view
-// updated), and what Play reaches in PLAY seconds: the frames per second
+// updated and drawn to the pixel), and what Play reaches in PLAY seconds: the frames per second
 // shown, the scene's rate, whether any frame was asked for twice in a row,
 // and whether the server evaluated exactly the frames asked for, each once
 // (its log of evaluations, GET /api/evaluations).
@@ -92,7 +92,7 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
         const slider = document.getElementById('frame');
         slider.value = f;
         slider.dispatchEvent(new Event('input'));
-        return window.kovaView.idle();
+        return window.kovaView.idle().then(() => window.kovaView.drawn());
       }, frame);
     }
     const step = (performance.now() - started) / viewSteps;
@@ -110,6 +110,7 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
     const before = await evaluations();
     await page.click('#play');
     await new Promise((resolve) => setTimeout(resolve, playSeconds * 1000));
+    const drawn = await page.evaluate(() => [window.kovaView.drawnTriangles(), window.kovaView.triangles()]);
     await page.click('#play');
     await page.evaluate(() => window.kovaView.idle());
     const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;
@@ -128,6 +129,7 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
     console.log(`  play for ${playSeconds} s: ${((asked.length - 1) / played).toFixed(1)} frames per second ` +
       `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row, ` +
       `${after.count - before.count} evaluated: ${once ? 'each asked frame once' : `NOT the frames asked: ${evaluated.join()}`}`);
+    console.log(`  drawn while playing with ${drawn[0]} of its ${drawn[1]} triangles`);
   } finally {
     await browser.close();
     server.kill();

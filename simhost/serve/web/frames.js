@@ -86,15 +86,16 @@ export function togglePlay() {
   play(player.run);
 }
 
-// The frames still in flight are shown first, then the panels of the frame
-// the view shows. The server may have taken the last two frames in flight
-// in either order: then it moves back to the frame shown.
+// The frames still in flight are shown first, in the playing view, then
+// the still view is drawn once, from the frame shown, with the panels of
+// that frame. The server may have taken the last two frames in flight in
+// either order: then it moves back to the frame shown.
 export function stopPlaying() {
   player.running = false;
   $('play').textContent = 'Play';
-  showPlayingView(false);
   enqueue(async () => {
     await player.pending;
+    if (!player.running) showPlayingView(false);
     const shown = shownFrame;
     const dump = await getJson(`/api/panels?${held()}`);
     if (shown === null || dump.frame === shown) showAnswer(dump);

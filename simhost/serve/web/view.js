@@ -3,7 +3,7 @@ import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
 import { addItemsTo, placeItems, expandByItems, namesAreShown, itemsAt } from '/scene_items.js';
 import { $, getBinary } from '/requests.js';
-import { player, mesh } from '/frames.js';
+import { mesh } from '/frames.js';
 import { fewerTriangles } from '/playing_mesh.js';
 
 export const view = {};
@@ -73,7 +73,7 @@ function resize() {
 }
 
 export function render() {
-  const renderer = player.running && view.playing ? view.playing : view.renderer;
+  const renderer = view.playingShown ? view.playing : view.renderer;
   renderer?.render(view.scene, view.camera);
 }
 
@@ -98,6 +98,7 @@ export function showPlayingView(playing) {
   if (playing && view.playingGeometry === undefined) view.playingGeometry = lighterGeometry();
   // three.js gives its canvas an inline display, which `hidden` would not override.
   if (view.playing) view.playing.domElement.style.display = playing ? 'block' : 'none';
+  view.playingShown = playing;
   view.wireframe.visible = !playing;
   view.mesh.material = playing ? view.playingMaterial : view.stillMaterial;
   view.mesh.geometry = (playing && view.playingGeometry) || view.geometry;
