@@ -24,7 +24,7 @@ export function fewerTriangles(triangles, positions, limit) {
   for (let attempt = 0; attempt < 8 && Number.isFinite(cell); attempt++) {
     const { kept, expected } = clustered(triangles, positions, box, cell, limit);
     if (expected <= limit) return kept.length ? kept : null;
-    cell *= Math.max(1.05, Math.sqrt(expected / limit));
+    cell *= Math.min(2, Math.max(1.05, Math.sqrt(expected / limit)));
   }
   return null;
 }
@@ -47,7 +47,10 @@ function boundsOf(positions) {
 // once. Past `limit` it stops and tells how many the whole mesh would
 // keep at that rate, as the caller then grows the cells.
 function clustered(triangles, positions, box, cell, limit) {
-  const standIn = cellsOf(positions, box, cell);
+  // Each cell that keeps a point of its own is a corner of about two
+  // triangles: past `limit` cells the triangles are past it too.
+  const standIn = cellsOf(positions, box, cell, limit);
+  if (!standIn) return { kept: null, expected: Infinity };
   const seen = new TriangleSet(Math.min(triangles.length / 3, limit + 1));
   const kept = new Uint32Array(Math.min(triangles.length, 3 * (limit + 1)));
   let length = 0;
@@ -65,10 +68,12 @@ function clustered(triangles, positions, box, cell, limit) {
   return { kept: kept.subarray(0, length), expected };
 }
 
-// For each point, the first point of its cell.
-function cellsOf(positions, box, cell) {
+// For each point, the first point of its cell; null past `most` cells,
+// which bounds the table whatever the count of points.
+function cellsOf(positions, box, cell, most) {
   const points = positions.length / 3;
-  const capacity = tableSize(points);
+  const capacity = tableSize(Math.min(points, most));
+  let cells = 0;
   const keys = new Int32Array(3 * capacity);
   const firsts = new Int32Array(capacity).fill(-1);
   const standIn = new Uint32Array(points);
@@ -80,6 +85,7 @@ function cellsOf(positions, box, cell) {
     let slot = (Math.imul(x, 73856093) ^ Math.imul(y, 19349663) ^ Math.imul(z, 83492791)) & (capacity - 1);
     for (;;) {
       if (firsts[slot] < 0) {
+        if (++cells > most) return null;
         firsts[slot] = i;
         keys[3 * slot] = x;
         keys[3 * slot + 1] = y;
