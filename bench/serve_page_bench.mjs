@@ -92,7 +92,12 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
         const slider = document.getElementById('frame');
         slider.value = f;
         slider.dispatchEvent(new Event('input'));
-        return window.kovaView.idle().then(() => window.kovaView.drawn());
+        // The GPU (here software rendering) draws behind the page: reading a
+        // pixel of the view's canvas waits for the drawing.
+        return window.kovaView.idle().then(() => {
+          const gl = document.querySelector('#view canvas').getContext('webgl2');
+          gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+        });
       }, frame);
     }
     const step = (performance.now() - started) / viewSteps;
@@ -110,7 +115,8 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
     const before = await evaluations();
     await page.click('#play');
     await new Promise((resolve) => setTimeout(resolve, playSeconds * 1000));
-    const drawn = await page.evaluate(() => [window.kovaView.drawnTriangles(), window.kovaView.triangles()]);
+    const drawn = await page.evaluate(() => [window.kovaView.drawnTriangles?.() ?? window.kovaView.triangles(),
+      window.kovaView.triangles()]);
     await page.click('#play');
     await page.evaluate(() => window.kovaView.idle());
     const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;

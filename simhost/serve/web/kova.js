@@ -205,12 +205,6 @@ window.kovaView = {
       await new Promise((resolve) => setTimeout(resolve));
     } while (last !== queue);
   },
-  // Returns when the view's last drawing is done: the GPU (or software
-  // rendering) draws behind the page, and reading a pixel waits for it.
-  drawn: () => {
-    const gl = (view.playingShown ? view.playing : view.renderer)?.getContext();
-    gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
-  },
   // A typed action, or a script line.
   act: (action) => perform([action]),
   status: () => $('status').textContent,
