@@ -126,8 +126,11 @@ async function lighterPlay() {
       const expected = mddFrame(mdd, sample.frame);
       return sample.positions.some((value, i) => value !== expected[i]);
     });
-    check(new Set(samples.map((sample) => sample.frame)).size > 2 && wrong.length === 0,
-      `each frame shown while playing is run's for its number, bit for bit (frames ${samples.map((sample) => sample.frame).join()})`);
+    // The example's 61 frames take two seconds: the samples wrap once at most.
+    const frames = samples.map((sample) => sample.frame);
+    const wraps = frames.filter((frame, i) => i > 0 && frame < frames[i - 1]).length;
+    check(new Set(frames).size > 2 && wraps <= 1 && wrong.length === 0,
+      `the frames shown while playing come in order, each run's for its number, bit for bit (frames ${frames.join()})`);
     const shown = await page.evaluate(() => window.kovaView.frame());
     const still = await page.evaluate(() => window.kovaView.positions());
     check(await page.evaluate(() => window.kovaView.drawnTriangles()) === triangles &&

@@ -76,13 +76,14 @@ export function togglePlay() {
   }
   player.running = true;
   player.run += 1;
+  $('play').textContent = 'Stop';
+  // The first Play of a big object makes its lighter mesh: the clock starts after.
+  showPlayingView(true);
   player.start = performance.now();
   player.from = shownFrame ?? Number($('frame').value);
   player.panelsAt = player.start;
   player.shown.length = 0;
   player.latency = 0;
-  $('play').textContent = 'Stop';
-  showPlayingView(true);
   play(player.run);
 }
 
