@@ -18,9 +18,10 @@ export function fewerTriangles(triangles, positions, limit) {
   const box = boundsOf(positions);
   // A surface holds about two triangles per point: a sheet across the box's
   // two largest sides holds `limit` of them at this cell size. Curved or
-  // closed surfaces hold more; the cells grow until the triangles fit.
+  // closed surfaces hold more; the cells grow until the triangles fit. A
+  // thin object starts no finer than a row of cells along its length.
   const [a, b] = [...box.size].sort((x, y) => y - x);
-  let cell = Math.sqrt((Math.max(a, 1e-9) * Math.max(b, 1e-9)) / (limit / 2));
+  let cell = Math.max(Math.sqrt((a * b) / (limit / 2)), a / (limit / 2), 1e-30);
   for (let attempt = 0; attempt < 8 && Number.isFinite(cell); attempt++) {
     const { kept, expected } = clustered(triangles, positions, box, cell, limit);
     if (expected <= limit) return kept.length ? kept : null;
