@@ -4,7 +4,7 @@
 // each the time to show the page, the server's part of a frame move (the
 // frame evaluated and its points answered, without and with the panels),
 // the time per frame step (the frame move with the panels, the 3D view
-// updated), and what Play reaches in PLAY seconds: the frames per second
+// updated and drawn to the pixel), and what Play reaches in PLAY seconds: the frames per second
 // shown, the scene's rate, whether any frame was asked for twice in a row,
 // and whether the server evaluated exactly the frames asked for, each once
 // (its log of evaluations, GET /api/evaluations).
@@ -92,7 +92,12 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
         const slider = document.getElementById('frame');
         slider.value = f;
         slider.dispatchEvent(new Event('input'));
-        return window.kovaView.idle();
+        // The GPU (here software rendering) draws behind the page: reading a
+        // pixel of the view's canvas waits for the drawing.
+        return window.kovaView.idle().then(() => {
+          const gl = document.querySelector('#view canvas').getContext('webgl2');
+          gl?.readPixels(0, 0, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, new Uint8Array(4));
+        });
       }, frame);
     }
     const step = (performance.now() - started) / viewSteps;
@@ -110,6 +115,8 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
     const before = await evaluations();
     await page.click('#play');
     await new Promise((resolve) => setTimeout(resolve, playSeconds * 1000));
+    const drawn = await page.evaluate(() => [window.kovaView.drawnTriangles?.() ?? window.kovaView.triangles(),
+      window.kovaView.triangles()]);
     await page.click('#play');
     await page.evaluate(() => window.kovaView.idle());
     const twice = asked.filter((frame, i) => i > 0 && asked[i - 1] === frame).length;
@@ -128,6 +135,7 @@ async function measure(name, scenePath, serveArguments = [], viewSteps = steps) 
     console.log(`  play for ${playSeconds} s: ${((asked.length - 1) / played).toFixed(1)} frames per second ` +
       `(scene rate ${fps}), ${asked.length} frames, ${twice} asked twice in a row, ` +
       `${after.count - before.count} evaluated: ${once ? 'each asked frame once' : `NOT the frames asked: ${evaluated.join()}`}`);
+    console.log(`  drawn while playing with ${drawn[0]} of its ${drawn[1]} triangles`);
   } finally {
     await browser.close();
     server.kill();

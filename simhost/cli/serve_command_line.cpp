@@ -26,6 +26,11 @@ void addServeCommand(CLI::App &app, const CommandContext &context) {
                    "processes beside the server that share each played frame's points "
                    "(default: none below 100,000 points, else the cores less one, at most 7)")
       ->check(CLI::Range(0, 64));
+  command
+      ->add_option("--play-triangles", serve->playTriangles,
+                   "while playing, the page draws an object of more triangles with about this "
+                   "many (default: 250,000; 0: every triangle)")
+      ->check(CLI::Range(0, 1 << 30));
   command->callback([serve, &context] {
     serve->session.plugin = context.plugin;
     serve->session.applyWhenNone = true; // the page applies Kova to the scene's other objects too

@@ -29,6 +29,9 @@ struct ServeOptions {
   // Worker processes a played frame's points are split among; -1: as many
   // as defaultFrameWorkers() gives for the object.
   int frameWorkers = -1;
+  // While playing, the page draws an object of more triangles than this
+  // with about this many, between the same points; 0: every triangle.
+  int playTriangles = 250000;
 };
 
 class KovaServer {

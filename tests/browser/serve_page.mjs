@@ -88,6 +88,110 @@ async function exportGltf() {
   }
 }
 
+// Play on an object of more triangles than --play-triangles: the view draws
+// fewer between the same points, each frame shown is run's for its number,
+// and Stop draws every triangle again from the frame shown, evaluating
+// nothing more. The lighter mesh's bounds hold on meshes that cannot shrink.
+async function lighterPlay() {
+  const scene = path.join(sourceDir, 'examples/example.json');
+  const mdd = path.join(dir, 'example.mdd');
+  execFileSync(kovaHost, ['run', scene, '--mdd', mdd, '--jobs', '1']);
+  const served = await startServer(kovaHost, scene, '', ['--play-triangles', '200']);
+  try {
+    const page = await browser.newPage();
+    const errors = collectErrors(page);
+    await page.goto(served.url);
+    check(await page.evaluate(() => window.kovaReady), 'a page loads the example with 200 triangles while playing');
+    const triangles = await page.evaluate(() => window.kovaView.triangles());
+    const evaluations = () => page.evaluate(() => fetch('/api/evaluations').then((r) => r.json()).then((e) => e.count));
+    const before = await evaluations();
+    const asked = [];
+    page.on('request', (request) => {
+      const frame = request.postData()?.match(/"frame":(-?\d+)/);
+      if (frame) asked.push(Number(frame[1]));
+    });
+    await page.click('#play');
+    const samples = [];
+    for (let i = 0; i < 12; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 90));
+      samples.push(await page.evaluate(() => ({ frame: window.kovaView.frame(),
+        drawn: window.kovaView.drawnTriangles(), positions: window.kovaView.positions() })));
+    }
+    await page.click('#play');
+    await idle(page);
+    const drawn = samples.map((sample) => sample.drawn);
+    check(drawn.every((count) => count > 0 && count <= 200),
+      `while playing the view draws at most 200 of the ${triangles} triangles (${[...new Set(drawn)].join()})`);
+    const wrong = samples.filter((sample) => {
+      const expected = mddFrame(mdd, sample.frame);
+      return sample.positions.some((value, i) => value !== expected[i]);
+    });
+    // The example's 61 frames take two seconds: the samples wrap once at most.
+    const frames = samples.map((sample) => sample.frame);
+    const wraps = frames.filter((frame, i) => i > 0 && frame < frames[i - 1]).length;
+    check(new Set(frames).size > 2 && wraps <= 1 && wrong.length === 0,
+      `the frames shown while playing come in order, each run's for its number, bit for bit (frames ${frames.join()})`);
+    const shown = await page.evaluate(() => window.kovaView.frame());
+    const still = await page.evaluate(() => window.kovaView.positions());
+    check(await page.evaluate(() => window.kovaView.drawnTriangles()) === triangles &&
+      still.every((value, i) => value === mddFrame(mdd, shown)[i]),
+      `Stop draws all ${triangles} triangles again, at the frame shown (${shown})`);
+    check((await evaluations()) - before === asked.length,
+      `the server evaluated the ${asked.length} frames played, each once, and nothing at Stop`);
+    const bounds = await page.evaluate(async () => {
+      const { fewerTriangles } = await import('/playing_mesh.js');
+      // A closed surface: a cube of 6 faces at 40 x 40 quads, 19,200 triangles.
+      const n = 40;
+      const points = [];
+      const corners = [];
+      for (let face = 0; face < 6; face++) {
+        const axis = face % 3;
+        const side = face < 3 ? 0 : 1;
+        const first = points.length / 3;
+        for (let i = 0; i <= n; i++) {
+          for (let j = 0; j <= n; j++) {
+            const p = [0, 0, 0];
+            p[axis] = side;
+            p[(axis + 1) % 3] = i / n;
+            p[(axis + 2) % 3] = j / n;
+            points.push(...p);
+          }
+        }
+        for (let i = 0; i < n; i++) {
+          for (let j = 0; j < n; j++) {
+            const a = first + i * (n + 1) + j;
+            corners.push(a, a + 1, a + n + 1, a + 1, a + n + 2, a + n + 1);
+          }
+        }
+      }
+      const cube = fewerTriangles(new Uint32Array(corners), new Float32Array(points), 1000);
+      const triples = new Set();
+      let valid = true;
+      for (let t = 0; cube && t < cube.length; t += 3) {
+        const corner = [cube[t], cube[t + 1], cube[t + 2]];
+        valid &&= new Set(corner).size === 3 && corner.every((p) => p < points.length / 3);
+        triples.add([...corner].sort((x, y) => x - y).join());
+      }
+      const point = fewerTriangles(new Uint32Array([0, 1, 2, 2, 1, 3]), new Float32Array(12), 1);
+      const few = fewerTriangles(new Uint32Array(corners), new Float32Array(points), 20000);
+      return { cube: cube ? cube.length / 3 : null, unique: cube && triples.size === cube.length / 3, valid, point, few };
+    });
+    check(bounds.cube > 300 && bounds.cube <= 1000 && bounds.unique && bounds.valid,
+      `a cube of 19,200 triangles comes to ${bounds.cube} of at most 1,000, each a distinct triangle of its points`);
+    check(bounds.point === null && bounds.few === null,
+      'a mesh whose points all coincide, or one under the limit, is drawn whole');
+    check(errors.length === 0, `the page logged no error while playing lighter${errors.length ? ': ' + errors.join('; ') : ''}`);
+    const refused = await page.evaluate(async () => {
+      const { bytesOf } = await import('/requests.js');
+      return bytesOf('POST', '/api/frame', { frame: 'one' }).then(() => 'answered', (error) => error.message);
+    });
+    check(refused === 'the body is {"frame": N, "panels": true|false}',
+      `a refused binary request gives the server's reason (${refused})`);
+  } finally {
+    served.server.kill();
+  }
+}
+
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'kova-serve-page-'));
 const savePath = path.join(dir, 'saved.json');
 const browser = await launchBrowser(sourceDir);
@@ -253,6 +357,7 @@ try {
   await page.screenshot({ path: screenshot });
   console.log(`screenshot: ${screenshot}`);
   await exportGltf();
+  await lighterPlay();
 } finally {
   await browser.close();
   server.kill();

@@ -1,5 +1,5 @@
 // The timeline: moving to a frame, and playing at the scene's rate.
-import { $, enqueue, queue, failure, getJson, showStatus } from '/requests.js';
+import { $, enqueue, queue, bytesOf, getJson, showStatus } from '/requests.js';
 import { held } from '/drawings.js';
 import { showAnswer } from '/actions.js';
 import { showPlayingView, showPoints } from '/view.js';
@@ -24,13 +24,8 @@ export function setFrame(frame) {
 // a little-endian uint32 N, N bytes of JSON head, then float32 x, y, z per
 // point. One request per frame, and the frame is evaluated once.
 async function requestFrame(frame, withPanels) {
-  const response = await fetch(withPanels ? `/api/frame?${held()}` : '/api/frame', {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ frame, panels: withPanels }),
-  });
-  if (!response.ok) throw await failure(response);
-  const bytes = await response.arrayBuffer();
+  const bytes = await bytesOf('POST', withPanels ? `/api/frame?${held()}` : '/api/frame',
+    { frame, panels: withPanels });
   const length = new DataView(bytes).getUint32(0, true);
   const head = JSON.parse(new TextDecoder().decode(new Uint8Array(bytes, 4, length)));
   return { head, points: new Float32Array(bytes, 4 + length) };
@@ -81,25 +76,27 @@ export function togglePlay() {
   }
   player.running = true;
   player.run += 1;
+  $('play').textContent = 'Stop';
+  // The first Play of a big object makes its lighter mesh: the clock starts after.
+  showPlayingView(true);
   player.start = performance.now();
   player.from = shownFrame ?? Number($('frame').value);
   player.panelsAt = player.start;
   player.shown.length = 0;
   player.latency = 0;
-  $('play').textContent = 'Stop';
-  showPlayingView(true);
   play(player.run);
 }
 
-// The frames still in flight are shown first, then the panels of the frame
-// the view shows. The server may have taken the last two frames in flight
-// in either order: then it moves back to the frame shown.
+// The frames still in flight are shown first, in the playing view, then
+// the still view is drawn once, from the frame shown, with the panels of
+// that frame. The server may have taken the last two frames in flight in
+// either order: then it moves back to the frame shown.
 export function stopPlaying() {
   player.running = false;
   $('play').textContent = 'Play';
-  showPlayingView(false);
   enqueue(async () => {
     await player.pending;
+    if (!player.running) showPlayingView(false);
     const shown = shownFrame;
     const dump = await getJson(`/api/panels?${held()}`);
     if (shown === null || dump.frame === shown) showAnswer(dump);

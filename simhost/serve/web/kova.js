@@ -192,6 +192,8 @@ async function start() {
 window.kovaView = {
   positions: () => Array.from(view.position ? view.position.array : []),
   triangles: () => (view.geometry?.index ? view.geometry.index.count / 3 : 0),
+  // The triangles the view draws now: fewer while playing a big object.
+  drawnTriangles: () => (view.mesh ? view.mesh.geometry.index.count / 3 : 0),
   frame: () => Number($('frame').value),
   panels: () => panels,
   // Every request made, and a panel drawing held under the pointer drawn.

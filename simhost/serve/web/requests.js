@@ -16,13 +16,17 @@ export function showStatus(text, isError = true) {
 
 // What the server says went wrong, in words for the artist.
 export async function failure(response) {
-  let text = response.statusText;
+  return failureOf(response.status, response.statusText, await response.text().catch(() => ''));
+}
+
+function failureOf(status, statusText, body) {
+  let text = statusText;
   try {
-    text = (await response.json()).error || text;
+    text = JSON.parse(body).error || text;
   } catch {
     // an answer that is not JSON keeps the status text
   }
-  if (response.status === 409) return new Error(`Not possible now: ${text}`);
+  if (status === 409) return new Error(`Not possible now: ${text}`);
   return new Error(text);
 }
 
@@ -33,9 +37,30 @@ export async function getJson(path) {
 }
 
 export async function getBinary(path, Type) {
-  const response = await fetch(path);
-  if (!response.ok) throw await failure(response);
-  return new Type(await response.arrayBuffer());
+  return new Type(await bytesOf('GET', path));
+}
+
+// A binary answer. XMLHttpRequest takes one of megabytes into an
+// ArrayBuffer in a third of the time fetch's arrayBuffer() does in
+// Chromium, which a played frame of a big object would otherwise wait on.
+export function bytesOf(method, path, body) {
+  return new Promise((resolve, reject) => {
+    const request = new XMLHttpRequest();
+    request.open(method, path);
+    request.responseType = 'arraybuffer';
+    request.onload = () => {
+      if (request.status >= 200 && request.status < 300) return resolve(request.response);
+      const text = new TextDecoder().decode(request.response ?? new ArrayBuffer(0));
+      reject(failureOf(request.status, request.statusText, text));
+    };
+    request.onerror = () => reject(new Error(`kova-host serve did not answer ${path}`));
+    if (body === undefined) {
+      request.send();
+      return;
+    }
+    request.setRequestHeader('Content-Type', 'application/json');
+    request.send(JSON.stringify(body));
+  });
 }
 
 export async function post(path, body) {

@@ -3,7 +3,8 @@ import * as THREE from 'three';
 import { OrbitControls } from '/OrbitControls.js';
 import { addItemsTo, placeItems, expandByItems, namesAreShown, itemsAt } from '/scene_items.js';
 import { $, getBinary } from '/requests.js';
-import { player } from '/frames.js';
+import { mesh } from '/frames.js';
+import { fewerTriangles } from '/playing_mesh.js';
 
 export const view = {};
 
@@ -72,14 +73,17 @@ function resize() {
 }
 
 export function render() {
-  const renderer = player.running && view.playing ? view.playing : view.renderer;
+  const renderer = view.playingShown ? view.playing : view.renderer;
   renderer?.render(view.scene, view.camera);
 }
 
 // While playing, a second renderer draws over the still view without
 // antialiasing, with a cheaper material and at half the pixels (stretched to the view): software
-// rendering of a large mesh spends most of a frame on those. The still view
-// keeps both, and the wireframe, and is drawn again when playback stops.
+// rendering of a large mesh spends most of a frame on those. An object of
+// more triangles than the server's --play-triangles is drawn with about
+// that many (playing_mesh.js), between the same points. The still view
+// keeps all of them, the antialiasing and the wireframe, and is drawn
+// again from the frame shown when playback stops.
 const playingPixelRatio = 0.5;
 export function showPlayingView(playing) {
   if (!view.renderer) return;
@@ -91,11 +95,28 @@ export function showPlayingView(playing) {
     view.playing.setSize(container.clientWidth, container.clientHeight);
     container.append(view.playing.domElement);
   }
+  if (playing && view.playingGeometry === undefined) view.playingGeometry = lighterGeometry();
   // three.js gives its canvas an inline display, which `hidden` would not override.
   if (view.playing) view.playing.domElement.style.display = playing ? 'block' : 'none';
+  view.playingShown = playing;
   view.wireframe.visible = !playing;
   view.mesh.material = playing ? view.playingMaterial : view.stillMaterial;
+  view.mesh.geometry = (playing && view.playingGeometry) || view.geometry;
   render();
+}
+
+// The object's triangles as drawn while playing, sharing the view's one
+// position buffer; null when it has no more than the limit. Built at the
+// first Play from the points shown then: the triangles do not change while
+// the page is open.
+function lighterGeometry() {
+  const triangles = fewerTriangles(view.geometry.index.array, view.position.array, mesh.playTriangles);
+  if (!triangles) return null;
+  const geometry = new THREE.BufferGeometry();
+  geometry.setAttribute('position', view.position);
+  geometry.setIndex(new THREE.BufferAttribute(triangles, 1));
+  geometry.boundingSphere = view.geometry.boundingSphere;
+  return geometry;
 }
 
 export async function refreshPoints() {
