@@ -172,95 +172,120 @@ void scaleValuesIn(double *out, int floats, const float *values, double value) {
     out[i] = static_cast<double>(values[i]) * value;
 }
 
-// The loops above built twice: for any x86-64 (two doubles an instruction)
-// and, where the processor has them, for 256-bit vector instructions (four).
-// Without fused multiply-adds both give the same bits.
+// The loops above, once per width of vector instruction: for any x86-64
+// processor (two doubles an instruction) and, where the processor has them,
+// for 256-bit (four) and 512-bit ones (eight). Without fused multiply-adds
+// every width gives the same bits.
+struct BlockLoops {
+  void (*addWeightedValues)(double *, int, const float *const *, const double *, int);
+  void (*addScaledSums)(double *, int, const double *, double);
+  void (*addScaledGroup)(double *, int, const float *const *, const double *, int, double);
+  void (*spanDisplacements)(const SequenceSpan &, const double *const[4], int, double *);
+  void (*scaleValues)(double *, int, const float *, double);
+};
+
+const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScaledGroupIn,
+                                  spanDisplacementsIn, scaleValuesIn};
+
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KOVA_WIDE_VECTORS 1
-#define KOVA_WIDE __attribute__((target("avx2"), flatten))
 
-KOVA_WIDE void addWeightedValuesWide(double *sums, int floats, const float *const *values,
-                                     const double *weights, int count) {
-  addWeightedValuesIn(sums, floats, values, weights, count);
-}
+// The same loops compiled for a target: flatten inlines the portable bodies
+// into each, so that they take its instructions.
+#define KOVA_BLOCK_LOOPS(name, isa)                                                                \
+  __attribute__((target(isa), flatten)) void name##AddWeightedValues(                              \
+      double *sums, int floats, const float *const *values, const double *weights, int count) {    \
+    addWeightedValuesIn(sums, floats, values, weights, count);                                     \
+  }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##AddScaledSums(                                  \
+      double *sums, int floats, const double *values, double value) {                              \
+    addScaledSumsIn(sums, floats, values, value);                                                  \
+  }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##AddScaledGroup(                                 \
+      double *sums, int floats, const float *const *values, const double *weights, int count,      \
+      double scale) {                                                                              \
+    addScaledGroupIn(sums, floats, values, weights, count, scale);                                 \
+  }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##SpanDisplacements(                              \
+      const SequenceSpan &span, const double *const keys[4], int floats, double *out) {            \
+    spanDisplacementsIn(span, keys, floats, out);                                                  \
+  }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##ScaleValues(                                    \
+      double *out, int floats, const float *values, double value) {                                \
+    scaleValuesIn(out, floats, values, value);                                                     \
+  }                                                                                                \
+  const BlockLoops name = {name##AddWeightedValues, name##AddScaledSums, name##AddScaledGroup,     \
+                           name##SpanDisplacements, name##ScaleValues};
 
-KOVA_WIDE void addScaledSumsWide(double *sums, int floats, const double *values, double value) {
-  addScaledSumsIn(sums, floats, values, value);
-}
+KOVA_BLOCK_LOOPS(loops256, "avx2")
+#if defined(__clang__)
+KOVA_BLOCK_LOOPS(loops512, "avx512f,avx512vl,avx512dq")
+#else
+// GCC keeps to 256-bit vectors with AVX-512 unless told otherwise.
+KOVA_BLOCK_LOOPS(loops512, "avx512f,avx512vl,avx512dq,prefer-vector-width=512")
+#endif
+#undef KOVA_BLOCK_LOOPS
 
-KOVA_WIDE void addScaledGroupWide(double *sums, int floats, const float *const *values,
-                                  const double *weights, int count, double scale) {
-  addScaledGroupIn(sums, floats, values, weights, count, scale);
-}
-
-KOVA_WIDE void spanDisplacementsWide(const SequenceSpan &span, const double *const keys[4],
-                                     int floats, double *out) {
-  spanDisplacementsIn(span, keys, floats, out);
-}
-
-KOVA_WIDE void scaleValuesWide(double *out, int floats, const float *values, double value) {
-  scaleValuesIn(out, floats, values, value);
-}
-
-bool portableOnly = false;
-
-bool hasWideVectors() {
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has && !portableOnly;
+BlockLoopWidth widest() {
+  static const BlockLoopWidth has = __builtin_cpu_supports("avx512f") ? BlockLoopWidth::bits512
+                                    : __builtin_cpu_supports("avx2")  ? BlockLoopWidth::bits256
+                                                                      : BlockLoopWidth::portable;
+  return has;
 }
 #else
 #define KOVA_WIDE_VECTORS 0
+
+BlockLoopWidth widest() {
+  return BlockLoopWidth::portable;
+}
 #endif
+
+const BlockLoops &loopsFor(BlockLoopWidth width) {
+#if KOVA_WIDE_VECTORS
+  if (width == BlockLoopWidth::bits512)
+    return loops512;
+  if (width == BlockLoopWidth::bits256)
+    return loops256;
+#endif
+  (void)width;
+  return portableLoops;
+}
+
+// Narrower loops than the processor's widest, when a test asks for them.
+const BlockLoops *limited = nullptr;
+
+const BlockLoops &loops() {
+  static const BlockLoops &detected = loopsFor(widest());
+  return limited ? *limited : detected;
+}
 
 } // namespace
 
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count) {
-#if KOVA_WIDE_VECTORS
-  if (hasWideVectors())
-    return addWeightedValuesWide(sums, floats, values, weights, count);
-#endif
-  addWeightedValuesIn(sums, floats, values, weights, count);
+  loops().addWeightedValues(sums, floats, values, weights, count);
 }
 
 void addScaledSums(double *sums, int floats, const double *values, double value) {
-#if KOVA_WIDE_VECTORS
-  if (hasWideVectors())
-    return addScaledSumsWide(sums, floats, values, value);
-#endif
-  addScaledSumsIn(sums, floats, values, value);
+  loops().addScaledSums(sums, floats, values, value);
 }
 
 void addScaledGroup(double *sums, int floats, const float *const *values, const double *weights,
                     int count, double scale) {
-#if KOVA_WIDE_VECTORS
-  if (hasWideVectors())
-    return addScaledGroupWide(sums, floats, values, weights, count, scale);
-#endif
-  addScaledGroupIn(sums, floats, values, weights, count, scale);
+  loops().addScaledGroup(sums, floats, values, weights, count, scale);
 }
 
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
                        double *out) {
-#if KOVA_WIDE_VECTORS
-  if (hasWideVectors())
-    return spanDisplacementsWide(span, keys, floats, out);
-#endif
-  spanDisplacementsIn(span, keys, floats, out);
+  loops().spanDisplacements(span, keys, floats, out);
 }
 
 void scaleValues(double *out, int floats, const float *values, double value) {
-#if KOVA_WIDE_VECTORS
-  if (hasWideVectors())
-    return scaleValuesWide(out, floats, values, value);
-#endif
-  scaleValuesIn(out, floats, values, value);
+  loops().scaleValues(out, floats, values, value);
 }
 
-void usePortableBlockLoops(bool portable) {
-#if KOVA_WIDE_VECTORS
-  portableOnly = portable;
-#else
-  (void)portable;
-#endif
+BlockLoopWidth limitBlockLoops(BlockLoopWidth widestAllowed) {
+  BlockLoopWidth width = int(widestAllowed) < int(widest()) ? widestAllowed : widest();
+  limited = width == widest() ? nullptr : &loopsFor(width);
+  return width;
 }

@@ -51,6 +51,10 @@ inline void scaleRun(double *out, int floats, const float *values, double value)
     out[i] = static_cast<double>(values[i]) * value;
 }
 
-// Whether the loops above keep to the instructions of any x86-64 processor
-// even where wider ones exist: for checking that both give the same bits.
-void usePortableBlockLoops(bool portable);
+// The widths of vector instruction the loops above are built for.
+enum class BlockLoopWidth { portable, bits256, bits512 };
+
+// Keeps the loops above to instructions no wider than widestAllowed, even
+// where the processor has wider ones, and answers the width they now use:
+// for checking that every width gives the same bits.
+BlockLoopWidth limitBlockLoops(BlockLoopWidth widestAllowed);

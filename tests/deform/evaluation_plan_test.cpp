@@ -95,6 +95,17 @@ protected:
     }
   }
 
+  // Runs the check with the block loops of each width this processor has,
+  // widest first; the trace names the width taken.
+  template <typename Check> void forEveryLoopWidth(Check check) {
+    for (BlockLoopWidth width :
+         {BlockLoopWidth::bits512, BlockLoopWidth::bits256, BlockLoopWidth::portable}) {
+      SCOPED_TRACE(int(limitBlockLoops(width)));
+      check();
+    }
+    limitBlockLoops(BlockLoopWidth::bits512);
+  }
+
   // Around frame 3 every key of the span is on a sparse map.
   void addSequence() {
     addKey("few", 2, -1.1);
@@ -123,11 +134,7 @@ TEST_F(EvaluationPlanTest, LongRunsOfFullMapsSummedAheadGiveTheWalksBits) {
   for (int s = 0; s < 13; ++s)
     slot("full", 0.11 * s - 0.7 + 1.0 / (s + 3.0));
   slot("few", 0.5);
-  for (bool portable : {false, true}) {
-    usePortableBlockLoops(portable);
-    expectPlanEqualsWalk();
-  }
-  usePortableBlockLoops(false);
+  forEveryLoopWidth([this] { expectPlanEqualsWalk(); });
 }
 
 TEST_F(EvaluationPlanTest, SlotsAfterASpotMapOrAnInfiniteValueGiveTheWalksBits) {
@@ -176,18 +183,16 @@ TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
   expectPlanEqualsWalkWithEveryCurve();
 }
 
-// The loops built for any x86-64 processor give the same bits as the wider
-// ones the plug-in picks where the processor has them.
-TEST_F(EvaluationPlanTest, PortableBlockLoopsGiveTheWalksBits) {
+// The loops built for any x86-64 processor and for 256-bit vectors give the
+// same bits as the widest ones the plug-in picks where the processor has them.
+TEST_F(EvaluationPlanTest, BlockLoopsOfEveryWidthGiveTheWalksBits) {
   addKey("full", 2, 0.9);
   addKey("region", 6, -1.4);
   addKey("most", 10, 2.0);
   slot("full", 0.37);
   slot("region", -0.6);
   slot("most", 1.0 / 3.0);
-  usePortableBlockLoops(true);
-  expectPlanEqualsWalkWithEveryCurve();
-  usePortableBlockLoops(false);
+  forEveryLoopWidth([this] { expectPlanEqualsWalkWithEveryCurve(); });
 }
 
 // A point worked out ahead is moved from where it comes in, and weighted by
