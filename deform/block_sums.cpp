@@ -172,6 +172,57 @@ void scaleValuesIn(double *out, int floats, const float *values, double value) {
     out[i] = static_cast<double>(values[i]) * value;
 }
 
+// A key's component from its map: the value times the key's value.
+inline double keyComponent(const float *values, double value, int i) {
+  return static_cast<double>(values[i]) * value;
+}
+
+// spanDisplacementsIn over the components scaleValuesIn would make of each
+// key's map, made inside the curve's loop instead of kept for a block.
+void spanOfMapsIn(const SequenceSpan &span, const float *const maps[4], const double values[4],
+                  int floats, double *out) {
+  if (span.kind == SequenceSpan::hold) {
+    scaleValuesIn(out, floats, maps[1], values[1]);
+    return;
+  }
+  if (span.kind == SequenceSpan::none) {
+    for (int i = 0; i < floats; ++i)
+      out[i] = 0.0;
+    return;
+  }
+  int first = span.before ? 0 : 1, last = span.after ? 3 : 2;
+  const float *m0 = maps[first], *m1 = maps[1], *m2 = maps[2], *m3 = maps[last];
+  double v0 = values[first], v1 = values[1], v2 = values[2], v3 = values[last];
+  const CurveParam &c = span.curve;
+  double u = c.u(), u2 = c.u2(), u3 = c.u3();
+  switch (span.code) {
+  case Interpolation::Linear:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::linear(u, keyComponent(m1, v1, i), keyComponent(m2, v2, i));
+    return;
+  case Interpolation::CatmullRom:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::catmullRom(u, u2, u3, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
+                                 keyComponent(m2, v2, i), keyComponent(m3, v3, i));
+    return;
+  case Interpolation::BSpline:
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::bSpline(u, u2, u3, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
+                              keyComponent(m2, v2, i), keyComponent(m3, v3, i));
+    return;
+  case Interpolation::Tcb: {
+    const TcbWeights w = span.tcb;
+    for (int i = 0; i < floats; ++i)
+      out[i] = curve::tcb(w, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
+                          keyComponent(m2, v2, i), keyComponent(m3, v3, i));
+    return;
+  }
+  default:
+    for (int i = 0; i < floats; ++i)
+      out[i] = 0.0;
+  }
+}
+
 // The loops above, once per width of vector instruction: for any x86-64
 // processor (two doubles an instruction) and, where the processor has them,
 // for 256-bit (four) and 512-bit ones (eight). Without fused multiply-adds
@@ -182,10 +233,11 @@ struct BlockLoops {
   void (*addScaledGroup)(double *, int, const float *const *, const double *, int, double);
   void (*spanDisplacements)(const SequenceSpan &, const double *const[4], int, double *);
   void (*scaleValues)(double *, int, const float *, double);
+  void (*spanOfMaps)(const SequenceSpan &, const float *const[4], const double[4], int, double *);
 };
 
 const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScaledGroupIn,
-                                  spanDisplacementsIn, scaleValuesIn};
+                                  spanDisplacementsIn, scaleValuesIn,   spanOfMapsIn};
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KOVA_WIDE_VECTORS 1
@@ -214,8 +266,13 @@ const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScale
       double *out, int floats, const float *values, double value) {                                \
     scaleValuesIn(out, floats, values, value);                                                     \
   }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##SpanOfMaps(                                     \
+      const SequenceSpan &span, const float *const maps[4], const double values[4], int floats,    \
+      double *out) {                                                                               \
+    spanOfMapsIn(span, maps, values, floats, out);                                                 \
+  }                                                                                                \
   const BlockLoops name = {name##AddWeightedValues, name##AddScaledSums, name##AddScaledGroup,     \
-                           name##SpanDisplacements, name##ScaleValues};
+                           name##SpanDisplacements, name##ScaleValues,   name##SpanOfMaps};
 
 KOVA_BLOCK_LOOPS(loops256, "avx2")
 #if defined(__clang__)
@@ -282,6 +339,11 @@ void spanDisplacements(const SequenceSpan &span, const double *const keys[4], in
 
 void scaleValues(double *out, int floats, const float *values, double value) {
   loops().scaleValues(out, floats, values, value);
+}
+
+void spanOfMaps(const SequenceSpan &span, const float *const maps[4], const double values[4],
+                int floats, double *out) {
+  loops().spanOfMaps(span, maps, values, floats, out);
 }
 
 BlockLoopWidth limitBlockLoops(BlockLoopWidth widestAllowed) {

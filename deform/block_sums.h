@@ -28,6 +28,12 @@ void addScaledGroup(double *sums, int floats, const float *const *values, const 
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
                        double *out);
 
+// spanDisplacements where each key the span uses is a map's values (maps[k],
+// three per point) times the key's value (values[k]): the same bits in one
+// pass, with no keys' components made first.
+void spanOfMaps(const SequenceSpan &span, const float *const maps[4], const double values[4],
+                int floats, double *out);
+
 // out[i] = values[i] * value, for i below floats.
 void scaleValues(double *out, int floats, const float *values, double value);
 

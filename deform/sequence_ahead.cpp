@@ -60,11 +60,15 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
   used_[2] = spline;
   used_[3] = spline && span.after;
   sparse_ = true;
+  fromMapsOnly_ = true;
   for (int i = 0; i < 4; ++i) {
     keys_[i] = keys[i];
     entries_[i] = -1;
-    if (used_[i] && keys[i].map && keys[i].map->completeValues())
+    bool complete = !keys[i].fixedKey && keys[i].map && keys[i].map->completeValues();
+    if (used_[i] && complete)
       sparse_ = false;
+    if (used_[i] && !complete)
+      fromMapsOnly_ = false;
   }
   if (!sparse_)
     return;
@@ -86,6 +90,17 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
 void SequenceAhead::interpolate(int begin, int end) {
   if (sparse_) {
     interpolateSparse(begin, end);
+    return;
+  }
+  if (fromMapsOnly_) {
+    const float *maps[4] = {};
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i)
+      if (used_[i]) {
+        maps[i] = keys_[i].map->completeValues() + 3 * begin;
+        values[i] = keys_[i].value;
+      }
+    spanOfMaps(span_, maps, values, 3 * (end - begin), values_);
     return;
   }
   const double *keys[4] = {};

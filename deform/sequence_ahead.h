@@ -48,6 +48,9 @@ private:
   bool used_[4] = {};
   int entries_[4] = {}; // per key: its sparse map's place
   bool sparse_ = false;
+  // Every key the span uses is on a map holding every point: the curve reads
+  // the maps themselves.
+  bool fromMapsOnly_ = false;
   int capacity_ = 0;
   double *values_ = nullptr;
   double *keyValues_ = nullptr; // the four keys' components, a block each

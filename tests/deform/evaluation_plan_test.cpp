@@ -172,6 +172,22 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   expectPlanEqualsWalkWithEveryCurve();
 }
 
+// Keys all on maps holding every point are interpolated from the maps'
+// values themselves, with every curve and in the loops of every width.
+TEST_F(EvaluationPlanTest, KeysOnFullMapsInterpolatedAheadGiveTheWalksBits) {
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    float k = float(p);
+    setMapValue("MORF", "wave", p, {0.4f * std::sin(0.3f * k), -0.05f, 0.02f * std::cos(k)});
+  }
+  addKey("full", 2, 0.9);
+  addKey("wave", 6, -1.4);
+  addKey("full", 10, 2.0);
+  addKey("wave", 14, 0.3);
+  addKey("full", 20, -0.6);
+  slot("wave", 0.5);
+  forEveryLoopWidth([this] { expectPlanEqualsWalkWithEveryCurve(); });
+}
+
 // With no key on a map holding every point, only the points holding a value
 // in one of the span's keys are written; a missing map holds none.
 TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
