@@ -29,15 +29,33 @@ void addThree(double *sums, int floats, const float *const *v, const double *w) 
   }
 }
 
+// The loop over a block a cache line of floats at a time, each map's values
+// asked for some lines ahead. Between two blocks the processor's own
+// prefetcher loses the maps' streams (the block's points are moved in
+// between), and each block would wait for its first lines of every map.
+const int lineFloats = 16;
+const int aheadFloats = 256;
+
+template <typename Lines> void byLines(int floats, const float *const *v, int count, Lines lines) {
+  for (int j = 0; j < floats; j += lineFloats) {
+    if (floats - j > aheadFloats)
+      for (int m = 0; m < count; ++m)
+        __builtin_prefetch(v[m] + j + aheadFloats, 0, 3);
+    lines(j, floats - j < lineFloats ? floats : j + lineFloats);
+  }
+}
+
 void addFour(double *sums, int floats, const float *const *v, const double *w) {
   const float *a = v[0], *b = v[1], *c = v[2], *d = v[3];
   double wa = w[0], wb = w[1], wc = w[2], wd = w[3];
-  for (int i = 0; i < floats; ++i) {
-    double sum = sums[i] + static_cast<double>(a[i]) * wa;
-    sum = sum + static_cast<double>(b[i]) * wb;
-    sum = sum + static_cast<double>(c[i]) * wc;
-    sums[i] = sum + static_cast<double>(d[i]) * wd;
-  }
+  byLines(floats, v, 4, [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      double sum = sums[i] + static_cast<double>(a[i]) * wa;
+      sum = sum + static_cast<double>(b[i]) * wb;
+      sum = sum + static_cast<double>(c[i]) * wc;
+      sums[i] = sum + static_cast<double>(d[i]) * wd;
+    }
+  });
 }
 
 // Eight maps in one pass over the sums: half the passes of four at a time
@@ -47,16 +65,18 @@ void addEight(double *sums, int floats, const float *const *v, const double *w) 
   const float *e = v[4], *f = v[5], *g = v[6], *h = v[7];
   double wa = w[0], wb = w[1], wc = w[2], wd = w[3];
   double we = w[4], wf = w[5], wg = w[6], wh = w[7];
-  for (int i = 0; i < floats; ++i) {
-    double sum = sums[i] + static_cast<double>(a[i]) * wa;
-    sum = sum + static_cast<double>(b[i]) * wb;
-    sum = sum + static_cast<double>(c[i]) * wc;
-    sum = sum + static_cast<double>(d[i]) * wd;
-    sum = sum + static_cast<double>(e[i]) * we;
-    sum = sum + static_cast<double>(f[i]) * wf;
-    sum = sum + static_cast<double>(g[i]) * wg;
-    sums[i] = sum + static_cast<double>(h[i]) * wh;
-  }
+  byLines(floats, v, 8, [&](int first, int end) {
+    for (int i = first; i < end; ++i) {
+      double sum = sums[i] + static_cast<double>(a[i]) * wa;
+      sum = sum + static_cast<double>(b[i]) * wb;
+      sum = sum + static_cast<double>(c[i]) * wc;
+      sum = sum + static_cast<double>(d[i]) * wd;
+      sum = sum + static_cast<double>(e[i]) * we;
+      sum = sum + static_cast<double>(f[i]) * wf;
+      sum = sum + static_cast<double>(g[i]) * wg;
+      sums[i] = sum + static_cast<double>(h[i]) * wh;
+    }
+  });
 }
 
 void hold(const double *p1, int floats, double *out) {
