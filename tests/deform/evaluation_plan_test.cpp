@@ -172,8 +172,9 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   expectPlanEqualsWalkWithEveryCurve();
 }
 
-// Keys all on maps holding every point are interpolated from the maps'
-// values themselves, with every curve and in the loops of every width.
+// Keys all on maps holding every point, with the list's head before the
+// first, are interpolated from the maps' values themselves, with every curve
+// and in the loops of every width.
 TEST_F(EvaluationPlanTest, KeysOnFullMapsInterpolatedAheadGiveTheWalksBits) {
   for (std::size_t p = 0; p < pointCount; ++p) {
     float k = float(p);
