@@ -32,6 +32,7 @@ EvaluationPlan::~EvaluationPlan() {
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
   ready_ = false;
+  updateQuickEnd();
   if (!instance || !cache || index < 0 || !instance->keys || !instance->slots)
     return;
   if (!resolve(instance, cache))
@@ -46,6 +47,7 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
   planMoveAhead(instance);
   ready_ = true;
   next_ = index;
+  updateQuickEnd();
 }
 
 void EvaluationPlan::reserve(int count) {
@@ -212,12 +214,14 @@ void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {
   moveAhead_ = aheadCount_ == slotCount_ && (sequence_ == noSequence || interpolatesAhead_);
   affectSequence_ = instance->affectSequence != 0;
   affectMixer_ = instance->affectMixer != 0;
+  movesBothParts_ = interpolatesAhead_ && aheadCount_ > 0 && affectSequence_ && affectMixer_;
 }
 
 void EvaluationPlan::fillBlock(int begin) {
   int end = pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
   blockBegin_ = begin;
   blockEnd_ = end;
+  updateQuickEnd();
   if (aheadCount_ > 0)
     sumMixAhead(begin, end);
   if (interpolatesAhead_)

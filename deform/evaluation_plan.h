@@ -41,6 +41,7 @@ public:
     bool follows = ready_ && index == next_;
     ready_ = follows;
     next_ = index + 1;
+    updateQuickEnd();
     return follows;
   }
   // Sets the point's new position when the whole of it was worked out ahead
@@ -97,6 +98,7 @@ private:
   void planSumAhead(int pointCount);
   void planSequenceAhead();
   void planMoveAhead(const MixerInstance *instance);
+  void updateQuickEnd() { quickEnd_ = ready_ && moveAhead_ ? blockEnd_ : 0; }
   void fillBlock(int begin);
   // Makes the block worked out ahead the one holding the point.
   void blockHolding(int index) {
@@ -164,6 +166,12 @@ private:
   bool moveAhead_ = false;
   bool affectSequence_ = false;
   bool affectMixer_ = false;
+  // The weight scales a sequence and a mix both worked out ahead: the one
+  // case moveByBlock then takes, with no other check.
+  bool movesBothParts_ = false;
+  // blockEnd_ while the plan answers and every part is worked out ahead,
+  // else 0: the quick move's three checks in one.
+  int quickEnd_ = 0;
 };
 
 // The position a point moves from and its weight, when its weight is known
@@ -188,6 +196,12 @@ inline void EvaluationPlan::moveByBlock(LWDisplacementAccess *access, int index,
                                         double weight) const {
   PointParts parts;
   parts.weight = weight;
+  if (movesBothParts_) {
+    parts.sequence = aheadAt(sequenceAhead_.values(), index);
+    parts.mix = aheadAt(mixAhead_, index);
+    setPosition(access, movedPoint(p, parts, true, true));
+    return;
+  }
   if (interpolatesAhead_)
     parts.sequence = aheadAt(sequenceAhead_.values(), index);
   if (aheadCount_ > 0)
@@ -199,8 +213,8 @@ inline bool EvaluationPlan::moveFollowing(MapCache *cache, LWDisplacementAccess 
   int index = next_;
   Vec3 p;
   double weight;
-  if (!ready_ || !moveAhead_ || index < blockBegin_ || index >= blockEnd_ ||
-      !cache->expects(access, index) || !weighedAt(access, index, &p, &weight))
+  if (index >= quickEnd_ || index < blockBegin_ || !cache->expects(access, index) ||
+      !weighedAt(access, index, &p, &weight))
     return false;
   cache->take(index);
   next_ = index + 1;
