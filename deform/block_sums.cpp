@@ -45,12 +45,14 @@ template <typename Lines> void byLines(int floats, const float *const *v, int co
   }
 }
 
+// fresh: the sums start from +0, not from what they hold.
+template <bool fresh>
 void addFour(double *sums, int floats, const float *const *v, const double *w) {
   const float *a = v[0], *b = v[1], *c = v[2], *d = v[3];
   double wa = w[0], wb = w[1], wc = w[2], wd = w[3];
   byLines(floats, v, 4, [&](int first, int end) {
     for (int i = first; i < end; ++i) {
-      double sum = sums[i] + static_cast<double>(a[i]) * wa;
+      double sum = (fresh ? 0.0 : sums[i]) + static_cast<double>(a[i]) * wa;
       sum = sum + static_cast<double>(b[i]) * wb;
       sum = sum + static_cast<double>(c[i]) * wc;
       sums[i] = sum + static_cast<double>(d[i]) * wd;
@@ -60,6 +62,7 @@ void addFour(double *sums, int floats, const float *const *v, const double *w) {
 
 // Eight maps in one pass over the sums: half the passes of four at a time
 // over a block, each sum still added to map by map in the same order.
+template <bool fresh>
 void addEight(double *sums, int floats, const float *const *v, const double *w) {
   const float *a = v[0], *b = v[1], *c = v[2], *d = v[3];
   const float *e = v[4], *f = v[5], *g = v[6], *h = v[7];
@@ -67,7 +70,7 @@ void addEight(double *sums, int floats, const float *const *v, const double *w) 
   double we = w[4], wf = w[5], wg = w[6], wh = w[7];
   byLines(floats, v, 8, [&](int first, int end) {
     for (int i = first; i < end; ++i) {
-      double sum = sums[i] + static_cast<double>(a[i]) * wa;
+      double sum = (fresh ? 0.0 : sums[i]) + static_cast<double>(a[i]) * wa;
       sum = sum + static_cast<double>(b[i]) * wb;
       sum = sum + static_cast<double>(c[i]) * wc;
       sum = sum + static_cast<double>(d[i]) * wd;
@@ -116,15 +119,34 @@ void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, 
 void addWeightedValuesIn(double *sums, int floats, const float *const *values,
                          const double *weights, int count) {
   for (; count >= 8; count -= 8, values += 8, weights += 8)
-    addEight(sums, floats, values, weights);
+    addEight<false>(sums, floats, values, weights);
   for (; count >= 4; count -= 4, values += 4, weights += 4)
-    addFour(sums, floats, values, weights);
+    addFour<false>(sums, floats, values, weights);
   if (count == 3)
     addThree(sums, floats, values, weights);
   else if (count == 2)
     addTwo(sums, floats, values, weights);
   else if (count == 1)
     addOne(sums, floats, values[0], weights[0]);
+}
+
+// The first pass over the sums sets them: each starts from +0 as the walk's
+// does, with no pass of its own to clear them first.
+void startWeightedValuesIn(double *sums, int floats, const float *const *values,
+                           const double *weights, int count) {
+  if (count >= 8) {
+    addEight<true>(sums, floats, values, weights);
+    addWeightedValuesIn(sums, floats, values + 8, weights + 8, count - 8);
+    return;
+  }
+  if (count >= 4) {
+    addFour<true>(sums, floats, values, weights);
+    addWeightedValuesIn(sums, floats, values + 4, weights + 4, count - 4);
+    return;
+  }
+  for (int i = 0; i < floats; ++i)
+    sums[i] = 0.0;
+  addWeightedValuesIn(sums, floats, values, weights, count);
 }
 
 void spanDisplacementsIn(const SequenceSpan &span, const double *const keys[4], int floats,
@@ -249,6 +271,7 @@ void spanOfMapsIn(const SequenceSpan &span, const float *const maps[4], const do
 // every width gives the same bits.
 struct BlockLoops {
   void (*addWeightedValues)(double *, int, const float *const *, const double *, int);
+  void (*startWeightedValues)(double *, int, const float *const *, const double *, int);
   void (*addScaledSums)(double *, int, const double *, double);
   void (*addScaledGroup)(double *, int, const float *const *, const double *, int, double);
   void (*spanDisplacements)(const SequenceSpan &, const double *const[4], int, double *);
@@ -256,8 +279,9 @@ struct BlockLoops {
   void (*spanOfMaps)(const SequenceSpan &, const float *const[4], const double[4], int, double *);
 };
 
-const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScaledGroupIn,
-                                  spanDisplacementsIn, scaleValuesIn,   spanOfMapsIn};
+const BlockLoops portableLoops = {addWeightedValuesIn, startWeightedValuesIn, addScaledSumsIn,
+                                  addScaledGroupIn,    spanDisplacementsIn,   scaleValuesIn,
+                                  spanOfMapsIn};
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define KOVA_WIDE_VECTORS 1
@@ -268,6 +292,10 @@ const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScale
   __attribute__((target(isa), flatten)) void name##AddWeightedValues(                              \
       double *sums, int floats, const float *const *values, const double *weights, int count) {    \
     addWeightedValuesIn(sums, floats, values, weights, count);                                     \
+  }                                                                                                \
+  __attribute__((target(isa), flatten)) void name##StartWeightedValues(                            \
+      double *sums, int floats, const float *const *values, const double *weights, int count) {    \
+    startWeightedValuesIn(sums, floats, values, weights, count);                                   \
   }                                                                                                \
   __attribute__((target(isa), flatten)) void name##AddScaledSums(                                  \
       double *sums, int floats, const double *values, double value) {                              \
@@ -291,8 +319,10 @@ const BlockLoops portableLoops = {addWeightedValuesIn, addScaledSumsIn, addScale
       double *out) {                                                                               \
     spanOfMapsIn(span, maps, values, floats, out);                                                 \
   }                                                                                                \
-  const BlockLoops name = {name##AddWeightedValues, name##AddScaledSums, name##AddScaledGroup,     \
-                           name##SpanDisplacements, name##ScaleValues,   name##SpanOfMaps};
+  const BlockLoops name =                                                                          \
+      {name##AddWeightedValues, name##StartWeightedValues, name##AddScaledSums,                    \
+       name##AddScaledGroup,    name##SpanDisplacements,   name##ScaleValues,                      \
+       name##SpanOfMaps};
 
 KOVA_BLOCK_LOOPS(loops256, "avx2")
 #if defined(__clang__)
@@ -341,6 +371,11 @@ const BlockLoops &loops() {
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count) {
   loops().addWeightedValues(sums, floats, values, weights, count);
+}
+
+void startWeightedValues(double *sums, int floats, const float *const *values,
+                         const double *weights, int count) {
+  loops().startWeightedValues(sums, floats, values, weights, count);
 }
 
 void addScaledSums(double *sums, int floats, const double *values, double value) {

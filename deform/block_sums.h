@@ -12,6 +12,10 @@
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count);
 
+// The same with every sum starting from +0: sums need not hold anything.
+void startWeightedValues(double *sums, int floats, const float *const *values,
+                         const double *weights, int count);
+
 // sums[i] += values[i] * value, for i below floats: a group's sum scaled by
 // the value of the slot standing for it.
 void addScaledSums(double *sums, int floats, const double *values, double value);

@@ -231,15 +231,14 @@ void EvaluationPlan::fillBlock(int begin) {
 // The slots summed ahead in order: runs of slots on maps, and between them
 // each slot standing for a group, whose members are summed first.
 void EvaluationPlan::sumMixAhead(int begin, int end) {
-  int floats = 3 * (end - begin);
-  for (int i = 0; i < floats; ++i)
-    mixAhead_[i] = 0.0;
   const Morph *slots = morphs_ + keyCount_;
+  bool fresh = true;
   for (int s = 0; s < aheadCount_; ++s) {
     int runEnd = s;
     while (runEnd < aheadCount_ && slots[runEnd].group < 0)
       ++runEnd;
-    addAhead(mixAhead_, begin, end, keyCount_ + s, runEnd - s);
+    addAhead(mixAhead_, begin, end, keyCount_ + s, runEnd - s, fresh);
+    fresh = false;
     if (runEnd < aheadCount_)
       addGroupAhead(slots[runEnd], begin, end);
     s = runEnd;
@@ -266,8 +265,9 @@ bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value,
 }
 
 // sums += each morph's values × its value, for the morphs [first, first +
-// count) of the table, all summable, in order.
-void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
+// count) of the table, all summable, in order. fresh: the sums hold nothing
+// yet and start from +0; the first pass over them sets them.
+void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count, bool fresh) {
   int floats = 3 * (end - begin);
   // Consecutive maps holding every point go through the block together,
   // up to eight in one pass.
@@ -276,7 +276,12 @@ void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int c
   double runWeights[longestRun];
   int runLength = 0;
   auto flush = [&] {
-    addWeightedValues(sums, floats, run, runWeights, runLength);
+    if (fresh) {
+      startWeightedValues(sums, floats, run, runWeights, runLength);
+      fresh = false;
+    } else {
+      addWeightedValues(sums, floats, run, runWeights, runLength);
+    }
     runLength = 0;
   };
   for (int m = first; m < first + count; ++m) {
@@ -314,9 +319,7 @@ void EvaluationPlan::addGroupAhead(const Morph &slot, int begin, int end) {
       entries_[m] = -1;
   group.blockAt = begin;
   int floats = 3 * (end - begin);
-  for (int i = 0; i < floats; ++i)
-    groupAhead_[i] = 0.0;
-  addAhead(groupAhead_, begin, end, group.first, group.count);
+  addAhead(groupAhead_, begin, end, group.first, group.count, true);
   addScaledSums(mixAhead_, floats, groupAhead_, slot.value);
 }
 

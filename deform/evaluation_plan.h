@@ -113,7 +113,7 @@ private:
     return Vec3(at[0], at[1], at[2]);
   }
   void sumMixAhead(int begin, int end);
-  void addAhead(double *sums, int begin, int end, int first, int count);
+  void addAhead(double *sums, int begin, int end, int first, int count, bool fresh);
   void addGroupAhead(const Morph &slot, int begin, int end);
   bool addCompleteGroupAhead(const GroupPart &group, double value, int begin, int end);
 

@@ -137,6 +137,17 @@ TEST_F(EvaluationPlanTest, LongRunsOfFullMapsSummedAheadGiveTheWalksBits) {
   forEveryLoopWidth([this] { expectPlanEqualsWalk(); });
 }
 
+// The first run of full maps sets the block's sums from +0: a run of five
+// takes four at once and one, and the runs after it add to the sums.
+TEST_F(EvaluationPlanTest, AFirstRunOfFiveFullMapsGivesTheWalksBits) {
+  for (int s = 0; s < 5; ++s)
+    slot("full", -0.3 * s + 1.0 / (s + 7.0));
+  slot("few", 0.5);
+  for (int s = 0; s < 9; ++s)
+    slot("full", 0.2 * s - 0.9);
+  forEveryLoopWidth([this] { expectPlanEqualsWalk(); });
+}
+
 TEST_F(EvaluationPlanTest, SlotsAfterASpotMapOrAnInfiniteValueGiveTheWalksBits) {
   slot("few", 0.6);
   slot("spot", -0.45);
