@@ -37,12 +37,15 @@ const int lineFloats = 16;
 const int aheadFloats = 256;
 
 template <typename Lines> void byLines(int floats, const float *const *v, int count, Lines lines) {
-  for (int j = 0; j < floats; j += lineFloats) {
+  int j = 0;
+  for (; floats - j >= lineFloats; j += lineFloats) {
     if (floats - j > aheadFloats)
       for (int m = 0; m < count; ++m)
         __builtin_prefetch(v[m] + j + aheadFloats, 0, 3);
-    lines(j, floats - j < lineFloats ? floats : j + lineFloats);
+    lines(j, j + lineFloats); // a count the compiler knows: no loop left inside
   }
+  if (j < floats)
+    lines(j, floats);
 }
 
 // fresh: the sums start from +0, not from what they hold.
