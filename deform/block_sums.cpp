@@ -3,6 +3,8 @@
 
 #include "deform/curve_components.h"
 
+#include <cstdint>
+
 namespace {
 
 void addOne(double *sums, int floats, const float *a, double wa) {
@@ -36,12 +38,19 @@ void addThree(double *sums, int floats, const float *const *v, const double *w) 
 const int lineFloats = 16;
 const int aheadFloats = 256;
 
+// Near a block's end the line asked for is the next block's (a map goes on
+// past the block), past the map's end no more than an address: a prefetch
+// reads nothing and never faults, so it is made from the address as a number.
+inline void askAhead(const float *at) {
+  auto ahead = reinterpret_cast<std::uintptr_t>(at) + aheadFloats * sizeof(float);
+  __builtin_prefetch(reinterpret_cast<const void *>(ahead), 0, 3);
+}
+
 template <typename Lines> void byLines(int floats, const float *const *v, int count, Lines lines) {
   int j = 0;
   for (; floats - j >= lineFloats; j += lineFloats) {
-    if (floats - j > aheadFloats)
-      for (int m = 0; m < count; ++m)
-        __builtin_prefetch(v[m] + j + aheadFloats, 0, 3);
+    for (int m = 0; m < count; ++m)
+      askAhead(v[m] + j);
     lines(j, j + lineFloats); // a count the compiler knows: no loop left inside
   }
   if (j < floats)
