@@ -45,6 +45,7 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
   planSumAhead(cache->pointCount());
   planSequenceAhead();
   planMoveAhead(instance);
+  planPrefetch();
   ready_ = true;
   next_ = index;
   updateQuickEnd();
@@ -217,8 +218,37 @@ void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {
   movesBothParts_ = interpolatesAhead_ && aheadCount_ > 0 && affectSequence_ && affectMixer_;
 }
 
+// The maps holding every point that a block worked out ahead reads.
+void EvaluationPlan::planPrefetch() {
+  prefetch_.clear();
+  if (!moveAhead_)
+    return; // only the points moved from their block step the prefetch
+  const Morph *slots = morphs_ + keyCount_;
+  for (int s = 0; s < aheadCount_; ++s) {
+    if (slots[s].group >= 0)
+      prefetchGroup(groups_[slots[s].group]);
+    else if (slots[s].map)
+      prefetch_.add(slots[s].map->completeValues());
+  }
+  if (interpolatesAhead_)
+    for (const SpanKey &key : spanKeys_)
+      if (key.morph && key.morph->map)
+        prefetch_.add(key.morph->map->completeValues());
+  prefetch_.keepBeyondCache(pointCount_);
+}
+
+void EvaluationPlan::prefetchGroup(const GroupPart &group) {
+  for (int m = group.first; m < group.first + group.count; ++m)
+    if (morphs_[m].map)
+      prefetch_.add(morphs_[m].map->completeValues());
+}
+
+int EvaluationPlan::blockEndFrom(int begin) const {
+  return pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
+}
+
 void EvaluationPlan::fillBlock(int begin) {
-  int end = pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
+  int end = blockEndFrom(begin);
   blockBegin_ = begin;
   blockEnd_ = end;
   updateQuickEnd();
@@ -226,6 +256,7 @@ void EvaluationPlan::fillBlock(int begin) {
     sumMixAhead(begin, end);
   if (interpolatesAhead_)
     sequenceAhead_.interpolate(begin, end);
+  prefetch_.start(end, blockEndFrom(end), blockSize);
 }
 
 // The slots summed ahead in order: runs of slots on maps, and between them

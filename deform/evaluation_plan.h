@@ -9,6 +9,7 @@
 // the positions are the same to the bit.
 #pragma once
 
+#include "deform/block_prefetch.h"
 #include "deform/curve_param.h"
 #include "deform/group_index.h"
 #include "deform/incoming_position.h"
@@ -99,6 +100,9 @@ private:
   void planSequenceAhead();
   void planMoveAhead(const MixerInstance *instance);
   void updateQuickEnd() { quickEnd_ = ready_ && moveAhead_ ? blockEnd_ : 0; }
+  void planPrefetch();
+  void prefetchGroup(const GroupPart &group);
+  int blockEndFrom(int begin) const;
   void fillBlock(int begin);
   // Makes the block worked out ahead the one holding the point.
   void blockHolding(int index) {
@@ -159,6 +163,7 @@ private:
   double *mixAhead_ = nullptr;
   double *groupAhead_ = nullptr; // one group's sum, for a block
   SequenceAhead sequenceAhead_;
+  BlockPrefetch prefetch_;
   int blockBegin_ = 0;
   int blockEnd_ = 0;
   // Every part is worked out ahead: a point whose weight is kept needs no
@@ -219,6 +224,7 @@ inline bool EvaluationPlan::moveFollowing(MapCache *cache, LWDisplacementAccess 
   cache->take(index);
   next_ = index + 1;
   moveByBlock(access, index, p, weight);
+  prefetch_.step();
   return true;
 }
 
