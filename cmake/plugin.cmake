@@ -16,6 +16,11 @@ target_include_directories(kova_objects PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(kova_objects PRIVATE ${KOVA_WARNINGS} -fno-exceptions -fno-rtti
   -fvisibility=hidden -fvisibility-inlines-hidden -ffp-contract=off)
 set_target_properties(kova_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+# The block loops are written for the compiler to vectorize, which GCC does
+# from -O3 on: built so in every configuration, the tests compare the vector
+# instructions a Release build runs with the walk.
+set_source_files_properties(${PROJECT_SOURCE_DIR}/deform/block_sums.cpp PROPERTIES
+  COMPILE_OPTIONS -O3)
 
 add_library(kova_core STATIC $<TARGET_OBJECTS:kova_objects>)
 target_include_directories(kova_core PUBLIC ${PROJECT_SOURCE_DIR})

@@ -12,6 +12,10 @@
 void addWeightedValues(double *sums, int floats, const float *const *values, const double *weights,
                        int count);
 
+// The same with every sum starting from +0: sums need not hold anything.
+void startWeightedValues(double *sums, int floats, const float *const *values,
+                         const double *weights, int count);
+
 // sums[i] += values[i] * value, for i below floats: a group's sum scaled by
 // the value of the slot standing for it.
 void addScaledSums(double *sums, int floats, const double *values, double value);
@@ -27,6 +31,12 @@ void addScaledGroup(double *sums, int floats, const float *const *values, const 
 // may be null).
 void spanDisplacements(const SequenceSpan &span, const double *const keys[4], int floats,
                        double *out);
+
+// spanDisplacements where each key the span uses is a map's values (maps[k],
+// three per point) times the key's value (values[k]): the same bits in one
+// pass, with no keys' components made first.
+void spanOfMaps(const SequenceSpan &span, const float *const maps[4], const double values[4],
+                int floats, double *out);
 
 // out[i] = values[i] * value, for i below floats.
 void scaleValues(double *out, int floats, const float *values, double value);
@@ -51,6 +61,10 @@ inline void scaleRun(double *out, int floats, const float *values, double value)
     out[i] = static_cast<double>(values[i]) * value;
 }
 
-// Whether the loops above keep to the instructions of any x86-64 processor
-// even where wider ones exist: for checking that both give the same bits.
-void usePortableBlockLoops(bool portable);
+// The widths of vector instruction the loops above are built for.
+enum class BlockLoopWidth { portable, bits256, bits512 };
+
+// Keeps the loops above to instructions no wider than widestAllowed, even
+// where the processor has wider ones, and answers the width they now use:
+// for checking that every width gives the same bits.
+BlockLoopWidth limitBlockLoops(BlockLoopWidth widestAllowed);

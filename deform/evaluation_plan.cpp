@@ -32,6 +32,7 @@ EvaluationPlan::~EvaluationPlan() {
 
 void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache, int index) {
   ready_ = false;
+  updateQuickEnd();
   if (!instance || !cache || index < 0 || !instance->keys || !instance->slots)
     return;
   if (!resolve(instance, cache))
@@ -44,8 +45,10 @@ void EvaluationPlan::build(const MixerInstance *instance, const MapCache *cache,
   planSumAhead(cache->pointCount());
   planSequenceAhead();
   planMoveAhead(instance);
+  planPrefetch();
   ready_ = true;
   next_ = index;
+  updateQuickEnd();
 }
 
 void EvaluationPlan::reserve(int count) {
@@ -212,30 +215,61 @@ void EvaluationPlan::planMoveAhead(const MixerInstance *instance) {
   moveAhead_ = aheadCount_ == slotCount_ && (sequence_ == noSequence || interpolatesAhead_);
   affectSequence_ = instance->affectSequence != 0;
   affectMixer_ = instance->affectMixer != 0;
+  movesBothParts_ = interpolatesAhead_ && aheadCount_ > 0 && affectSequence_ && affectMixer_;
+}
+
+// The maps holding every point that a block worked out ahead reads.
+void EvaluationPlan::planPrefetch() {
+  prefetch_.clear();
+  if (!moveAhead_)
+    return; // only the points moved from their block step the prefetch
+  const Morph *slots = morphs_ + keyCount_;
+  for (int s = 0; s < aheadCount_; ++s) {
+    if (slots[s].group >= 0)
+      prefetchGroup(groups_[slots[s].group]);
+    else if (slots[s].map)
+      prefetch_.add(slots[s].map->completeValues());
+  }
+  if (interpolatesAhead_)
+    for (const SpanKey &key : spanKeys_)
+      if (key.morph && key.morph->map)
+        prefetch_.add(key.morph->map->completeValues());
+  prefetch_.keepBeyondCache(pointCount_);
+}
+
+void EvaluationPlan::prefetchGroup(const GroupPart &group) {
+  for (int m = group.first; m < group.first + group.count; ++m)
+    if (morphs_[m].map)
+      prefetch_.add(morphs_[m].map->completeValues());
+}
+
+int EvaluationPlan::blockEndFrom(int begin) const {
+  return pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
 }
 
 void EvaluationPlan::fillBlock(int begin) {
-  int end = pointCount_ - begin > blockSize ? begin + blockSize : pointCount_;
+  int end = blockEndFrom(begin);
   blockBegin_ = begin;
   blockEnd_ = end;
+  updateQuickEnd();
   if (aheadCount_ > 0)
     sumMixAhead(begin, end);
   if (interpolatesAhead_)
     sequenceAhead_.interpolate(begin, end);
+  prefetch_.start(end, blockEndFrom(end), blockSize);
 }
 
 // The slots summed ahead in order: runs of slots on maps, and between them
 // each slot standing for a group, whose members are summed first.
 void EvaluationPlan::sumMixAhead(int begin, int end) {
-  int floats = 3 * (end - begin);
-  for (int i = 0; i < floats; ++i)
-    mixAhead_[i] = 0.0;
   const Morph *slots = morphs_ + keyCount_;
+  bool fresh = true;
   for (int s = 0; s < aheadCount_; ++s) {
     int runEnd = s;
     while (runEnd < aheadCount_ && slots[runEnd].group < 0)
       ++runEnd;
-    addAhead(mixAhead_, begin, end, keyCount_ + s, runEnd - s);
+    addAhead(mixAhead_, begin, end, keyCount_ + s, runEnd - s, fresh);
+    fresh = false;
     if (runEnd < aheadCount_)
       addGroupAhead(slots[runEnd], begin, end);
     s = runEnd;
@@ -262,8 +296,9 @@ bool EvaluationPlan::addCompleteGroupAhead(const GroupPart &group, double value,
 }
 
 // sums += each morph's values × its value, for the morphs [first, first +
-// count) of the table, all summable, in order.
-void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count) {
+// count) of the table, all summable, in order. fresh: the sums hold nothing
+// yet and start from +0; the first pass over them sets them.
+void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int count, bool fresh) {
   int floats = 3 * (end - begin);
   // Consecutive maps holding every point go through the block together,
   // up to eight in one pass.
@@ -272,7 +307,12 @@ void EvaluationPlan::addAhead(double *sums, int begin, int end, int first, int c
   double runWeights[longestRun];
   int runLength = 0;
   auto flush = [&] {
-    addWeightedValues(sums, floats, run, runWeights, runLength);
+    if (fresh) {
+      startWeightedValues(sums, floats, run, runWeights, runLength);
+      fresh = false;
+    } else {
+      addWeightedValues(sums, floats, run, runWeights, runLength);
+    }
     runLength = 0;
   };
   for (int m = first; m < first + count; ++m) {
@@ -310,9 +350,7 @@ void EvaluationPlan::addGroupAhead(const Morph &slot, int begin, int end) {
       entries_[m] = -1;
   group.blockAt = begin;
   int floats = 3 * (end - begin);
-  for (int i = 0; i < floats; ++i)
-    groupAhead_[i] = 0.0;
-  addAhead(groupAhead_, begin, end, group.first, group.count);
+  addAhead(groupAhead_, begin, end, group.first, group.count, true);
   addScaledSums(mixAhead_, floats, groupAhead_, slot.value);
 }
 

@@ -9,6 +9,7 @@
 // the positions are the same to the bit.
 #pragma once
 
+#include "deform/block_prefetch.h"
 #include "deform/curve_param.h"
 #include "deform/group_index.h"
 #include "deform/incoming_position.h"
@@ -41,6 +42,7 @@ public:
     bool follows = ready_ && index == next_;
     ready_ = follows;
     next_ = index + 1;
+    updateQuickEnd();
     return follows;
   }
   // Sets the point's new position when the whole of it was worked out ahead
@@ -97,6 +99,10 @@ private:
   void planSumAhead(int pointCount);
   void planSequenceAhead();
   void planMoveAhead(const MixerInstance *instance);
+  void updateQuickEnd() { quickEnd_ = ready_ && moveAhead_ ? blockEnd_ : 0; }
+  void planPrefetch();
+  void prefetchGroup(const GroupPart &group);
+  int blockEndFrom(int begin) const;
   void fillBlock(int begin);
   // Makes the block worked out ahead the one holding the point.
   void blockHolding(int index) {
@@ -111,7 +117,7 @@ private:
     return Vec3(at[0], at[1], at[2]);
   }
   void sumMixAhead(int begin, int end);
-  void addAhead(double *sums, int begin, int end, int first, int count);
+  void addAhead(double *sums, int begin, int end, int first, int count, bool fresh);
   void addGroupAhead(const Morph &slot, int begin, int end);
   bool addCompleteGroupAhead(const GroupPart &group, double value, int begin, int end);
 
@@ -157,6 +163,7 @@ private:
   double *mixAhead_ = nullptr;
   double *groupAhead_ = nullptr; // one group's sum, for a block
   SequenceAhead sequenceAhead_;
+  BlockPrefetch prefetch_;
   int blockBegin_ = 0;
   int blockEnd_ = 0;
   // Every part is worked out ahead: a point whose weight is kept needs no
@@ -164,6 +171,12 @@ private:
   bool moveAhead_ = false;
   bool affectSequence_ = false;
   bool affectMixer_ = false;
+  // The weight scales a sequence and a mix both worked out ahead: the one
+  // case moveByBlock then takes, with no other check.
+  bool movesBothParts_ = false;
+  // blockEnd_ while the plan answers and every part is worked out ahead,
+  // else 0: the quick move's three checks in one.
+  int quickEnd_ = 0;
 };
 
 // The position a point moves from and its weight, when its weight is known
@@ -188,6 +201,12 @@ inline void EvaluationPlan::moveByBlock(LWDisplacementAccess *access, int index,
                                         double weight) const {
   PointParts parts;
   parts.weight = weight;
+  if (movesBothParts_) {
+    parts.sequence = aheadAt(sequenceAhead_.values(), index);
+    parts.mix = aheadAt(mixAhead_, index);
+    setPosition(access, movedPoint(p, parts, true, true));
+    return;
+  }
   if (interpolatesAhead_)
     parts.sequence = aheadAt(sequenceAhead_.values(), index);
   if (aheadCount_ > 0)
@@ -199,12 +218,13 @@ inline bool EvaluationPlan::moveFollowing(MapCache *cache, LWDisplacementAccess 
   int index = next_;
   Vec3 p;
   double weight;
-  if (!ready_ || !moveAhead_ || index < blockBegin_ || index >= blockEnd_ ||
-      !cache->expects(access, index) || !weighedAt(access, index, &p, &weight))
+  if (index >= quickEnd_ || index < blockBegin_ || !cache->expects(access, index) ||
+      !weighedAt(access, index, &p, &weight))
     return false;
   cache->take(index);
   next_ = index + 1;
   moveByBlock(access, index, p, weight);
+  prefetch_.step();
   return true;
 }
 

@@ -16,8 +16,10 @@ inline Vec3 movedPoint(const Vec3 &p, PointParts parts, bool affectSequence, boo
   return vec3::add(vec3::add(parts.sequence, p), parts.mix);
 }
 
-// All three components in one copy: the host may read two at once, and two
-// separate stores would keep it waiting.
+// The first two components in one store: the host may read two at once, and
+// two separate stores would keep it waiting. The third goes straight from
+// its register.
 inline void setPosition(LWDisplacementAccess *access, const Vec3 &p) {
-  std::memcpy(access->source, &p, sizeof access->source);
+  std::memcpy(access->source, &p, 2 * sizeof access->source[0]);
+  access->source[2] = p.z;
 }

@@ -31,6 +31,7 @@ SequenceAhead::~SequenceAhead() {
   delete[] values_;
   delete[] keyValues_;
   delete[] holds_;
+  delete[] zeros_;
 }
 
 void SequenceAhead::allocate(int blockSize) {
@@ -39,10 +40,23 @@ void SequenceAhead::allocate(int blockSize) {
   delete[] values_;
   delete[] keyValues_;
   delete[] holds_;
+  delete[] zeros_;
   capacity_ = blockSize;
   values_ = new double[3 * capacity_];
   keyValues_ = new double[4 * 3 * capacity_];
   holds_ = new unsigned char[capacity_];
+  zeros_ = new float[3 * capacity_]();
+}
+
+// A fixed key (the list's head, whose offset is zero times its value) reads
+// as a map of zeros times c when its three components are one value c that
+// zero times c gives again, bit for bit.
+bool SequenceAhead::readsAsZeros(const Key &key) {
+  if (!key.fixedKey)
+    return false;
+  double c = key.fixed.x, zeroTimes = 0.0 * c;
+  return std::memcmp(&c, &key.fixed.y, sizeof c) == 0 &&
+         std::memcmp(&c, &key.fixed.z, sizeof c) == 0 && std::memcmp(&c, &zeroTimes, sizeof c) == 0;
 }
 
 // A key's component where the point holds no value: 0 times the key's value,
@@ -60,11 +74,15 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
   used_[2] = spline;
   used_[3] = spline && span.after;
   sparse_ = true;
+  fromMapsOnly_ = true;
   for (int i = 0; i < 4; ++i) {
     keys_[i] = keys[i];
     entries_[i] = -1;
-    if (used_[i] && keys[i].map && keys[i].map->completeValues())
+    bool complete = !keys[i].fixedKey && keys[i].map && keys[i].map->completeValues();
+    if (used_[i] && complete)
       sparse_ = false;
+    if (used_[i] && !complete && !readsAsZeros(keys[i]))
+      fromMapsOnly_ = false;
   }
   if (!sparse_)
     return;
@@ -86,6 +104,19 @@ void SequenceAhead::plan(const SequenceSpan &span, const Key keys[4], int blockS
 void SequenceAhead::interpolate(int begin, int end) {
   if (sparse_) {
     interpolateSparse(begin, end);
+    return;
+  }
+  if (fromMapsOnly_) {
+    const float *maps[4] = {};
+    double values[4] = {};
+    for (int i = 0; i < 4; ++i) {
+      if (!used_[i])
+        continue;
+      bool fixedKey = keys_[i].fixedKey;
+      maps[i] = fixedKey ? zeros_ : keys_[i].map->completeValues() + 3 * begin;
+      values[i] = fixedKey ? keys_[i].fixed.x : keys_[i].value;
+    }
+    spanOfMaps(span_, maps, values, 3 * (end - begin), values_);
     return;
   }
   const double *keys[4] = {};

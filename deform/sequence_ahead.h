@@ -36,6 +36,7 @@ public:
 
 private:
   void allocate(int blockSize);
+  static bool readsAsZeros(const Key &key);
   void fillKey(int i, int begin, int end);
   void writeHeldValues(int i, int begin, int end, unsigned char *holds);
   void interpolateSparse(int begin, int end);
@@ -48,10 +49,14 @@ private:
   bool used_[4] = {};
   int entries_[4] = {}; // per key: its sparse map's place
   bool sparse_ = false;
+  // Every key the span uses is on a map holding every point, or a fixed key
+  // that reads as a map of zeros: the curve reads the maps themselves.
+  bool fromMapsOnly_ = false;
   int capacity_ = 0;
   double *values_ = nullptr;
   double *keyValues_ = nullptr; // the four keys' components, a block each
   unsigned char *holds_ = nullptr;
+  float *zeros_ = nullptr; // a block of zeros, for a fixed key read as a map
   // The displacement of a point holding no value in any of the keys.
   double empty_[3] = {};
 };

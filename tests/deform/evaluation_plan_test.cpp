@@ -95,6 +95,17 @@ protected:
     }
   }
 
+  // Runs the check with the block loops of each width this processor has,
+  // widest first; the trace names the width taken.
+  template <typename Check> void forEveryLoopWidth(Check check) {
+    for (BlockLoopWidth width :
+         {BlockLoopWidth::bits512, BlockLoopWidth::bits256, BlockLoopWidth::portable}) {
+      SCOPED_TRACE(int(limitBlockLoops(width)));
+      check();
+    }
+    limitBlockLoops(BlockLoopWidth::bits512);
+  }
+
   // Around frame 3 every key of the span is on a sparse map.
   void addSequence() {
     addKey("few", 2, -1.1);
@@ -123,11 +134,18 @@ TEST_F(EvaluationPlanTest, LongRunsOfFullMapsSummedAheadGiveTheWalksBits) {
   for (int s = 0; s < 13; ++s)
     slot("full", 0.11 * s - 0.7 + 1.0 / (s + 3.0));
   slot("few", 0.5);
-  for (bool portable : {false, true}) {
-    usePortableBlockLoops(portable);
-    expectPlanEqualsWalk();
-  }
-  usePortableBlockLoops(false);
+  forEveryLoopWidth([this] { expectPlanEqualsWalk(); });
+}
+
+// The first run of full maps sets the block's sums from +0: a run of five
+// takes four at once and one, and the runs after it add to the sums.
+TEST_F(EvaluationPlanTest, AFirstRunOfFiveFullMapsGivesTheWalksBits) {
+  for (int s = 0; s < 5; ++s)
+    slot("full", -0.3 * s + 1.0 / (s + 7.0));
+  slot("few", 0.5);
+  for (int s = 0; s < 9; ++s)
+    slot("full", 0.2 * s - 0.9);
+  forEveryLoopWidth([this] { expectPlanEqualsWalk(); });
 }
 
 TEST_F(EvaluationPlanTest, SlotsAfterASpotMapOrAnInfiniteValueGiveTheWalksBits) {
@@ -165,6 +183,23 @@ TEST_F(EvaluationPlanTest, EveryCurveInterpolatedAheadGivesTheWalksBits) {
   expectPlanEqualsWalkWithEveryCurve();
 }
 
+// Keys all on maps holding every point, with the list's head before the
+// first, are interpolated from the maps' values themselves, with every curve
+// and in the loops of every width.
+TEST_F(EvaluationPlanTest, KeysOnFullMapsInterpolatedAheadGiveTheWalksBits) {
+  for (std::size_t p = 0; p < pointCount; ++p) {
+    float k = float(p);
+    setMapValue("MORF", "wave", p, {0.4f * std::sin(0.3f * k), -0.05f, 0.02f * std::cos(k)});
+  }
+  addKey("full", 2, 0.9);
+  addKey("wave", 6, -1.4);
+  addKey("full", 10, 2.0);
+  addKey("wave", 14, 0.3);
+  addKey("full", 20, -0.6);
+  slot("wave", 0.5);
+  forEveryLoopWidth([this] { expectPlanEqualsWalkWithEveryCurve(); });
+}
+
 // With no key on a map holding every point, only the points holding a value
 // in one of the span's keys are written; a missing map holds none.
 TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
@@ -176,18 +211,16 @@ TEST_F(EvaluationPlanTest, KeysOnSparseMapsInterpolatedAheadGiveTheWalksBits) {
   expectPlanEqualsWalkWithEveryCurve();
 }
 
-// The loops built for any x86-64 processor give the same bits as the wider
-// ones the plug-in picks where the processor has them.
-TEST_F(EvaluationPlanTest, PortableBlockLoopsGiveTheWalksBits) {
+// The loops built for any x86-64 processor and for 256-bit vectors give the
+// same bits as the widest ones the plug-in picks where the processor has them.
+TEST_F(EvaluationPlanTest, BlockLoopsOfEveryWidthGiveTheWalksBits) {
   addKey("full", 2, 0.9);
   addKey("region", 6, -1.4);
   addKey("most", 10, 2.0);
   slot("full", 0.37);
   slot("region", -0.6);
   slot("most", 1.0 / 3.0);
-  usePortableBlockLoops(true);
-  expectPlanEqualsWalkWithEveryCurve();
-  usePortableBlockLoops(false);
+  forEveryLoopWidth([this] { expectPlanEqualsWalkWithEveryCurve(); });
 }
 
 // A point worked out ahead is moved from where it comes in, and weighted by
