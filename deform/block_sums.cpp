@@ -94,32 +94,53 @@ void addEight(double *sums, int floats, const float *const *v, const double *w) 
   });
 }
 
-void hold(const double *p1, int floats, double *out) {
-  for (int i = 0; i < floats; ++i)
-    out[i] = p1[i];
-}
+// A key's components for a block: kept as they are, or read from a map as
+// its value times the key's value, inside the curve's loop.
+struct KeptComponents {
+  const double *at;
+  double operator()(int i) const { return at[i]; }
+};
 
-void curveThrough(const SequenceSpan &span, const double *p0, const double *p1, const double *p2,
-                  const double *p3, int floats, double *out) {
+struct MapComponents {
+  const float *values;
+  double value;
+  double operator()(int i) const { return static_cast<double>(values[i]) * value; }
+};
+
+// The span's displacement of every component, from the four keys' readers
+// (the keys before and after already chosen for an end of the sequence).
+template <typename Key>
+void spanThrough(const SequenceSpan &span, Key p0, Key p1, Key p2, Key p3, int floats,
+                 double *out) {
+  if (span.kind == SequenceSpan::hold) {
+    for (int i = 0; i < floats; ++i)
+      out[i] = p1(i);
+    return;
+  }
+  if (span.kind == SequenceSpan::none) {
+    for (int i = 0; i < floats; ++i)
+      out[i] = 0.0;
+    return;
+  }
   const CurveParam &c = span.curve;
   double u = c.u(), u2 = c.u2(), u3 = c.u3();
   switch (span.code) {
   case Interpolation::Linear:
     for (int i = 0; i < floats; ++i)
-      out[i] = curve::linear(u, p1[i], p2[i]);
+      out[i] = curve::linear(u, p1(i), p2(i));
     return;
   case Interpolation::CatmullRom:
     for (int i = 0; i < floats; ++i)
-      out[i] = curve::catmullRom(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
+      out[i] = curve::catmullRom(u, u2, u3, p0(i), p1(i), p2(i), p3(i));
     return;
   case Interpolation::BSpline:
     for (int i = 0; i < floats; ++i)
-      out[i] = curve::bSpline(u, u2, u3, p0[i], p1[i], p2[i], p3[i]);
+      out[i] = curve::bSpline(u, u2, u3, p0(i), p1(i), p2(i), p3(i));
     return;
   case Interpolation::Tcb: {
     const TcbWeights w = span.tcb;
     for (int i = 0; i < floats; ++i)
-      out[i] = curve::tcb(w, p0[i], p1[i], p2[i], p3[i]);
+      out[i] = curve::tcb(w, p0(i), p1(i), p2(i), p3(i));
     return;
   }
   default:
@@ -163,18 +184,9 @@ void startWeightedValuesIn(double *sums, int floats, const float *const *values,
 
 void spanDisplacementsIn(const SequenceSpan &span, const double *const keys[4], int floats,
                          double *out) {
-  if (span.kind == SequenceSpan::hold) {
-    hold(keys[1], floats, out);
-    return;
-  }
-  if (span.kind == SequenceSpan::none) {
-    for (int i = 0; i < floats; ++i)
-      out[i] = 0.0;
-    return;
-  }
-  const double *p0 = span.before ? keys[0] : keys[1];
-  const double *p3 = span.after ? keys[3] : keys[2];
-  curveThrough(span, p0, keys[1], keys[2], p3, floats, out);
+  int first = span.before ? 0 : 1, last = span.after ? 3 : 2;
+  spanThrough(span, KeptComponents{keys[first]}, KeptComponents{keys[1]}, KeptComponents{keys[2]},
+              KeptComponents{keys[last]}, floats, out);
 }
 
 void addScaledSumsIn(double *sums, int floats, const double *values, double value) {
@@ -226,55 +238,14 @@ void scaleValuesIn(double *out, int floats, const float *values, double value) {
     out[i] = static_cast<double>(values[i]) * value;
 }
 
-// A key's component from its map: the value times the key's value.
-inline double keyComponent(const float *values, double value, int i) {
-  return static_cast<double>(values[i]) * value;
-}
-
 // spanDisplacementsIn over the components scaleValuesIn would make of each
 // key's map, made inside the curve's loop instead of kept for a block.
 void spanOfMapsIn(const SequenceSpan &span, const float *const maps[4], const double values[4],
                   int floats, double *out) {
-  if (span.kind == SequenceSpan::hold) {
-    scaleValuesIn(out, floats, maps[1], values[1]);
-    return;
-  }
-  if (span.kind == SequenceSpan::none) {
-    for (int i = 0; i < floats; ++i)
-      out[i] = 0.0;
-    return;
-  }
   int first = span.before ? 0 : 1, last = span.after ? 3 : 2;
-  const float *m0 = maps[first], *m1 = maps[1], *m2 = maps[2], *m3 = maps[last];
-  double v0 = values[first], v1 = values[1], v2 = values[2], v3 = values[last];
-  const CurveParam &c = span.curve;
-  double u = c.u(), u2 = c.u2(), u3 = c.u3();
-  switch (span.code) {
-  case Interpolation::Linear:
-    for (int i = 0; i < floats; ++i)
-      out[i] = curve::linear(u, keyComponent(m1, v1, i), keyComponent(m2, v2, i));
-    return;
-  case Interpolation::CatmullRom:
-    for (int i = 0; i < floats; ++i)
-      out[i] = curve::catmullRom(u, u2, u3, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
-                                 keyComponent(m2, v2, i), keyComponent(m3, v3, i));
-    return;
-  case Interpolation::BSpline:
-    for (int i = 0; i < floats; ++i)
-      out[i] = curve::bSpline(u, u2, u3, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
-                              keyComponent(m2, v2, i), keyComponent(m3, v3, i));
-    return;
-  case Interpolation::Tcb: {
-    const TcbWeights w = span.tcb;
-    for (int i = 0; i < floats; ++i)
-      out[i] = curve::tcb(w, keyComponent(m0, v0, i), keyComponent(m1, v1, i),
-                          keyComponent(m2, v2, i), keyComponent(m3, v3, i));
-    return;
-  }
-  default:
-    for (int i = 0; i < floats; ++i)
-      out[i] = 0.0;
-  }
+  spanThrough(span, MapComponents{maps[first], values[first]}, MapComponents{maps[1], values[1]},
+              MapComponents{maps[2], values[2]}, MapComponents{maps[last], values[last]}, floats,
+              out);
 }
 
 // The loops above, once per width of vector instruction: for any x86-64
