@@ -83,20 +83,46 @@ void bake(benchmark::State &state) {
 
 // One writer's share of the anchor: its own descriptor, its own range, its
 // write to the disk started as each chunk is in, as a bake's workers do.
-void writeRange(const std::string &path, std::uintmax_t from, std::uintmax_t to) {
+// False when the disk refuses it.
+bool writeRange(const std::string &path, std::uintmax_t from, std::uintmax_t to) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0)
-    throw std::runtime_error(path + ": cannot open");
+    return false;
   std::vector<char> chunk(std::size_t(4) << 20, '\x5a');
-  for (std::uintmax_t at = from; at < to;) {
+  bool written = true;
+  for (std::uintmax_t at = from; written && at < to;) {
     std::size_t length = std::size_t(std::min<std::uintmax_t>(chunk.size(), to - at));
-    ssize_t written = ::pwrite(fd, chunk.data(), length, off_t(at));
-    if (written <= 0)
-      throw std::runtime_error(path + ": cannot write");
-    ::sync_file_range(fd, off_t(at), off_t(written), SYNC_FILE_RANGE_WRITE);
-    at += std::uintmax_t(written);
+    ssize_t count = ::pwrite(fd, chunk.data(), length, off_t(at));
+    written = count > 0;
+    if (written) {
+      ::sync_file_range(fd, off_t(at), off_t(count), SYNC_FILE_RANGE_WRITE);
+      at += std::uintmax_t(count);
+    }
   }
   ::close(fd);
+  return written;
+}
+
+// The file of that size laid out, filled by writers at once and synced.
+bool writeAndSync(const std::string &path, std::uintmax_t size, int writers) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0)
+    return false;
+  bool done = ::fallocate(fd, 0, 0, off_t(size)) == 0;
+  std::vector<std::thread> threads;
+  std::vector<char> filled(std::size_t(writers), 0);
+  for (int w = 0; done && w < writers; ++w)
+    threads.emplace_back([&, w] {
+      filled[std::size_t(w)] = writeRange(path, size * std::uintmax_t(w) / std::uintmax_t(writers),
+                                          size * std::uintmax_t(w + 1) / std::uintmax_t(writers));
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  for (char one : filled)
+    done = done && one;
+  done = done && ::fsync(fd) == 0;
+  ::close(fd);
+  return done;
 }
 
 // What the disk allows a bake: a file of the MDD's size laid out, filled by
@@ -112,18 +138,8 @@ void diskAnchor(benchmark::State &state) {
     std::filesystem::remove(path);
     ::sync();
     state.ResumeTiming();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::fallocate(fd, 0, 0, off_t(size)) != 0)
-      throw std::runtime_error(path + ": cannot lay out");
-    std::vector<std::thread> threads;
-    for (int w = 0; w < writers; ++w)
-      threads.emplace_back(writeRange, path, size * std::uintmax_t(w) / std::uintmax_t(writers),
-                           size * std::uintmax_t(w + 1) / std::uintmax_t(writers));
-    for (std::thread &thread : threads)
-      thread.join();
-    if (::fsync(fd) != 0)
-      throw std::runtime_error(path + ": cannot sync");
-    ::close(fd);
+    if (!writeAndSync(path, size, writers))
+      state.SkipWithError("the disk refused the anchor's file");
   }
   std::filesystem::remove(path);
   state.counters["writers"] = writers;
