@@ -3,28 +3,19 @@
 // indices within the merged points.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
+#include "input_file.h"
 #include "io/gltf_reader.h"
 
 namespace {
 
-std::string scratchPath(const char *extension) {
-  return "/tmp/kova-gltf-fuzz-" + std::to_string(::getpid()) + extension;
-}
-
 void load(const std::uint8_t *data, std::size_t size, const char *extension) {
-  std::string path = scratchPath(extension);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char *>(data), std::streamsize(size));
+  InputFile file("gltf", data, size, extension);
   try {
-    simhost::LoadedMesh loaded = simhost::loadGltf(path);
+    simhost::LoadedMesh loaded = simhost::loadGltf(file.path());
     const simhost::Mesh &mesh = *loaded.mesh;
     for (const auto &polygon : mesh.polygons)
       for (std::uint32_t corner : polygon)
@@ -37,7 +28,6 @@ void load(const std::uint8_t *data, std::size_t size, const char *extension) {
   } catch (const std::runtime_error &) {
   } catch (const std::invalid_argument &) {
   }
-  std::remove(path.c_str());
 }
 
 } // namespace

@@ -4,24 +4,19 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
-#include <unistd.h>
-
+#include "input_file.h"
 #include "io/capture_take.h"
 
 namespace {
 
 void load(const std::uint8_t *data, std::size_t size, const char *extension) {
-  std::string path = "/tmp/kova-weights-fuzz-" + std::to_string(::getpid()) + extension;
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char *>(data), std::streamsize(size));
+  InputFile file("weights", data, size, extension);
   try {
-    simhost::CaptureTake take = simhost::readCaptureTake(path, {});
+    simhost::CaptureTake take = simhost::readCaptureTake(file.path(), {});
     for (const auto &channel : take.channels)
       for (std::size_t i = 0; i < channel.times.size(); ++i)
         if (channel.values.size() != channel.times.size() || !std::isfinite(channel.values[i]) ||
@@ -30,7 +25,6 @@ void load(const std::uint8_t *data, std::size_t size, const char *extension) {
   } catch (const std::runtime_error &) {
   } catch (const std::invalid_argument &) {
   }
-  std::remove(path.c_str());
 }
 
 } // namespace
